@@ -1,0 +1,16 @@
+# One object library per source folder; all of them end up in libkibo.so.
+set(KIBO_SUBSYSTEMS "" CACHE INTERNAL "")
+set(KIBO_SUBSYSTEM_LIBS "" CACHE INTERNAL "")
+
+# kibo_subsystem(<name> SOURCES ... [LIBS ...])
+function(kibo_subsystem name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    set(target kibo_${name})
+    add_library(${target} OBJECT ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    if(ARG_LIBS)
+        target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+    endif()
+    set(KIBO_SUBSYSTEMS ${KIBO_SUBSYSTEMS} ${target} CACHE INTERNAL "")
+    set(KIBO_SUBSYSTEM_LIBS ${KIBO_SUBSYSTEM_LIBS} ${ARG_LIBS} CACHE INTERNAL "")
+endfunction()

@@ -1,0 +1,96 @@
+#pragma once
+// Message boxes and the program's own small dialogs. The engine decides what a box says
+// and which buttons it has; a DialogService shows it and reports the answer. The real
+// service draws with Dear ImGui in an SDL window; without a display it writes the box to
+// standard error; tests install a fake that records what was shown.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Message box styles and results, with the values the engine's callers use.
+namespace BoxStyle {
+constexpr unsigned Ok = 0x0;
+constexpr unsigned OkCancel = 0x1;
+constexpr unsigned AbortRetryIgnore = 0x2;
+constexpr unsigned YesNoCancel = 0x3;
+constexpr unsigned YesNo = 0x4;
+constexpr unsigned RetryCancel = 0x5;
+constexpr unsigned TypeMask = 0xF;
+constexpr unsigned IconStop = 0x10;
+constexpr unsigned IconQuestion = 0x20;
+constexpr unsigned IconExclamation = 0x30;
+constexpr unsigned IconInformation = 0x40;
+constexpr unsigned IconMask = 0xF0;
+constexpr unsigned TaskModal = 0x2000;
+constexpr unsigned Topmost = 0x40000;
+} // namespace BoxStyle
+
+namespace BoxResult {
+constexpr int Ok = 1;
+constexpr int Cancel = 2;
+constexpr int Abort = 3;
+constexpr int Retry = 4;
+constexpr int Ignore = 5;
+constexpr int Yes = 6;
+constexpr int No = 7;
+} // namespace BoxResult
+
+enum class BoxIcon { None, Stop, Question, Exclamation, Information };
+
+struct DialogButton {
+    int command = 0; // what pressing it answers
+    std::string label;
+};
+
+struct MessageBoxRequest {
+    std::string caption;
+    std::string text;
+    unsigned style = 0;
+};
+
+// A dialog with a text, a row of buttons and an optional check box.
+struct DialogRequest {
+    std::string caption;
+    std::string text;
+    std::vector<DialogButton> buttons;
+    std::string checkBoxLabel; // empty: no check box
+    BoxIcon icon = BoxIcon::None;
+    bool topmost = false;
+    int closeCommand = 0; // what closing the window answers
+};
+
+struct DialogAnswer {
+    int command = 0;
+    bool checked = false;
+};
+
+// The buttons, icon and close answer of a standard message box of the given style.
+DialogRequest MessageBoxDialog(const MessageBoxRequest& request);
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // Runs the dialog modally and returns the command of the button pressed (or the
+    // close command) and the state of the check box.
+    virtual DialogAnswer Run(const DialogRequest& request) = 0;
+
+    int ShowMessageBox(const MessageBoxRequest& request) {
+        return Run(MessageBoxDialog(request)).command;
+    }
+};
+
+// The service in use: the installed one, or else the real one made on first use.
+DialogService& Dialogs();
+// Installs a service (not owned); null goes back to the real one.
+void SetDialogService(DialogService* service);
+
+// Answers every dialog with its first button after writing it to standard error; used
+// when no display can be opened.
+class ConsoleDialogService final : public DialogService {
+public:
+    DialogAnswer Run(const DialogRequest& request) override;
+};
+
+} // namespace platform
