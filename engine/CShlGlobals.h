@@ -1,29 +1,180 @@
 #pragma once
-// The shell's settings and the run-time state that every subsystem shares.
+// The shell's settings and the run-time state that every subsystem shares: the program's
+// folders and version, the installation's libraries, the module catalogues, the adopted
+// pets' records, the shell mode and pending action, the mouse history, the start-up
+// gauge, the mouse driver and the developer switches.
 
+#include "engine/XArray.h"
+#include "engine/XDownload.h"
+#include "engine/XMemory.h"
 #include "engine/XStruct.h"
 
-class CShlGlobals {
-public:
-    // Developer switches.
-    vlbool keypressDebugStuff = false;
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
-    // Run state.
-    vlbool screenSaverRunning = false;
+class CMouseDriver;
+struct KiboInfo;
 
-    // Shell state: the action the frame driver carries out after the frame (-1 none).
-    int pendingShellAction = -1;
-
-    // Message boxes: how many are open now, and whether one was shown since start.
-    int openBoxCount = 0;
-    vlbool boxShown = false;
-};
+// Thrown while the gauge runs in a start as the screen saver and the user moves: the
+// entry ends quietly.
+struct ESSEarlyAbortError {};
 
 namespace ShellAction {
 constexpr int None = -1;
 constexpr int DeferredError = 20;
 constexpr int DeferredWarning = 22;
 } // namespace ShellAction
+
+namespace ShellMode {
+constexpr int Playpen = 0;
+constexpr int FullScreen = 1;
+constexpr int ActiveBackground = 2;
+constexpr int Adoption = 3;
+constexpr int ToyBox = 4;
+constexpr int ScreenSaver = 5;
+} // namespace ShellMode
+
+class CShlGlobals {
+public:
+    static constexpr int kHistory = 10;
+    static constexpr int kPathSize = 260;
+
+    CShlGlobals();
+    ~CShlGlobals();
+    CShlGlobals(const CShlGlobals&) = delete;
+    CShlGlobals& operator=(const CShlGlobals&) = delete;
+
+    void LoadGlobalsNeededForSSV();
+    void LoadGlobals();
+    void SaveGlobals();
+
+    const char* MakeFullPath(const char* path, char* out = nullptr);
+    static void MakeVersionString(char* out, int version);
+    static HINSTANCE LoadAndCheckLibrary(const char* path, vlbool asData);
+    int UniqueIDtoIndex(short id) const;
+    static unsigned short CheckSum(const unsigned char* data, unsigned length);
+
+    void BeginInitGasGuage();
+    void UpdateInitGasGuage();
+    void EndInitGasGuage();
+
+    void LoadDownloadedToy();
+    void LoadDownloadedPet();
+
+    // Developer switches (read at load, never saved here).
+    vlbool wantAssertions = false;
+    vlbool debugToMono = true;
+    vlbool fastRender = false;
+    vlbool veryFastRender = false;
+    vlbool keypressDebugStuff = false;
+    vlbool specialFocusTestVer = false;
+    vlbool profileInfo = false;
+    vlbool debugScreenSaver = false;
+    vlbool testExceptions = false;
+    vlbool hyperMode = false;
+    vlbool showSliderBrain = false;
+    vlbool showGoals = false;
+    vlbool showEmotions = false;
+    vlbool showPaletteRamp = false;
+    vlbool longevity = false;
+    vlbool noPetsInSSV = false;
+    vlbool searchFilesOnly = false;
+    vlbool searchResourcesOnly = false;
+    vlbool searchDefault = true;
+    vlbool noXCursor = false;
+    int32_t cprintfChannels = -1;
+    vlbool filesOnly = false; // the one switch that changes the asset lookup
+
+    // Run state.
+    vlbool firstTimeRun = true;
+    vlbool windowActive = false;
+    vlbool windowMinimised = false;
+    vlbool screenSaverRunning = false;
+    vlbool messageLoopReached = false;
+    int32_t interfaceVersion;
+
+    // Identity and folders.
+    char rootPath[kPathSize] = {};
+    char fullProgramPath[kPathSize] = {};
+
+    // Shell state.
+    int redrawRequest = -1;
+    int pendingShellAction = ShellAction::None;
+    int shellMode = ShellMode::Playpen;
+    int runMode = 2;
+    int lastRunMode = -1;
+    int splashSpecies = 2;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    XTRect<int> stageRect;
+    XTPoint<int> stageOrigin;
+
+    // Mouse history: entry 0 is this frame.
+    vlbool rightButton[kHistory] = {};
+    vlbool leftButton[kHistory] = {};
+    vlbool rightDoubleClick[kHistory] = {};
+    vlbool leftDoubleClick[kHistory] = {};
+    XTPoint<int> mousePosition[kHistory];
+
+    // Launch data.
+    int numberTimesRun = 0;
+    int32_t launchTime = 0;
+    int32_t timeLastLaunched = 0;
+    vlbool newDay = false;
+    int16_t petsInPlaypen[2] = {0, 0};
+    int framesUntilPetComesOut = 0;
+    vlbool gaugeActive = false;
+    int gaugeExpected = 0;
+    int gaugeSteps = 0;
+    XTRect<int> gaugeBar;                 // the splash window's bar, set by the splash
+    std::function<void(int)> gaugeRedraw; // redraws the bar up to a right edge
+
+    // Catalogues and records.
+    vlvector<LoadInfo> breedList;
+    vlvector<LoadInfo> toyList;
+    vlvector<LoadInfo> adoptedList;
+
+    // Further state.
+    int32_t territoryMarks[2][6] = {};
+    vlbool autoSavePhotos = false;
+    vlbool cameraMovieMode = false;
+    int maxNumberMovies = 210;
+    vlbool wantActiveBackground = false;
+    vlbool playSoundEffects = true;
+    vlbool onlySoundInFront = false;
+    vlbool coverMouseHole = false;
+    vlbool wantPopUpHelp = true;
+    vlbool wantBannerHelp = true;
+    vlbool wantDoorLocked = false;
+    vlbool startInFullscreen = false;
+    char playpenWallpaper[kPathSize] = {};
+    HINSTANCE programModule = nullptr; // the program's own resources
+    vlvector<HINSTANCE> resourceLibraries;
+    vlvector<HINSTANCE> soundLibraries;
+    char versionText[256] = {};
+    int openBoxCount = 0;
+    int busyCount = 0;
+    vlbool boxShown = false;
+    XMemory* checkMarkBitmaps[3] = {nullptr, nullptr, nullptr};
+    CMouseDriver* mouseDriver = nullptr;
+
+private:
+    void LoadResourcesAndInitMode();
+    void InitIcons();
+    void FreeIcons();
+    void SavePetsLeftOut();
+    void FindDownloadedFile(const char* folder, const char* pattern, vlvector<LoadInfo>& list,
+                            ELoadType type);
+    void ReadSettings();
+    void WriteUserSettings();
+
+    char itsFullPathBuffer[kPathSize] = {};
+    XTPoint<int> itsGaugeCursor;
+    bool itsGaugeCursorKnown = false;
+    int itsGaugeEdgeDrawn = -1;
+};
 
 extern CShlGlobals* g_ShlGlobals;
 

@@ -1,47 +1,48 @@
 #include "engine/XProgramResources.h"
 
+#include "engine/XTrace.h"
+#include "platform/ModuleLoader.h"
 #include "platform/PathMapper.h"
 
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kProgramResourceFolder = "\\Resource\\Kibo II\\";
+constexpr const char* kProgramPack = "\\Resource\\Kibo II.pack";
 
-bool SameStemIgnoringCase(const fs::path& file, std::string_view name) {
-    std::string stem = file.stem().string();
-    if (stem.size() != name.size())
-        return false;
-    for (size_t i = 0; i < stem.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(stem[i])) !=
-            std::tolower(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
-}
+std::mutex s_lock;
+std::unique_ptr<platform::LoadedModule> s_program;
+bool s_tried = false;
 
 } // namespace
 
-std::optional<ResourceBytes> LoadProgramResource(std::string_view type, std::string_view name) {
-    auto folder = platform::FindRootPath(std::string(kProgramResourceFolder) + std::string(type));
-    if (!folder)
-        return std::nullopt;
-    std::error_code error;
-    for (fs::directory_iterator entry(*folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (!entry->is_regular_file(error) || !SameStemIgnoringCase(entry->path(), name))
-            continue;
-        std::ifstream file(entry->path(), std::ios::binary);
-        if (!file)
-            return std::nullopt;
-        return ResourceBytes(std::istreambuf_iterator<char>(file), {});
+HINSTANCE ProgramModule() {
+    std::lock_guard<std::mutex> lock(s_lock);
+    if (!s_tried) {
+        s_tried = true;
+        if (auto file = platform::FindRootPath(kProgramPack)) {
+            std::string error;
+            s_program = platform::LoadedModule::LoadData(*file, &error);
+            if (!s_program)
+                XTrace("###WARNING: the program's resources: %s", error.c_str());
+        }
     }
-    return std::nullopt;
+    return s_program.get();
+}
+
+void ForgetProgramModule() {
+    std::lock_guard<std::mutex> lock(s_lock);
+    s_program.reset();
+    s_tried = false;
+}
+
+std::optional<ResourceBytes> LoadProgramResource(std::string_view type, std::string_view name) {
+    HINSTANCE program = ProgramModule();
+    if (!program || !program->Pack())
+        return std::nullopt;
+    return program->Pack()->Find(type, name);
 }
 
 std::optional<ResourceBytes> LoadProgramResource(std::string_view type, int id) {

@@ -41,7 +41,7 @@ std::string Unescape(std::string_view text) {
 
 const std::map<int, std::string>& Table() {
     if (!s_table) {
-        auto bytes = LoadProgramResource("STR", "Program");
+        auto bytes = LoadProgramResource("STR", "Strings");
         s_table = bytes ? ParseStringTable(std::string_view(
                               reinterpret_cast<const char*>(bytes->data()), bytes->size()))
                         : std::map<int, std::string>{};

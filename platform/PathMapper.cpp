@@ -110,6 +110,18 @@ std::optional<fs::path> FindRootPath(std::string_view rootPath) {
     return std::nullopt;
 }
 
+std::vector<fs::path> FindInEachRoot(std::string_view rootPath) {
+    std::vector<fs::path> matches;
+    auto parts = Components(rootPath);
+    if (!parts)
+        return matches;
+    const Roots& roots = TheRoots();
+    for (const fs::path& root : {roots.program, roots.user})
+        if (auto found = FindBelow(root, *parts))
+            matches.push_back(*found);
+    return matches;
+}
+
 fs::path MapRootPath(std::string_view rootPath) {
     if (auto found = FindRootPath(rootPath))
         return *found;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +15,8 @@ namespace platform {
 std::optional<std::filesystem::path> FindRootPath(std::string_view rootPath);
 // The same, or when nothing exists the path under the program root as written.
 std::filesystem::path MapRootPath(std::string_view rootPath);
+// Every existing match of the path: the program root's first, then the user root's.
+std::vector<std::filesystem::path> FindInEachRoot(std::string_view rootPath);
 // The existing file in one folder whose name matches ignoring case.
 std::optional<std::filesystem::path> FindInFolder(const std::filesystem::path& folder,
                                                   std::string_view name);

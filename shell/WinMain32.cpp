@@ -1,17 +1,21 @@
 #include "shell/WinMain32.h"
 
+#include "engine/CDataFile.h"
 #include "engine/CDlgGlobals.h"
+#include "engine/CMouseDriver.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
 #include "engine/XMath.h"
 #include "engine/XMessages.h"
-#include "engine/XPath.h"
+#include "engine/XStrings.h"
+#include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
 #include "platform/Roots.h"
+#include "platform/SettingsStore.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,29 +43,50 @@ Arguments ReadArguments(int argc, char** argv) {
     return arguments;
 }
 
-// The settings objects live from start-up to shut-down.
-struct Globals {
-    std::unique_ptr<CShlGlobals> shell = std::make_unique<CShlGlobals>();
-    std::unique_ptr<CSSvGlobals> screenSaver = std::make_unique<CSSvGlobals>();
-    std::unique_ptr<CDlgGlobals> dialogs = std::make_unique<CDlgGlobals>();
+// Holding Ctrl, Shift and Home at start offers to forget every setting.
+void OfferSettingsReset() {
+    platform::Keyboard& keyboard = platform::TheKeyboard();
+    using namespace platform::VirtualKey;
+    if (!keyboard.IsKeyDown(Control) || !keyboard.IsKeyDown(Shift) || !keyboard.IsKeyDown(Home))
+        return;
+    platform::MessageBoxRequest box{GetKiboString(5521), GetKiboString(5522),
+                                    platform::BoxStyle::OkCancel |
+                                        platform::BoxStyle::IconExclamation |
+                                        platform::BoxStyle::TaskModal};
+    if (platform::Dialogs().ShowMessageBox(box) == platform::BoxResult::Ok)
+        g_DataFile.ZapKeys();
+}
 
-    Globals() {
-        g_ShlGlobals = shell.get();
-        g_SSvGlobals = screenSaver.get();
-        g_DlgGlobals = dialogs.get();
-    }
-    ~Globals() {
-        g_ShlGlobals = nullptr;
-        g_SSvGlobals = nullptr;
-        g_DlgGlobals = nullptr;
-    }
-};
+// Says where the start ends while the playpen can't open yet.
+void ReportHowFarItGot() {
+    std::string text = "The settings are loaded and " +
+                       std::to_string(g_ShlGlobals->breedList.GetSize()) + " breed and " +
+                       std::to_string(g_ShlGlobals->toyList.GetSize()) +
+                       " toy modules are catalogued. The playpen can't open yet: drawing, "
+                       "sound and the pets are still to come.";
+    std::fprintf(stderr, "kibo2: %s\n", text.c_str());
+    platform::Dialogs().ShowMessageBox(
+        {"Kibo II", text, platform::BoxStyle::IconInformation | platform::BoxStyle::TaskModal});
+}
 
 void StartUp() {
+    CreateGlobals();
+    g_ShlGlobals->BeginInitGasGuage();
+    OfferSettingsReset();
+    g_ShlGlobals->LoadGlobals();
+    g_SSvGlobals->LoadGlobals();
+    g_DlgGlobals->LoadGlobals();
     InitMath();
-    // The installation's common resource library is required.
-    if (FILE* library = OpenRootFile("\\Resource\\Kibo II Rez.pack", "rb", true))
-        std::fclose(library);
+    g_ShlGlobals->EndInitGasGuage();
+    g_ShlGlobals->mouseDriver->Open();
+}
+
+void SaveSettings() {
+    if (g_SSvGlobals->launchedAsSaver)
+        return;
+    g_ShlGlobals->SaveGlobals();
+    g_SSvGlobals->SaveGlobals();
+    g_DlgGlobals->SaveGlobals();
 }
 
 } // namespace
@@ -80,16 +105,38 @@ int KiboMain(int argc, char** argv) {
         return 1;
     }
     platform::SetRoots(roots);
+    // A settings file that can't be written is said once; the run goes on with the values.
+    platform::SetSettingsWriteFailureHandler([](const std::string& message) {
+        std::fprintf(stderr, "kibo2: %s\n", message.c_str());
+        platform::Dialogs().ShowMessageBox(
+            {"Kibo II", message, platform::BoxStyle::IconExclamation});
+    });
 
-    Globals globals;
+    // A settings file with bad lines keeps its good ones; the user hears what was dropped.
+    platform::SetSettingsReadProblemHandler(
+        [](const std::string& message) { std::fprintf(stderr, "kibo2: %s\n", message.c_str()); });
+
+    bool quietEnd = false;
     try {
         StartUp();
     } catch (ErrorType) {
         // Shown below, once the windows are gone.
+    } catch (ESSEarlyAbortError) {
+        quietEnd = true;
     }
-    if (XApex::theirError != ErrNone) {
-        ShowFatalError();
-        return 1;
+    bool started = XApex::theirError == ErrNone && !quietEnd;
+    if (started) {
+        ReportHowFarItGot();
+        SaveSettings();
     }
-    return 0;
+    bool failed = XApex::theirError != ErrNone;
+    if (failed)
+        ShowFatalError(); // last, with the settings objects still there for its text
+    DeleteGlobals();
+    XDownload::FreeDLLs();
+    platform::SetSettingsWriteFailureHandler(nullptr);
+    platform::SetSettingsReadProblemHandler(nullptr);
+    // The program can't go on to the playpen yet, so a start that got through still ends
+    // with a failure status.
+    return failed || started ? 1 : 0;
 }

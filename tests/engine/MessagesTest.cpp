@@ -103,10 +103,12 @@ TEST_F(Messages, ScreenSaverSuppressesEveryBox) {
 }
 
 TEST_F(Messages, NoShellSettingsNoErrorBox) {
+    CShlGlobals* shell = g_ShlGlobals;
     g_ShlGlobals = nullptr;
     XApex::theirError = ErrFileNotFound;
     EXPECT_EQ(ShowFatalError(), -1);
     EXPECT_TRUE(world.dialogs.shown.empty());
+    g_ShlGlobals = shell;
 }
 
 TEST_F(Messages, SilencedWarningReturnsAtOnceAndClearsTheError) {

@@ -68,8 +68,8 @@ TEST(StateMachine, HistoryKeepsTheLastTenStates) {
 
 TEST(StateMachine, StateNamesFromTheProgramResources) {
     TestWorld world;
-    world.WriteProgramFile("Resource/Kibo II/STBL/2000.bin",
-                           std::string("Waiting\0Peeking\0\0junk", 22));
+    world.WritePack("Resource/Kibo II.pack",
+                    {{"STBL/2000.bin", std::string("Waiting\0Peeking\0\0junk", 22)}});
     LoggingMachine machine;
     machine.LoadStateNames(2000, 4);
     EXPECT_EQ(machine.GetStateName(0), "Waiting");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -24,6 +25,21 @@ TEST(KiboMain, StopsWithAClearErrorBoxWhenTheResourceLibraryIsMissing) {
     EXPECT_EQ(world.dialogs.shown[0].caption, "Kibo II Error");
     EXPECT_NE(world.dialogs.shown[0].text.find("File Not Found"), std::string::npos);
     EXPECT_NE(world.dialogs.shown[0].text.find("Kibo II Rez"), std::string::npos);
+}
+
+TEST(KiboMain, GetsPastSettingsAndModulesAndSaysWhereItStops) {
+    TestWorld world;
+    world.InstallInstallationPacks();
+    world.InstallTestModules();
+    std::string root = world.Roots().program.string();
+    EXPECT_EQ(RunProgram({"kibo2", "--root=" + root}), 1);
+    ASSERT_FALSE(world.dialogs.shown.empty());
+    const std::string& last = world.dialogs.shown.back().text;
+    EXPECT_NE(last.find("1 breed and 1 toy modules are catalogued"), std::string::npos) << last;
+    EXPECT_NE(last.find("can't open yet"), std::string::npos);
+    // The run's settings were written.
+    EXPECT_TRUE(std::filesystem::exists(world.Roots().config));
+    EXPECT_FALSE(std::filesystem::is_empty(world.Roots().config));
 }
 
 TEST(KiboMain, RefusesAMissingProgramFolderWithoutABox) {

@@ -6,12 +6,9 @@
 #include "platform/testing/FakeDialogs.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
-
-class CShlGlobals;
-class CSSvGlobals;
-class CDlgGlobals;
+#include <utility>
+#include <vector>
 
 class TestWorld {
 public:
@@ -24,17 +21,25 @@ public:
     // Writes a file below the program root ("Resource/Kibo II/STR/Program.txt").
     std::filesystem::path WriteProgramFile(const std::string& relativePath,
                                            const std::string& contents);
-    // Copies the program's string table from the project's content.
+    // Copies the program's own pack (its strings) from the build's program root.
     void InstallProgramStrings();
+    // Copies every pack of the build's "Resource" folder: the program's own and the
+    // installation's libraries that start-up requires.
+    void InstallInstallationPacks();
+    // Copies the test modules built for the tests into the program root's module folders.
+    void InstallTestModules();
+    // Writes a pack (zip) below the program root with the given entries.
+    std::filesystem::path
+    WritePack(const std::string& relativePath,
+              const std::vector<std::pair<std::string, std::string>>& entries);
     // Makes the settings objects, as start-up does.
     void CreateGlobals();
 
     platform::testing::FakeDialogs dialogs;
 
 private:
+    void ForgetProgram();
+
     std::filesystem::path itsBase;
     platform::Roots itsRoots;
-    std::unique_ptr<CShlGlobals> itsShell;
-    std::unique_ptr<CSSvGlobals> itsScreenSaver;
-    std::unique_ptr<CDlgGlobals> itsDialogs;
 };

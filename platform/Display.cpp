@@ -1,0 +1,36 @@
+#include "platform/Display.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace platform {
+
+ScreenSize DesktopSize() {
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        return {mode.w, mode.h};
+    return {1024, 768};
+}
+
+void GlobalPointer(int* x, int* y) {
+    *x = 0;
+    *y = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_GetGlobalMouseState(x, y);
+}
+
+bool UserActedSince(int x, int y) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    SDL_PumpEvents();
+    SDL_Event events[8];
+    if (SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN) > 0 ||
+        SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0)
+        return true;
+    int nowX = 0, nowY = 0;
+    GlobalPointer(&nowX, &nowY);
+    return std::abs(nowX - x) > 1 || std::abs(nowY - y) > 1;
+}
+
+} // namespace platform

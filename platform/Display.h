@@ -1,0 +1,21 @@
+#pragma once
+// What the program asks of the display and the user's input outside its own window.
+
+namespace platform {
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The desktop's size in pixels; a common size when no display is open.
+ScreenSize DesktopSize();
+
+// The pointer's position on the screen.
+void GlobalPointer(int* x, int* y);
+
+// Whether the user pressed a key or a button since the last call, or moved the pointer
+// more than one pixel away from (x, y).
+bool UserActedSince(int x, int y);
+
+} // namespace platform
