@@ -4,20 +4,23 @@
 
 #include <cstdarg>
 
+namespace {
+void TraceGeneral(const char* format, va_list args) {
+    if (platform::TraceEnabled(platform::TraceCategory::General))
+        platform::TraceLineV(platform::TraceCategory::General, format, args);
+}
+} // namespace
+
 void XTrace(const char* format, ...) {
-    if (!platform::TraceEnabled(platform::TraceCategory::General))
-        return;
     va_list args;
     va_start(args, format);
-    platform::TraceLineV(platform::TraceCategory::General, format, args);
+    TraceGeneral(format, args);
     va_end(args);
 }
 
-void XTraceLevel(int level, const char* format, ...) {
-    if (!platform::TraceEnabled(platform::TraceCategory::General))
-        return;
+void XTraceLevel(int, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    platform::TraceLineV(platform::TraceCategory::General, format, args);
+    TraceGeneral(format, args);
     va_end(args);
 }

@@ -151,6 +151,12 @@ std::unique_ptr<ResourcePack> ResourcePack::OpenFile(const fs::path& file, std::
         SetError(error, OpenFailure(name, zipError));
         return nullptr;
     }
+    return OpenSource(source, std::move(name), error);
+}
+
+std::unique_ptr<ResourcePack> ResourcePack::OpenSource(zip_source_t* source, std::string name,
+                                                       std::string* error) {
+    ZipError zipError;
     zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError.error);
     if (!archive) {
         zip_source_free(source);
@@ -174,15 +180,7 @@ std::unique_ptr<ResourcePack> ResourcePack::OpenMemory(std::span<const unsigned 
         SetError(error, OpenFailure(name, zipError));
         return nullptr;
     }
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError.error);
-    if (!archive) {
-        zip_source_free(source);
-        SetError(error, OpenFailure(name, zipError));
-        return nullptr;
-    }
-    std::unique_ptr<ResourcePack> pack(new ResourcePack(archive, std::move(name)));
-    pack->IndexEntries();
-    return pack;
+    return OpenSource(source, std::move(name), error);
 }
 
 void ResourcePack::IndexEntries() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 struct zip;
+struct zip_source;
 
 namespace platform {
 
@@ -80,6 +81,9 @@ private:
     };
 
     ResourcePack(zip* archive, std::string name);
+    // Opens the archive over source (taking it) and indexes its entries.
+    static std::unique_ptr<ResourcePack> OpenSource(zip_source* source, std::string name,
+                                                    std::string* error);
     void IndexEntries();
     std::optional<std::vector<unsigned char>> Read(const Located& entry, std::uint64_t limit) const;
 
