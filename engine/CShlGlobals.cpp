@@ -118,7 +118,7 @@ int CShlGlobals::UniqueIDtoIndex(short id) const {
     for (int i = 0; i < adoptedList.GetSize(); ++i)
         if (adoptedList[i].uniqueID == id)
             return i;
-    return adoptedList.GetSize();
+    return -1; // not the count, which callers would index with
 }
 
 unsigned short CShlGlobals::CheckSum(const unsigned char* data, unsigned length) {

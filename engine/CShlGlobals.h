@@ -53,6 +53,7 @@ public:
     const char* MakeFullPath(const char* path, char* out = nullptr);
     static void MakeVersionString(char* out, int version);
     static HINSTANCE LoadAndCheckLibrary(const char* path, vlbool asData);
+    // The index of the adopted pet with that id, or -1.
     int UniqueIDtoIndex(short id) const;
     static unsigned short CheckSum(const unsigned char* data, unsigned length);
 

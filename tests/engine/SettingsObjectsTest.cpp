@@ -182,7 +182,7 @@ TEST_F(SettingsObjects, SmallOperations) {
     for (const char* path : {".\\x", "\\x", "x"})
         EXPECT_STREQ(g_ShlGlobals->MakeFullPath(path), "/opt/kibo\\x") << path;
 
-    EXPECT_EQ(g_ShlGlobals->UniqueIDtoIndex(3000), 0);
+    EXPECT_EQ(g_ShlGlobals->UniqueIDtoIndex(3000), -1);
     LoadInfo pet{};
     pet.InitLoadInfo();
     pet.uniqueID = 3000;
@@ -190,7 +190,7 @@ TEST_F(SettingsObjects, SmallOperations) {
     pet.uniqueID = 3002;
     g_ShlGlobals->adoptedList.Append(pet);
     EXPECT_EQ(g_ShlGlobals->UniqueIDtoIndex(3002), 1);
-    EXPECT_EQ(g_ShlGlobals->UniqueIDtoIndex(3001), 2);
+    EXPECT_EQ(g_ShlGlobals->UniqueIDtoIndex(3001), -1);
 
     char version[32];
     CShlGlobals::MakeVersionString(version, 0x41000104 & 0x0FFFFFFF);
