@@ -136,9 +136,10 @@ ErrorType XMemory::XReallyLoadFromResource(const char* path, const char* mode, u
     HINSTANCE module = nullptr;
     const HINSTANCE* list =
         itsLibraryList ? itsLibraryList->GetInstanceList() : XDownload::s_NullLibInstance;
-    auto bytes = XFindNamedResource(path, &module, list);
+    bool present = false;
+    auto bytes = XFindNamedResource(path, &module, list, &present);
     if (!bytes)
-        return Fail(ErrResourceNotFound, "-1", mustExist);
+        return Fail(present ? ErrResourceDidNotLoad : ErrResourceNotFound, "-1", mustExist);
     if (bytes->size() > 0x7FFFFFFE)
         return Fail(ErrResourceDidNotLoad, "-1", mustExist);
     FillFrom(*bytes, std::strchr(mode, 'b') == nullptr, flags);
@@ -186,8 +187,10 @@ ErrorType XMemory::XLoadResource(const char* type, int id, unsigned flags, vlboo
     return ErrNone;
 }
 
-std::optional<std::vector<unsigned char>>
-XMemory::XFindNamedResource(const char* path, HINSTANCE* module, const HINSTANCE* list) {
+std::optional<std::vector<unsigned char>> XMemory::XFindNamedResource(const char* path,
+                                                                      HINSTANCE* module,
+                                                                      const HINSTANCE* list,
+                                                                      bool* present) {
     char name[260];
     char type[260];
     GetFilenameWOExtension(name, path);
@@ -197,8 +200,12 @@ XMemory::XFindNamedResource(const char* path, HINSTANCE* module, const HINSTANCE
     auto search = [&](HINSTANCE candidate) -> std::optional<std::vector<unsigned char>> {
         if (!candidate || !candidate->Pack())
             return std::nullopt;
+        if (!candidate->Pack()->Contains(type, name))
+            return std::nullopt;
         if (module)
             *module = candidate;
+        if (present)
+            *present = true;
         return candidate->Pack()->Find(type, name);
     };
     for (const HINSTANCE* entry = list; entry && *entry; ++entry)

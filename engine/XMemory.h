@@ -47,9 +47,12 @@ public:
 
     // The resource a data file path names ("\Art\Ball.flh" is resource BALL of type FLH),
     // searched in list, then (waves) the sound libraries, the resource libraries and the
-    // program's own resources. module receives the module it came from.
-    static std::optional<std::vector<unsigned char>>
-    XFindNamedResource(const char* path, HINSTANCE* module, const HINSTANCE* list);
+    // program's own resources. module receives the module it came from; present tells
+    // whether a module holds it even when it could not be read.
+    static std::optional<std::vector<unsigned char>> XFindNamedResource(const char* path,
+                                                                        HINSTANCE* module,
+                                                                        const HINSTANCE* list,
+                                                                        bool* present = nullptr);
 
     unsigned fread(void* out, unsigned elementSize, unsigned count);
     int ftell() const { return itsReadPos; }

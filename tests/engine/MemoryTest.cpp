@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -136,6 +140,53 @@ TEST_F(Memory, SearchOrderModulesSoundsLibrariesProgram) {
     XMemory block(&modules);
     ASSERT_EQ(block.XLoadFromFile("\\Art\\Shared.txt", "rb", 0, true), ErrNone);
     EXPECT_EQ(Contents(block), "file");
+}
+
+namespace {
+// Reaches the two loaders one at a time, as the lookup's own callers do.
+struct OneWayLoader : XMemory {
+    using XMemory::XReallyLoadFromFile;
+    using XMemory::XReallyLoadFromResource;
+};
+
+// A pack whose one entry claims more bytes than it holds.
+std::string DamagedEntryPack(TestWorld& world) {
+    auto path = world.WritePack("Resource/Damaged.pack",
+                                {{"VERSION", "0x41000104"}, {"TXT/Broken.txt", "abcdefgh"}});
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t data = bytes.find("abcdefgh");
+    if (data == std::string::npos)
+        throw std::runtime_error("the entry was compressed; nothing to damage");
+    bytes[data] = 'X'; // the checksum no longer matches
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}
+} // namespace
+
+TEST_F(Memory, ResourceThatCannotBeReadIsErrorFiveAndAFolderIsErrorEight) {
+    DamagedEntryPack(world);
+    g_ShlGlobals->resourceLibraries.Append(
+        CShlGlobals::LoadAndCheckLibrary("\\Resource\\Damaged.pack", true));
+    OneWayLoader loader;
+    EXPECT_EQ(loader.XReallyLoadFromResource("\\Art\\Broken.txt", "rb", 0, false),
+              ErrResourceDidNotLoad);
+    EXPECT_EQ(loader.XReallyLoadFromResource("\\Art\\Absent.txt", "rb", 0, false),
+              ErrResourceNotFound);
+    EXPECT_EQ(loader.XReallyLoadFromResource("", "rb", 0, false), ErrAssetNotFound);
+    EXPECT_STREQ(XApex::theirErrorParamString1, "No file specefied");
+
+    std::filesystem::create_directories(world.Roots().program / "Art" / "Folder.bmp");
+    try {
+        loader.XReallyLoadFromFile("\\Art\\Folder.bmp", "rb", 0, true);
+        FAIL();
+    } catch (ErrorType error) {
+        EXPECT_EQ(error, ErrReadingFile);
+        EXPECT_STREQ(XApex::theirErrorParamString1, "\\Art\\Folder.bmp");
+    }
 }
 
 TEST_F(Memory, ErrorsWithTheirParameters) {
