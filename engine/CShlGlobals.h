@@ -107,9 +107,11 @@ public:
     int runMode = 2;
     int lastRunMode = -1;
     int splashSpecies = 2;
+    int screenDepth = 8; // bits per pixel of the screen, set with the palette
     int screenWidth = 0;
     int screenHeight = 0;
-    XTRect<int> stageRect;
+    XTRect<int> stageRect;       // the stage in the window, at least 1 x 1
+    vlbool paletteOwned = false; // the program's palette is the one in use
     XTPoint<int> stageOrigin;
 
     // Mouse history: entry 0 is this frame.
