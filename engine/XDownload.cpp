@@ -5,6 +5,7 @@
 #include "engine/XPath.h"
 #include "engine/XStrings.h"
 #include "engine/XTrace.h"
+#include "engine/Xflmstrp.h"
 #include "platform/ModuleLoader.h"
 #include "platform/PathMapper.h"
 
@@ -264,11 +265,22 @@ std::string XDownload::ToyBoxFilmstripPath(const char* className) {
 }
 
 Filmstrip* XDownload::GetFilmstripFromDLL(const char* className, XLibraryList* list) {
-    // TODO(filmstrips): load the Filmstrip from this path through the list's modules once
-    // the filmstrip loader exists; until then no toy-box picture can be made.
-    XTrace("toy-box picture %s", ToyBoxFilmstripPath(className).c_str());
+    std::string path = ToyBoxFilmstripPath(className ? className : "");
+    auto* filmstrip = new Filmstrip(list);
+    try {
+        // The module's own resources are searched first; once loaded, the picture no longer
+        // needs the module.
+        filmstrip->LoadFilmstrip(path.c_str(), false);
+        filmstrip->FreeLibraryList();
+    } catch (ErrorType error) {
+        XTrace("toy-box picture %s not loaded (error %d)", path.c_str(), static_cast<int>(error));
+        delete filmstrip;
+        filmstrip = nullptr;
+        XApex::lastClearedError = error;
+        XApex::theirError = ErrNone;
+    }
     delete list;
-    return nullptr;
+    return filmstrip;
 }
 
 void XDownload::FreeDLLs() {

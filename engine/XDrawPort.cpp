@@ -2,6 +2,7 @@
 
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
+#include "engine/XCircle.h"
 #include "engine/XTrace.h"
 #include "platform/Presenter.h"
 
@@ -56,8 +57,7 @@ void XDrawPort::XInitPort(const XTRect<int>& rect, int depth, vlbool circleLooku
     itsForceSection = forceSection;
     MakeBitmap(rect, deepTwin);
     if (circleLookup)
-        for (vlarray_dyn<short>& table : itsCircleTables)
-            table.SetSize(kCircleTableSize);
+        InitCircleLookup(*this);
     itsSize = (rect.bottom - rect.top) * itsRowBytes;
 }
 

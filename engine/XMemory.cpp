@@ -193,6 +193,8 @@ std::optional<std::vector<unsigned char>> XMemory::XFindNamedResource(const char
                                                                       bool* present) {
     char name[260];
     char type[260];
+    if (std::strlen(path) >= sizeof name) // longer than any resource name or type
+        return std::nullopt;
     GetFilenameWOExtension(name, path);
     GetExtension(type, path);
     name[127] = '\0';
