@@ -7,6 +7,7 @@
 #include "engine/XApex.h"
 #include "engine/XMath.h"
 #include "engine/XMessages.h"
+#include "engine/XSoundPlayer.h"
 #include "engine/XStrings.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
@@ -69,6 +70,9 @@ void ReportHowFarItGot() {
         {"Kibo II", text, platform::BoxStyle::IconInformation | platform::BoxStyle::TaskModal});
 }
 
+// The user chose not to go on at a start-up question: the program ends quietly.
+struct StartUpDeclined {};
+
 void StartUp() {
     CreateGlobals();
     g_ShlGlobals->BeginInitGasGuage();
@@ -76,6 +80,9 @@ void StartUp() {
     g_ShlGlobals->LoadGlobals();
     g_SSvGlobals->LoadGlobals();
     g_DlgGlobals->LoadGlobals();
+    XSoundOpenAudio();
+    if (!CheckACMAvail())
+        throw StartUpDeclined{};
     InitMath();
     g_ShlGlobals->EndInitGasGuage();
     g_ShlGlobals->mouseDriver->Open();
@@ -123,6 +130,8 @@ int KiboMain(int argc, char** argv) {
         // Shown below, once the windows are gone.
     } catch (ESSEarlyAbortError) {
         quietEnd = true;
+    } catch (StartUpDeclined) {
+        quietEnd = true;
     }
     bool started = XApex::theirError == ErrNone && !quietEnd;
     if (started) {
@@ -132,6 +141,7 @@ int KiboMain(int argc, char** argv) {
     bool failed = XApex::theirError != ErrNone;
     if (failed)
         ShowFatalError(); // last, with the settings objects still there for its text
+    XSoundCloseAudio();
     DeleteGlobals();
     XDownload::FreeDLLs();
     platform::SetSettingsWriteFailureHandler(nullptr);
