@@ -239,11 +239,8 @@ XDownload* XDownload::DLLNew(ELoadType type, const char* path, int index) {
         }
     }
     auto* list = new XLibraryList(module, companion);
-    if (type == LoadFilmstrip) {
-        // A filmstrip is not an XDownload; only the loader of toy-box pictures asks for it.
-        delete list;
-        return nullptr;
-    }
+    if (type == LoadFilmstrip)
+        return reinterpret_cast<GetFilmstripExport>(entry)(path, index, list);
     return reinterpret_cast<GetSpriteExport>(entry)(path, index, list);
 }
 
