@@ -4,6 +4,7 @@
 #include "engine/XDrawPort.h"
 #include "engine/XMemory.h"
 #include "engine/Xdib.h"
+#include "tests/support/PaletteWorld.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -148,21 +149,8 @@ std::string Record(const std::string& dib) {
     return record + dib;
 }
 
-class Bitmaps : public ::testing::Test {
+class Bitmaps : public PaletteWorld {
 protected:
-    Bitmaps() {
-        world.InstallInstallationPacks();
-        world.CreateGlobals();
-        g_ShlGlobals->LoadGlobals();
-        XDrawPort::NilDrawPortGlobals();
-        XDrawPort::FreeITable();
-        XDrawPort::CreatePalette();
-    }
-    ~Bitmaps() override {
-        XDrawPort::NilDrawPortGlobals();
-        XDrawPort::FreeITable();
-    }
-    TestWorld world;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/CShlGlobals.h"
 #include "engine/XDrawPort.h"
 #include "platform/testing/FakePresenter.h"
+#include "tests/support/PaletteWorld.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -10,21 +11,8 @@
 
 namespace {
 
-class DrawPorts : public ::testing::Test {
+class DrawPorts : public PaletteWorld {
 protected:
-    DrawPorts() {
-        world.InstallInstallationPacks();
-        world.CreateGlobals();
-        g_ShlGlobals->LoadGlobals();
-        XDrawPort::NilDrawPortGlobals();
-        XDrawPort::FreeITable();
-        XDrawPort::CreatePalette();
-    }
-    ~DrawPorts() override {
-        XDrawPort::NilDrawPortGlobals();
-        XDrawPort::FreeITable();
-    }
-
     static void Paint(XDrawPort& port, const XTRect<int>& rect, unsigned char index) {
         for (int y = rect.top; y < rect.bottom; ++y)
             for (int x = rect.left; x < rect.right; ++x)
@@ -47,8 +35,6 @@ protected:
         }
         return rows;
     }
-
-    TestWorld world;
 };
 
 } // namespace

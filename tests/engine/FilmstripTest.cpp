@@ -8,6 +8,7 @@
 #include "engine/XflmFormat.h"
 #include "engine/Xflmstrp.h"
 #include "platform/ModuleLoader.h"
+#include "tests/support/PaletteWorld.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -105,21 +106,8 @@ ErrorType Raised(const std::function<void()>& f) {
     return ErrNone;
 }
 
-class Filmstrips : public ::testing::Test {
+class Filmstrips : public PaletteWorld {
 protected:
-    Filmstrips() {
-        world.InstallInstallationPacks();
-        world.CreateGlobals();
-        g_ShlGlobals->LoadGlobals();
-        XDrawPort::NilDrawPortGlobals();
-        XDrawPort::FreeITable();
-        XDrawPort::CreatePalette();
-    }
-    ~Filmstrips() override {
-        XDrawPort::NilDrawPortGlobals();
-        XDrawPort::FreeITable();
-    }
-
     // Writes the pair as \Art\<name>.FLH and .flm and loads it.
     void Load(Filmstrip& strip, const Stored& stored, const std::string& name = "Test") {
         world.WriteProgramFile("Art/" + name + ".FLH", stored.header);
@@ -138,8 +126,6 @@ protected:
         }
         return rows;
     }
-
-    TestWorld world;
 };
 
 using Flag = int32_t;

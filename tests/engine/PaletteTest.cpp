@@ -1,5 +1,6 @@
 #include "engine/CShlGlobals.h"
 #include "engine/XDrawPort.h"
+#include "tests/support/PaletteWorld.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -8,21 +9,8 @@
 
 namespace {
 
-class Palette : public ::testing::Test {
+class Palette : public PaletteWorld {
 protected:
-    Palette() {
-        world.InstallInstallationPacks();
-        world.CreateGlobals();
-        g_ShlGlobals->LoadGlobals();
-        XDrawPort::NilDrawPortGlobals();
-        XDrawPort::FreeITable();
-        XDrawPort::CreatePalette();
-    }
-    ~Palette() override {
-        XDrawPort::NilDrawPortGlobals();
-        XDrawPort::FreeITable();
-    }
-    TestWorld world;
 };
 
 XRGBColor Hex(uint32_t rgb) {

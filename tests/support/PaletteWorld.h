@@ -21,6 +21,8 @@
 class PaletteWorld : public ::testing::Test {
 protected:
     PaletteWorld() {
+        XDrawPort::NilDrawPortGlobals(); // whatever an earlier test left
+        XDrawPort::FreeITable();
         world.InstallInstallationPacks();
         world.CreateGlobals();
         g_ShlGlobals->LoadGlobals();
