@@ -5,6 +5,28 @@
 
 #include <cstdint>
 
+class XTailSimul;
+
+// The tail simulation a pose may own: copied with the pose, and equal when both poses
+// have none or both simulations are in the same state.
+class TailSimulHolder {
+public:
+    TailSimulHolder() = default;
+    TailSimulHolder(const TailSimulHolder& other);
+    TailSimulHolder& operator=(const TailSimulHolder& other);
+    ~TailSimulHolder();
+
+    XTailSimul* get() const { return itsSim; }
+    XTailSimul* operator->() const { return itsSim; }
+    explicit operator bool() const { return itsSim != nullptr; }
+    // Takes ownership; null deletes the simulation.
+    void reset(XTailSimul* sim = nullptr);
+    bool operator==(const TailSimulHolder& other) const;
+
+private:
+    XTailSimul* itsSim = nullptr;
+};
+
 // The species body modifications a pose asks for.
 struct BallMods {
     int body = 0;
@@ -16,12 +38,16 @@ struct BallMods {
     int ear = 0;
     int footEnlargement = 0;
     int footBalance = 0;
+
+    bool operator==(const BallMods&) const = default;
 };
 
 struct HeadTrackParams {
     int headRotation = 0;
     int headTilt = 0;
     int headCock = 0;
+
+    bool operator==(const HeadTrackParams&) const = default;
 };
 
 struct BallState {
@@ -50,9 +76,34 @@ struct BallState {
     int eyeTargetX = 0;
     int eyeTargetY = 0;
     int eyeTargetMode = 0;
+    int bodyPartSizeOffsets[10] = {};
+    int32_t secondFrame = 0;
+    int blendPercent = 0; // weight of the first frame; 0 = no blend
+    int blendOffsetX = 0;
+    int blendOffsetY = 0;
+    int blendOffsetZ = 0;
     int anchorBall = kNoAnchor;
+    int preRotation = 0;
+    int preTilt = 0;
+    int preRoll = 0;
+    int preFourth = 0;
+    struct DiffFrame {
+        int32_t a = -1;
+        int32_t b = -1;
+        int keepLocal = 0;
+        bool operator==(const DiffFrame&) const = default;
+    } diffFrames[5];
+    TailSimulHolder tailSimul;
+    // Written by every projection; not part of what makes two poses the same.
+    struct Bounds {
+        int left = 0, top = 0, right = 0, bottom = 0, nearZ = 0, farZ = 0, depth = 0;
+        bool operator==(const Bounds&) const = default;
+    } bounds;
 
     void Clear() { *this = BallState(); }
+    // Commits the tail's next state (dropping a tail that has settled on its restore
+    // frame) and counts the frame.
+    void SetForNextFrame();
 
     int GetRotation() const { return rotation; }
     int GetTilt() const { return tilt; }
@@ -62,4 +113,10 @@ struct BallState {
     void SetRoll(int value) { roll = value; }
 
     bool operator==(const BallState&) const = default;
+    // Equal as poses: everything but the bounds a projection writes.
+    bool SamePose(const BallState& other) const {
+        BallState a = *this, b = other;
+        a.bounds = b.bounds = Bounds();
+        return a == b;
+    }
 };

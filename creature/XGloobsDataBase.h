@@ -1,18 +1,37 @@
 #pragma once
-// The frame data a creature model serves (its main frame set). The model text needs only
-// its sphere count; the frame sets themselves, their groups and their files are added with
-// the frame data.
+// A creature's main frame set, with the breed set and the downloaded set that share its
+// range of global frame numbers.
 
-class XGloobsDataBase {
+#include "creature/XGloobsData.h"
+
+class XGloobsDataBase : public XGloobsData {
 public:
-    XGloobsDataBase() = default;
-    XGloobsDataBase(const XGloobsDataBase&) = delete;
-    XGloobsDataBase& operator=(const XGloobsDataBase&) = delete;
-    virtual ~XGloobsDataBase() = default;
+    XGloobsDataBase();
+    ~XGloobsDataBase() override;
 
-    // Base spheres per frame, from the frame header; at most 67.
-    int GetNumGloobs() const { return itsNumGloobs; }
+    vlbool _AmIChild() const override { return false; }
+
+    // Reads the header, tells the model text which frame data it serves and puts the
+    // groups under the global budget.
+    void LoadGloobsHeader();
+    XGloobsData* LoadAdditionalFrames(const char* path, const XLibraryList* list);
+    // A null path takes the model text's [Additional Frames] value.
+    void LoadBreedFrames(const char* path);
+    void LoadDownloadedFrames(const char* path, const XLibraryList* list);
+    void UnloadBreedFrames();
+    void UnloadDownloadedFrames();
+    vlbool IsDownloadedFrame(int32_t frame);
+
+    XBallGroupMaster* GetGroupMaster() const { return itsGroupMaster; }
+    // Tests point the groups at a master of their own budget.
+    void SetGroupMaster(XBallGroupMaster* master) { itsGroupMaster = master; }
+    XGloobsData* GetBreedFrames() const { return itsBreedFrames; }
+    XGloobsData* GetDownloadedFrames() const { return itsDownloadedFrames; }
+    Cordix* GetMainCordix() const { return itsCordix; }
+    void SetMainCordix(Cordix* cordix) { itsCordix = cordix; }
 
 protected:
-    int itsNumGloobs = 0;
+    XGloobsData* itsBreedFrames = nullptr;
+    XGloobsData* itsDownloadedFrames = nullptr;
+    XBallGroupMaster* itsGroupMaster = nullptr;
 };

@@ -23,6 +23,13 @@ struct JointLimit {
     void AdjustLength(float lengthSquared);
     float angle() const { return limitAngle; }
     void Check(float) const {}
+
+    // Pulls v (of length L) onto the cone around t when it lies outside; dot receives
+    // v . t. The limit then closes in on the base limit without snapping the tail.
+    bool Correct(XTVector3<float, float>& v, const XTVector3<float, float>& t, float& dot,
+                 float length, float lengthSquared, const JointLimit& base);
+    bool _nearestVector2Cone(XTVector3<float, float>& v, const XTVector3<float, float>& t,
+                             float length, float lengthSquared) const;
 };
 
 struct TailNodeInfo {

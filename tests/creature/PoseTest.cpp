@@ -1,0 +1,294 @@
+#include "creature/XGloobs.h"
+
+#include "creature/BallFrameFile.h"
+#include "creature/CordixCache.h"
+#include "creature/XTailSimul.h"
+#include "engine/XSystem.h"
+#include "tests/creature/ModelTextTest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace modeltext;
+
+namespace {
+
+// Two frames of four spheres (base sizes 10, 20, 30, 40); frame 0 grows sphere 3 by 6.
+FrameSetImage FourSpheres() {
+    FrameSetImage set;
+    set.sphereCount = 4;
+    set.baseSizes = {10, 20, 30, 40};
+    std::vector<FrameImage> group(2);
+    group[0].spheres = {{0, -40, 0, 0, 0, 0, 0},
+                        {20, -40, 10, 0, 0, 0, 0},
+                        {-20, -60, 0, 0, 0, 0, 0},
+                        {0, 0, 0, 0, 0, 0, 0}};
+    group[0].sizeChanges = {{3, 6}};
+    group[1].spheres = {{10, -40, 0, 0, 0, 0, 0},
+                        {30, -40, 10, 0, 0, 0, 0},
+                        {-10, -60, 0, 0, 0, 0, 0},
+                        {10, 0, 0, 0, 0, 0, 0}};
+    set.groups.push_back(group);
+    return set;
+}
+
+struct Sphere {
+    int x, y, z, r;
+};
+
+class Poses : public ModelTexts {
+protected:
+    void Load(const std::function<void(Cordix&)>& shape = nullptr) {
+        FrameSetImage set = FourSpheres();
+        auto text = [](const std::vector<unsigned char>& b) {
+            return std::string(b.begin(), b.end());
+        };
+        world.WriteProgramFile("KboFiles/Dog/Dog.bhd", text(BallFrameFile::WriteHeader(set)));
+        world.WriteProgramFile("KboFiles/Dog/Dog0.bdt", text(BallFrameFile::WriteGroup(set, 0)));
+        if (shape)
+            shape(model);
+        gloobs = std::make_unique<XGloobs>(nullptr);
+        gloobs->InitGloobs("\\KboFiles\\Dog\\", &model, "Dog");
+        pose.masterScale = 256;
+        pose.ballScale = 256;
+        pose.afterTiltFixed = 1;
+    }
+
+    std::vector<Sphere> Project(int count = 4) {
+        const BallFrameEx& frame = gloobs->GetCartesianCoordinates(pose);
+        std::vector<Sphere> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(
+                {frame.records[i].x, frame.records[i].y, frame.records[i].z, frame.radius[i]});
+        return out;
+    }
+
+    Cordix model{nullptr};
+    std::unique_ptr<XGloobs> gloobs;
+    BallState pose;
+};
+
+void ExpectSpheres(const std::vector<Sphere>& got, const std::vector<Sphere>& expected,
+                   const char* what) {
+    ASSERT_EQ(got.size(), expected.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].x, expected[i].x) << what << " sphere " << i;
+        EXPECT_EQ(got[i].y, expected[i].y) << what << " sphere " << i;
+        EXPECT_EQ(got[i].z, expected[i].z) << what << " sphere " << i;
+        EXPECT_EQ(got[i].r, expected[i].r) << what << " sphere " << i;
+    }
+}
+
+} // namespace
+
+TEST_F(Poses, ProjectionAgainstItsTable) {
+    Load([](Cordix& m) {
+        m.Look().bodyParts[0][0] = true; // sphere 0 in the first body-part list
+        m.Look().bodyParts[9][2] = true; // sphere 2 in the head
+        m.Look().keyBalls[2] = 0;        // the head turns about sphere 0
+        m.Look().eyes[0] = 2;
+    });
+    struct Case {
+        const char* what;
+        std::function<void(BallState&)> set;
+        std::vector<Sphere> expected;
+    };
+    const Case cases[] = {
+        {"as recorded; the size change grows sphere 3",
+         [](BallState&) {},
+         {{0, -40, 0, 5}, {20, -40, 10, 10}, {-20, -60, 0, 15}, {0, 0, 0, 23}}},
+        {"a quarter turn: x becomes z and z becomes -x",
+         [](BallState& p) { p.rotation = 64; },
+         {{0, -40, 0, 5}, {10, -40, -20, 10}, {0, -60, 20, 15}, {0, 0, 0, 23}}},
+        {"twice the scale moves, the sphere scale sizes",
+         [](BallState& p) {
+             p.masterScale = 512;
+             p.ballScale = 512;
+         },
+         {{0, -80, 0, 10}, {40, -80, 20, 20}, {-40, -120, 0, 30}, {0, 0, 0, 46}}},
+        {"halfway to frame 1, without its size changes",
+         [](BallState& p) {
+             p.secondFrame = 1;
+             p.blendPercent = 50;
+             p.blendOffsetY = 10;
+         },
+         {{5, -35, 0, 5}, {25, -35, 10, 10}, {-15, -55, 0, 15}, {5, 5, 0, 20}}},
+        {"a large sphere scale stops at radius 64",
+         [](BallState& p) { p.ballScale = 1024; },
+         {{0, -40, 0, 20}, {20, -40, 10, 40}, {-20, -60, 0, 60}, {0, 0, 0, 64}}},
+        {"size offsets of a body part and of the first eye",
+         [](BallState& p) {
+             p.bodyPartSizeOffsets[0] = 3;
+             p.eyeSizeOffset[1] = 4;
+             p.eyeSizeOffset[0] = 100; // the second eye: none in this model
+         },
+         {{0, -40, 0, 8}, {20, -40, 10, 10}, {-20, -60, 0, 19}, {0, 0, 0, 23}}},
+        {"the head turns about its centre",
+         [](BallState& p) { p.headTrack.headRotation = 64; },
+         {{0, -40, 0, 5}, {20, -40, 10, 10}, {0, -60, 20, 15}, {0, 0, 0, 23}}},
+        {"the motion from frame 0 to frame 1 added; the size changes cancel",
+         [](BallState& p) {
+             p.diffFrames[2] = {0, 1, 0};
+         },
+         {{10, -40, 0, 5}, {30, -40, 10, 10}, {-10, -60, 0, 15}, {10, 0, 0, 20}}},
+        {"back from frame 1 to frame 0: the growth counts twice",
+         [](BallState& p) {
+             p.diffFrames[0] = {1, 0, 1};
+         },
+         {{-10, -40, 0, 5}, {10, -40, 10, 10}, {-30, -60, 0, 15}, {-10, 0, 0, 26}}},
+        {"difference slots of one frame or of no frame are skipped",
+         [](BallState& p) {
+             p.diffFrames[0] = {1, 1, 0};
+             p.diffFrames[1] = {0, 7, 0};
+             p.diffFrames[4] = {-1, 1, 0};
+         },
+         {{0, -40, 0, 5}, {20, -40, 10, 10}, {-20, -60, 0, 15}, {0, 0, 0, 23}}},
+        {"pre-rotation before rotation",
+         [](BallState& p) {
+             p.preRotation = 64;
+             p.rotation = 64;
+         },
+         {{0, -40, 0, 5}, {-20, -40, -10, 10}, {20, -60, 0, 15}, {0, 0, 0, 23}}},
+    };
+    for (const Case& c : cases) {
+        pose = BallState();
+        pose.masterScale = 256;
+        pose.ballScale = 256;
+        pose.afterTiltFixed = 1;
+        c.set(pose);
+        ExpectSpheres(Project(), c.expected, c.what);
+    }
+
+    pose = BallState();
+    pose.masterScale = 256;
+    pose.ballScale = 256;
+    pose.afterTiltFixed = 1;
+    pose.extraFuzz = 2;
+    Project();
+    EXPECT_EQ(pose.bounds.left, -35 - 7);
+    EXPECT_EQ(pose.bounds.right, 30 + 7);
+    EXPECT_EQ(pose.bounds.top, -75 - 7);
+    EXPECT_EQ(pose.bounds.bottom, 23 + 7);
+    EXPECT_EQ(pose.bounds.depth, 23 + 23);
+}
+
+TEST_F(Poses, RepeatedPosesComeFromTheCacheAndAfterTiltFollowsTheFacing) {
+    Load();
+    const BallFrameEx* first = &gloobs->GetCartesianCoordinates(pose);
+    EXPECT_EQ(&gloobs->GetCartesianCoordinates(pose), first);
+    pose.frameCounter++;
+    EXPECT_NE(&gloobs->GetCartesianCoordinates(pose), first);
+
+    EXPECT_EQ(gloobs->CalcAfterTilt(64, nullptr), -7); // side-on
+    EXPECT_EQ(gloobs->CalcAfterTilt(0, nullptr), -13); // head-on
+    EXPECT_EQ(gloobs->CalcAfterTilt(-128, nullptr), -13);
+    pose.afterTiltFixed = 0;
+    pose.rotation = 64;
+    Project();
+    EXPECT_EQ(pose.afterTilt, -7);
+}
+
+TEST_F(Poses, FatnessAndAddedSpheres) {
+    Load([](Cordix& m) {
+        auto& g = m.Growth();
+        g.fatDeltas[1] = 10;
+        g.thinDeltas[1] = -8;
+        g.sizeDifference[1] = 2;
+        g.addCount = 2;
+        g.added[0].base = 1;
+        g.added[0].x = 5;
+        g.added[0].ballSize = 8;
+        g.added[1].base = 2;
+        g.added[1].x = 9;
+        g.added[1].y = -3;
+        g.added[1].ballSize = 12;
+        g.added[1].addGroup = 1;
+    });
+    struct Case {
+        int fatness;
+        int delta;
+    };
+    for (Case c : {Case{50, 2}, Case{100, 12}, Case{0, -6}, Case{75, 7}}) {
+        gloobs->SetFatness(c.fatness, false);
+        EXPECT_EQ(gloobs->GetFatDelta(1), c.delta) << c.fatness;
+    }
+    gloobs->SetFatness(50, false);
+
+    // Group 1 is in use but not shown: far away, no size, outside the bounds.
+    EXPECT_EQ(gloobs->GetMorphPercent(1), 0);
+    ExpectSpheres(
+        Project(5),
+        {{0, -40, 0, 5}, {20, -40, 10, 11}, {-20, -60, 0, 15}, {0, 0, 0, 23}, {25, -40, 10, 4}},
+        "group 1 hidden");
+    EXPECT_EQ(pose.bounds.right, 31 + 5);
+    EXPECT_EQ(gloobs->GetNumAddedToProject(), 1);
+
+    gloobs->MorphAddedGloobs(1, 50, false); // offset (4.5, -1.5) rounds away from zero
+    ExpectSpheres(Project(6),
+                  {{0, -40, 0, 5},
+                   {20, -40, 10, 11},
+                   {-20, -60, 0, 15},
+                   {0, 0, 0, 23},
+                   {25, -40, 10, 4},
+                   {-15, -62, 0, 3}},
+                  "group 1 at half");
+    EXPECT_EQ(gloobs->GetNumAddedToProject(), 2);
+    gloobs->MorphAddedGloobs(5, 50, false); // a group nobody uses: nothing happens
+    EXPECT_EQ(gloobs->GetMorphPercent(5), -1);
+}
+
+TEST_F(Poses, AHiddenAddedSphereBeforeAShownOneLiesFarAway) {
+    Load([](Cordix& m) {
+        auto& g = m.Growth();
+        g.addCount = 2;
+        g.added[0].base = 2;
+        g.added[0].ballSize = 12;
+        g.added[0].addGroup = 3;
+        g.added[1].base = 1;
+        g.added[1].ballSize = 8;
+    });
+    ExpectSpheres(Project(6),
+                  {{0, -40, 0, 5},
+                   {20, -40, 10, 10},
+                   {-20, -60, 0, 15},
+                   {0, 0, 0, 23},
+                   {20480, 20480, 20480, 0},
+                   {20, -40, 10, 4}},
+                  "group 3 hidden");
+    EXPECT_EQ(pose.bounds.right, 30 + 5);
+}
+
+TEST_F(Poses, ATailSimulationMovesTheTailAndEndsOnItsRestoreFrame) {
+    Load();
+    CordixCache source;
+    source.SetFileName("\\KboFiles\\Dog\\Tail.crd", 1);
+    XTailCordix* tail = nullptr;
+    {
+        XTailCordixParse parse(&tail, source);
+        for (const char* line :
+             {"2 40 3 0 1 3", "lengths: 20", "constants: 40 3", "neutral 0 90 0"}) {
+            myistrstream stream(line);
+            parse.ParseLine(stream);
+        }
+    }
+    ASSERT_NE(tail, nullptr);
+    pose.tailSimul.reset(new XTailSimul(*tail, 0));
+    XTailCordix::Release(tail); // the simulation holds its own use
+
+    const std::vector<Sphere> recorded = Project();
+    EXPECT_EQ(recorded[1].x, 20); // the first projection only reads the recorded tail
+    pose.SetForNextFrame();
+    const BallFrameEx* moved = &gloobs->GetCartesianCoordinates(pose);
+    EXPECT_NE(moved->records[1].y, -40);                      // the spring pulls it along
+    EXPECT_EQ(&gloobs->GetCartesianCoordinates(pose), moved); // the same pose: the cache
+    BallState copy = pose;
+    EXPECT_TRUE(copy.SamePose(pose));
+    copy.tailSimul->SetForNextFrame(copy);
+    EXPECT_FALSE(copy.SamePose(pose)); // the tail's state is part of the pose
+
+    pose.tailSimul->SetRestoreNeutral(*pose.tailSimul->GetCordix(), pose,
+                                      XTVector3<long, long>(256, 256, 256), moved->records);
+    pose.SetForNextFrame();
+    EXPECT_FALSE(pose.tailSimul); // the pose is on its restore frame: the tail is dropped
+}
