@@ -1,6 +1,6 @@
 #include "creature/XGloobs.h"
 
-#include "creature/SpeciesMods.h"
+#include "creature/BodyModifications.h"
 #include "creature/XTailSimul.h"
 #include "engine/XMath.h"
 

@@ -2,7 +2,7 @@
 
 #include "creature/BallState.h"
 #include "creature/Cordix.h"
-#include "creature/SpeciesMods.h"
+#include "creature/BodyModifications.h"
 #include "creature/XGloobsDataBase.h"
 #include "engine/XMath.h"
 

@@ -1,4 +1,4 @@
-#include "creature/SpeciesMods.h"
+#include "creature/BodyModifications.h"
 
 #include "creature/Cordix.h"
 
