@@ -1,8 +1,8 @@
 #include "creature/XGloobsData.h"
 
 #include "creature/BallState.h"
-#include "creature/Cordix.h"
 #include "creature/BodyModifications.h"
+#include "creature/Cordix.h"
 #include "creature/XGloobsDataBase.h"
 #include "engine/XMath.h"
 
