@@ -27,6 +27,24 @@ int Cos(int a) {
 int Sin(int a) {
     return theSinTablePtr[((a + 128) & 255) - 128];
 }
+// The head tracking's cock, tilt and rotation about the origin.
+void TurnByHead(int& x, int& y, int& z, const HeadTrackParams& head) {
+    if (int c = head.headCock) {
+        int ny = (Cos(c) * y - Sin(c) * x) >> 8;
+        x = (Sin(c) * y + Cos(c) * x) >> 8;
+        y = ny;
+    }
+    if (int t = head.headTilt) {
+        int nz = (Cos(t) * z - Sin(t) * y) >> 8;
+        y = (Cos(t) * y + Sin(t) * z) >> 8;
+        z = nz;
+    }
+    if (int rot = head.headRotation) {
+        int nz = (Cos(rot) * z - Sin(rot) * x) >> 8;
+        x = (Cos(rot) * x + Sin(rot) * z) >> 8;
+        z = nz;
+    }
+}
 } // namespace
 
 XGloobs::XGloobs(const XLibraryList* modules) {
@@ -53,6 +71,20 @@ void XGloobs::SetupGloobsData() {
     InitBallSize(sizes);
     std::copy(sizes, sizes + itsNumGloobs, itsBaseSizes);
     InitAddedGloobs();
+}
+
+void XGloobs::ReloadCordixFile(Cordix* cordix) {
+    PurgeAllBallData();
+    SetMainCordix(cordix);
+    LoadGloobsHeader();
+    // Base sizes start again from the header, so that the head enlargement is not applied
+    // on top of the previous model's.
+    int sizes[kMaxBalls] = {};
+    InitBallSize(sizes);
+    std::copy(sizes, sizes + itsNumGloobs, itsBaseSizes);
+    InitAddedGloobs();
+    ForgetProjections();
+    FirstTimeBallMods();
 }
 
 void XGloobs::FirstTimeBallMods() {
@@ -172,7 +204,7 @@ int XGloobs::CalcAfterTilt(int rotation, const BallFrame* frame) const {
     if (key >= 0 && key < itsNumGloobs) {
         const XPointRot3_16& s = frame->Spheres()[key];
         int x = 0, y = 0, z = 100;
-        RotateBallPoint(x, y, z, s.angle1, s.angle2, s.angle3);
+        ::RotateBallPoint(x, y, z, s.angle1, s.angle2, s.angle3);
         if (x != 0 || z != 0)
             sum += RoundHalfAwayF(std::atan2(static_cast<double>(x), z) * 256.0 / TWO_PI);
     }
@@ -266,7 +298,7 @@ const BallFrame* XGloobs::GenerateDiffFrame(const BallFrame* raw, int32_t a, int
         if (dx == 0 && dy == 0 && dz == 0)
             continue;
         if (!keepLocal)
-            RotateBallPoint(dx, dy, dz, s[k].angle1, s[k].angle2, s[k].angle3);
+            ::RotateBallPoint(dx, dy, dz, s[k].angle1, s[k].angle2, s[k].angle3);
         s[k].x = Clamp16(s[k].x + dx);
         s[k].y = Clamp16(s[k].y + dy);
         s[k].z = Clamp16(s[k].z + dz);
@@ -279,8 +311,8 @@ const BallFrame* XGloobs::GenerateDiffFrame(const BallFrame* raw, int32_t a, int
                          fb->Spheres()[k].y - fa->Spheres()[key3].y,
                          fb->Spheres()[k].z - fa->Spheres()[key3].z};
             if (!keepLocal)
-                RotateBallPoint(ob[0], ob[1], ob[2], s[key3].angle1, s[key3].angle2,
-                                s[key3].angle3);
+                ::RotateBallPoint(ob[0], ob[1], ob[2], s[key3].angle1, s[key3].angle2,
+                                  s[key3].angle3);
             int offset[3];
             for (int c = 0; c < 3; ++c) {
                 if (share[k] + own[k] > 0) {
@@ -327,21 +359,7 @@ void XGloobs::TurnHead(BallFrameEx& out, const BallState& pose) const {
             continue;
         XPointRot3_16& r = out.records[ball];
         int x = r.x - centre.x, y = r.y - centre.y, z = r.z - centre.z;
-        if (int c = head.headCock) {
-            int ny = (Cos(c) * y - Sin(c) * x) >> 8;
-            x = (Sin(c) * y + Cos(c) * x) >> 8;
-            y = ny;
-        }
-        if (int t = head.headTilt) {
-            int nz = (Cos(t) * z - Sin(t) * y) >> 8;
-            y = (Cos(t) * y + Sin(t) * z) >> 8;
-            z = nz;
-        }
-        if (int rot = head.headRotation) {
-            int nz = (Cos(rot) * z - Sin(rot) * x) >> 8;
-            x = (Cos(rot) * x + Sin(rot) * z) >> 8;
-            z = nz;
-        }
+        TurnByHead(x, y, z, head);
         r.x = Clamp16(x + centre.x);
         r.y = Clamp16(y + centre.y);
         r.z = Clamp16(z + centre.z);
@@ -392,7 +410,7 @@ const BallFrameEx& XGloobs::GetCartesianCoordinates(BallState& pose) {
             r = out.records[base];
             int dx = itsAddedOffsets[i][0], dy = itsAddedOffsets[i][1], dz = itsAddedOffsets[i][2];
             if (dx != 0 || dy != 0 || dz != 0) {
-                RotateBallPoint(dx, dy, dz, r.angle1, r.angle2, r.angle3);
+                ::RotateBallPoint(dx, dy, dz, r.angle1, r.angle2, r.angle3);
                 r.x = Clamp16(r.x + dx);
                 r.y = Clamp16(r.y + dy);
                 r.z = Clamp16(r.z + dz);
@@ -431,8 +449,9 @@ const BallFrameEx& XGloobs::GetCartesianCoordinates(BallState& pose) {
         }
         int x = r.x * sx >> 8, y = r.y * sy >> 8, z = r.z * sz >> 8;
         if (pre)
-            RotateBallPoint(x, y, z, pose.preRotation, pose.preRoll, pose.preTilt, pose.preFourth);
-        RotateBallPoint(x, y, z, pose.rotation, pose.roll, pose.tilt, pose.afterTilt);
+            ::RotateBallPoint(x, y, z, pose.preRotation, pose.preRoll, pose.preTilt,
+                              pose.preFourth);
+        ::RotateBallPoint(x, y, z, pose.rotation, pose.roll, pose.tilt, pose.afterTilt);
         r.x = Clamp16(x);
         r.y = Clamp16(y);
         r.z = Clamp16(z);
@@ -505,5 +524,183 @@ const BallFrameEx& XGloobs::GetCartesianCoordinates(BallState& pose) {
     out.state = pose;
     out.valid = true;
     ReleaseRawFramePtr(pose.frame);
+    return out;
+}
+
+void XGloobs::ShowOrHideBall(int ball, vlbool show) {
+    Cordix* model = Model();
+    if (model && ball >= 0 && ball < kMaxBalls)
+        model->Look().omitted[ball] = !show;
+}
+
+XTPoint<int> XGloobs::GetBallPoint(BallState& pose, const XTRect<int>& rect, int ball) {
+    XTPoint<int> point;
+    GetBallOffset(point, pose, rect, ball);
+    return point;
+}
+
+const BallFrameEx& XGloobs::GetBallOffset(XTPoint<int>& out, BallState& pose,
+                                          const XTRect<int>& rect, int ball) {
+    const BallFrameEx& frame = GetCartesianCoordinates(pose);
+    const XPointRot3_16& r = frame.records[ball];
+    out = XTPoint<int>(r.x - frame.bounds[0] + rect.left, r.y - frame.bounds[1] + rect.top);
+    return frame;
+}
+
+void XGloobs::GetCenterOffset(const BallState& a, const BallState& b, XTPoint<int>& out) {
+    const BallState::Bounds& p = a.bounds;
+    const BallState::Bounds& q = b.bounds;
+    out = XTPoint<int>((p.left + p.right - q.right - q.left) / 2,
+                       (p.bottom + p.top - q.bottom - q.top) / 2);
+}
+
+void XGloobs::MoveFrameRect(XTRect<int>& rect, BallState& newPose, BallState& oldPose) {
+    if (newPose.SamePose(oldPose))
+        return;
+    if (newPose.anchorBall != BallState::kNoAnchor) {
+        MoveFrameRectBall(rect, newPose, oldPose, newPose.anchorBall);
+        return;
+    }
+    GetCartesianCoordinates(newPose);
+    const BallState::Bounds now = newPose.bounds;
+    // The old pose seen from the new angles, so that only the change of shape moves it.
+    const int saved[5] = {oldPose.rotation, oldPose.tilt, oldPose.roll, oldPose.afterTilt,
+                          oldPose.afterTiltFixed};
+    oldPose.rotation = newPose.rotation;
+    oldPose.tilt = newPose.tilt;
+    oldPose.roll = newPose.roll;
+    oldPose.afterTilt = newPose.afterTilt;
+    oldPose.afterTiltFixed = 1;
+    GetCartesianCoordinates(oldPose);
+    const BallState::Bounds before = oldPose.bounds;
+    oldPose.rotation = saved[0];
+    oldPose.tilt = saved[1];
+    oldPose.roll = saved[2];
+    oldPose.afterTilt = saved[3];
+    oldPose.afterTiltFixed = saved[4];
+    rect.left += now.left - before.left;
+    rect.top += now.top - before.top;
+    rect.right = rect.left + now.right - now.left;
+    rect.bottom = rect.top + now.bottom - now.top;
+}
+
+void XGloobs::MoveFrameRectBall(XTRect<int>& rect, BallState& newPose, BallState& oldPose,
+                                int ball) {
+    XTPoint<int> kept;
+    GetBallOffset(kept, oldPose, rect, ball);
+    const BallFrameEx* frame = &GetCartesianCoordinates(newPose);
+    if (newPose.tailSimul) {
+        newPose.tailSimul->MatchWorldOrigin(oldPose.tailSimul.get());
+        frame = &GetCartesianCoordinates(newPose);
+    }
+    const XPointRot3_16& r = frame->records[ball];
+    rect.left = kept.x - (r.x - newPose.bounds.left);
+    rect.top = kept.y - (r.y - newPose.bounds.top);
+    rect.right = rect.left + newPose.bounds.right - newPose.bounds.left;
+    rect.bottom = rect.top + newPose.bounds.bottom - newPose.bounds.top;
+}
+
+void XGloobs::CenterFrameOnBall(XTRect<int>& rect, BallState& pose, const XTPoint<int>& point) {
+    Cordix* model = Model();
+    int ball = model ? model->Look().keyBalls[1] : 0;
+    if (ball <= 0)
+        ball = 0;
+    const BallFrameEx& frame = GetCartesianCoordinates(pose);
+    const XPointRot3_16& r = frame.records[ball];
+    rect.left = point.x - (r.x - pose.bounds.left);
+    rect.top = point.y - (r.y - pose.bounds.top);
+    rect.right = rect.left + pose.bounds.right - pose.bounds.left;
+    rect.bottom = rect.top + pose.bounds.bottom - pose.bounds.top;
+}
+
+vlbool XGloobs::AreRawFramesEquivalent(int32_t a, int32_t b, int tolerance) {
+    if (a == b)
+        return true;
+    BallState pose;
+    pose.masterScale = 256;
+    pose.ballScale = 256;
+    pose.afterTiltFixed = 1;
+    pose.frame = a;
+    pose.rotation = CheckAlignment(b, a);
+    const BallFrameEx& first = GetCartesianCoordinates(pose);
+    std::vector<XPointRot3_16> turned(static_cast<size_t>(itsNumGloobs));
+    for (int ball = 0; ball < itsNumGloobs; ++ball)
+        turned[static_cast<size_t>(ball)] = first.records[ball];
+    pose.frame = b;
+    pose.rotation = 0;
+    const BallFrameEx& second = GetCartesianCoordinates(pose);
+    Cordix* model = Model();
+    int dx = 0, dy = 0, dz = 0;
+    const int key = model ? model->Look().keyBalls[1] : -1;
+    if (key >= 0 && key < itsNumGloobs) {
+        dx = turned[static_cast<size_t>(key)].x - second.records[key].x;
+        dy = turned[static_cast<size_t>(key)].y - second.records[key].y;
+        dz = turned[static_cast<size_t>(key)].z - second.records[key].z;
+    }
+    for (int ball = 0; ball < itsNumGloobs; ++ball) {
+        if (model && model->Look().omitted[ball])
+            continue;
+        const XPointRot3_16& p = turned[static_cast<size_t>(ball)];
+        const XPointRot3_16& q = second.records[ball];
+        if (std::abs(p.x - dx - q.x) > tolerance || std::abs(p.y - dy - q.y) > tolerance ||
+            std::abs(p.z - dz - q.z) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+XTVector3<int> XGloobs::GetRawOffset(int32_t a, int32_t b, int ball) {
+    int angle = CheckAlignment(a, b);
+    angle = ((angle + 128) & 255) - 128;
+    const BallFrame* first = GetRawFramePtr(a);
+    const XPointRot3_16 p = first->Spheres()[ball];
+    ReleaseRawFramePtr(a);
+    const BallFrame* second = GetRawFramePtr(b);
+    const XPointRot3_16 q = second->Spheres()[ball];
+    ReleaseRawFramePtr(b);
+    const int x = (Cos(angle) * q.x + Sin(angle) * q.z) >> 8;
+    const int z = (Cos(angle) * q.z - Sin(angle) * q.x) >> 8;
+    return XTVector3<int>(p.x - x, p.y - q.y, p.z - z);
+}
+
+int XGloobs::GetBallFrameFlags(int32_t frame) {
+    const int flags = GetRawFramePtr(frame)->flags;
+    ReleaseRawFramePtr(frame);
+    return flags;
+}
+
+void XGloobs::sRotatePoint(XTVector3<int>& v, int a1, int a2, int a3, int a4) {
+    ::RotateBallPoint(v.x, v.y, v.z, a1, a2, a3, a4);
+}
+
+void XGloobs::sRotatePoint(XTVector3<int>& v, const BallState& pose) {
+    sRotatePoint(v, pose.rotation, pose.roll, pose.tilt, pose.afterTilt);
+}
+
+void XGloobs::sRotatePoint(XTVector3<int>& v, const XPointRot3_16& record) {
+    sRotatePoint(v, record.angle1, record.angle2, record.angle3);
+}
+
+void XGloobs::RotateBallPoint(XTVector3<int>& v, const BallState& pose, int ball,
+                              const XPointRot3_16& record) const {
+    sRotatePoint(v, record);
+    Cordix* model = Model();
+    if (model && ball >= 0 && ball < kMaxBalls && model->Look().bodyParts[kHeadList][ball] &&
+        IsPresent(ball))
+        TurnByHead(v.x, v.y, v.z, pose.headTrack);
+    sRotatePoint(v, pose);
+}
+
+XIntRotation XGloobs::RotateBallPoint(const BallState& pose, int ball,
+                                      const XPointRot3_16& record) const {
+    XIntRotation out;
+    for (int axis = 0; axis < 3; ++axis) {
+        XTVector3<int> v;
+        (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = 256;
+        RotateBallPoint(v, pose, ball, record);
+        out.m[0][axis] = v.x;
+        out.m[1][axis] = v.y;
+        out.m[2][axis] = v.z;
+    }
     return out;
 }

@@ -6,7 +6,10 @@
 #include "creature/BallState.h"
 #include "creature/Cordix.h"
 #include "creature/XGloobsDataBase.h"
+#include "creature/XRotation.h"
+#include "creature/XTVector3.h"
 #include "engine/XArray.h"
+#include "engine/XStruct.h"
 
 #include <memory>
 #include <vector>
@@ -32,12 +35,17 @@ public:
 
     void InitGloobs(const char* folder, Cordix* cordix, const char* baseName);
     void SetupGloobsData();
+    // Takes a new model text (the pet's blended model changed): frame groups are freed,
+    // the header, added spheres and cached frames start again.
+    void ReloadCordixFile(Cordix* cordix);
     void FirstTimeBallMods();
     void InitAddedGloobs();
     void MorphAddedGloobs(int group, int percent, vlbool force);
     int GetMorphPercent(int group) const { return itsGroupPercent[group]; }
     void SetFatness(int fatness, vlbool force);
     int GetFatness() const { return itsFatness; }
+    // Sets or clears the sphere's omission flag in the model text.
+    void ShowOrHideBall(int ball, vlbool show);
 
     // The projected frame of pose; the pose receives its after-tilt and bounds. The frame
     // stays valid until the fourth following projection of another pose.
@@ -48,6 +56,39 @@ public:
     int GetNumAddedToProject() const { return itsNumAddedToProject; }
     // rotation plus the facing of key sphere 1 in frame, turned into an after-tilt.
     int CalcAfterTilt(int rotation, const BallFrame* frame) const;
+
+    // Where ball appears on screen for a creature drawn in rect.
+    XTPoint<int> GetBallPoint(BallState& pose, const XTRect<int>& rect, int ball);
+    const BallFrameEx& GetBallOffset(XTPoint<int>& out, BallState& pose, const XTRect<int>& rect,
+                                     int ball);
+    // Half the difference of the two poses' bound sums.
+    static void GetCenterOffset(const BallState& a, const BallState& b, XTPoint<int>& out);
+    // Keep the creature in place on screen when newPose replaces oldPose in rect.
+    void MoveFrameRect(XTRect<int>& rect, BallState& newPose, BallState& oldPose);
+    void MoveFrameRectBall(XTRect<int>& rect, BallState& newPose, BallState& oldPose, int ball);
+    // rect takes the pose's bounds, placed so that key sphere 1 lands on point.
+    void CenterFrameOnBall(XTRect<int>& rect, BallState& pose, const XTPoint<int>& point);
+    // Whether frames a and b show the same shape within tolerance once a is turned to b's
+    // facing and moved onto b at key sphere 1.
+    vlbool AreRawFramesEquivalent(int32_t a, int32_t b, int tolerance);
+    // Sphere ball's raw position in a minus its position in b turned to a's alignment.
+    XTVector3<int> GetRawOffset(int32_t a, int32_t b, int ball);
+    // The flags of the frame's record (first or last of a run).
+    int GetBallFrameFlags(int32_t frame);
+
+    // Rotation, roll, tilt and fourth angle, each step like RotateBallPoint of the frames.
+    static void sRotatePoint(XTVector3<int>& v, int a1, int a2, int a3, int a4 = 0);
+    // The pose's rotation, roll, tilt and after-tilt.
+    static void sRotatePoint(XTVector3<int>& v, const BallState& pose);
+    // The record's three angles.
+    static void sRotatePoint(XTVector3<int>& v, const XPointRot3_16& record);
+    // Turns v as sphere ball of record is turned on screen: its own angles, the head
+    // tracking when it belongs to the head, then the pose's angles.
+    void RotateBallPoint(XTVector3<int>& v, const BallState& pose, int ball,
+                         const XPointRot3_16& record) const;
+    // The same applied to the three unit axes (256 long), as columns.
+    XIntRotation RotateBallPoint(const BallState& pose, int ball,
+                                 const XPointRot3_16& record) const;
 
     // A cached frame of an unchanged pose would show the old sizes and added spheres.
     void ForgetProjections();

@@ -29,6 +29,7 @@ FrameSetImage FourSpheres() {
                         {30, -40, 10, 0, 0, 0, 0},
                         {-10, -60, 0, 0, 0, 0, 0},
                         {10, 0, 0, 0, 0, 0, 0}};
+    group[1].flags = 2; // the last frame of its run
     set.groups.push_back(group);
     return set;
 }
@@ -291,4 +292,152 @@ TEST_F(Poses, ATailSimulationMovesTheTailAndEndsOnItsRestoreFrame) {
                                       XTVector3<long, long>(256, 256, 256), moved->records);
     pose.SetForNextFrame();
     EXPECT_FALSE(pose.tailSimul); // the pose is on its restore frame: the tail is dropped
+}
+
+// Frame 0 has bounds (-40, -80) to (35, 28), frame 1 (-30, -80) to (45, 25).
+TEST_F(Poses, ScreenPointsAndKeepingTheCreatureInPlace) {
+    Load();
+    const XTRect<int> start(100, 200, 175, 308);
+    EXPECT_EQ(gloobs->GetBallPoint(pose, start, 2), XTPoint<int>(120, 220));
+
+    BallState next = pose;
+    next.frame = 1;
+    gloobs->GetCartesianCoordinates(next);
+    XTPoint<int> center;
+    XGloobs::GetCenterOffset(pose, next, center);
+    EXPECT_EQ(center, XTPoint<int>(-10, 1));
+
+    struct Case {
+        const char* what;
+        std::function<void(BallState&)> change;
+        XTRect<int> expected;
+    };
+    const Case cases[] = {
+        {"the same pose leaves the rectangle", [](BallState&) {}, start},
+        {"a new frame keeps the model origin where it was", [](BallState& p) { p.frame = 1; },
+         XTRect<int>(110, 200, 185, 305)},
+        {"an anchor sphere stays on its screen point",
+         [](BallState& p) {
+             p.frame = 1;
+             p.anchorBall = 2;
+         },
+         XTRect<int>(100, 200, 175, 305)},
+        {"a turn compares the old pose at the new angles and takes the new size",
+         [](BallState& p) { p.rotation = 64; }, XTRect<int>(100, 200, 156, 308)},
+    };
+    for (const Case& c : cases) {
+        BallState old = pose;
+        BallState now = pose;
+        c.change(now);
+        XTRect<int> rect = start;
+        gloobs->MoveFrameRect(rect, now, old);
+        EXPECT_EQ(rect, c.expected) << c.what;
+        EXPECT_EQ(old.rotation, 0) << c.what;
+        if (now.anchorBall >= 0)
+            EXPECT_EQ(gloobs->GetBallPoint(now, rect, 2), XTPoint<int>(120, 220)) << c.what;
+    }
+}
+
+TEST_F(Poses, CenteringOnKeySphereOne) {
+    for (int key : {-1, 2}) {
+        Load([key](Cordix& m) { m.Look().keyBalls[1] = key; });
+        XTRect<int> rect;
+        gloobs->CenterFrameOnBall(rect, pose, XTPoint<int>(50, 60));
+        // Without key sphere 1 sphere 0, at (0, -40), is centred.
+        const XTRect<int> expected =
+            key < 0 ? XTRect<int>(10, 20, 85, 128) : XTRect<int>(30, 40, 105, 148);
+        EXPECT_EQ(rect, expected) << "key " << key;
+        EXPECT_EQ(gloobs->GetBallPoint(pose, rect, key < 0 ? 0 : key), XTPoint<int>(50, 60));
+    }
+}
+
+TEST_F(Poses, RawFramesHiddenSpheresAndFlags) {
+    Load();
+    EXPECT_EQ(gloobs->GetRawOffset(1, 0, 3), XTVector3<int>(10, 0, 0));
+    EXPECT_EQ(gloobs->GetRawOffset(0, 1, 2), XTVector3<int>(-10, 0, 0));
+    EXPECT_EQ(gloobs->GetBallFrameFlags(0), 0);
+    EXPECT_EQ(gloobs->GetBallFrameFlags(1), 2);
+
+    // Sphere 2 no longer widens the bounds to the left and top.
+    gloobs->ShowOrHideBall(2, false);
+    gloobs->GetCartesianCoordinates(pose);
+    EXPECT_EQ(pose.bounds.left, -28);
+    EXPECT_EQ(pose.bounds.top, -55);
+    gloobs->ShowOrHideBall(2, true);
+    pose.frameCounter++;
+    gloobs->GetCartesianCoordinates(pose);
+    EXPECT_EQ(pose.bounds.left, -40);
+    EXPECT_EQ(pose.bounds.top, -80);
+}
+
+TEST_F(Poses, ReloadingTheModelStartsSizesAndProjectionsAgain) {
+    Load();
+    EXPECT_EQ(Project()[1].r, 10);
+    Cordix grown{nullptr};
+    grown.Look().bodyParts[9][1] = true; // sphere 1 in the head
+    grown.Growth().extensions.headEnlargement[0] = 150;
+    for (int reload = 0; reload < 2; ++reload) {
+        gloobs->ReloadCordixFile(&grown);
+        EXPECT_EQ(gloobs->GetMainCordix(), &grown);
+        EXPECT_EQ(gloobs->GetBaseSize(1), 30) << "reload " << reload; // not 45 the second time
+        EXPECT_EQ(Project()[1].r, 15) << "reload " << reload; // the same pose, projected anew
+    }
+}
+
+TEST_F(Poses, RotatingPointsLikeSpheres) {
+    Load([](Cordix& m) { m.Look().bodyParts[9][2] = true; });
+    pose.rotation = 64;
+    pose.headTrack.headRotation = 64;
+    const XPointRot3_16 still{};
+    const XPointRot3_16 turned{0, 0, 0, 0, 64, 0, 0}; // angle1: the x-z plane
+    struct Case {
+        const char* what;
+        int ball;
+        const XPointRot3_16& record;
+        XTVector3<int> expected;
+    };
+    const Case cases[] = {
+        {"the pose's quarter turn", 0, still, {0, 0, -256}},
+        {"a head sphere turns with the head first", 2, still, {-256, 0, 0}},
+        {"the record's own angle before the pose's", 0, turned, {-256, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        XTVector3<int> v(256, 0, 0);
+        gloobs->RotateBallPoint(v, pose, c.ball, c.record);
+        EXPECT_EQ(v, c.expected) << c.what;
+    }
+
+    XTVector3<int> v(256, 0, 0);
+    XGloobs::sRotatePoint(v, turned);
+    EXPECT_EQ(v, XTVector3<int>(0, 0, -256));
+
+    // Outside the head the matrix is the pose's own turn.
+    pose.tilt = 20;
+    pose.roll = -30;
+    pose.afterTilt = -7;
+    XIntRotation fromPose;
+    fromPose.FromPose(pose);
+    const XIntRotation matrix = gloobs->RotateBallPoint(pose, 0, still);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            EXPECT_EQ(matrix.m[row][col], fromPose.m[row][col]) << row << ", " << col;
+}
+
+// Frame 1 is frame 0 moved 10 to the right.
+TEST_F(Poses, EquivalentRawFrames) {
+    struct Case {
+        int32_t a, b;
+        int keyOne, tolerance;
+        bool expected;
+    };
+    const Case cases[] = {
+        {1, 1, -1, 0, true},  {0, 1, -1, 9, false}, {0, 1, -1, 10, true},
+        {1, 0, -1, 10, true}, {0, 1, 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        Load([&c](Cordix& m) { m.Look().keyBalls[1] = c.keyOne; });
+        EXPECT_EQ(gloobs->AreRawFramesEquivalent(c.a, c.b, c.tolerance), c.expected)
+            << c.a << " and " << c.b << ", key sphere 1 " << c.keyOne << ", tolerance "
+            << c.tolerance;
+    }
 }
