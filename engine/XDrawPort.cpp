@@ -3,6 +3,7 @@
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
 #include "engine/XCircle.h"
+#include "engine/XMath.h"
 #include "engine/XTrace.h"
 #include "platform/Presenter.h"
 
@@ -177,40 +178,10 @@ bool XDrawPort::ClipPair(const XDrawPort& source, const XDrawPort& destination, 
                          XTRect<int>& d) {
     s.Offset(source.itsOrigin);
     d.Offset(destination.itsOrigin);
-    const XTRect<int>& sb = source.itsBounds;
-    const XTRect<int>& db = destination.itsBounds;
-    auto moveLeft = [](XTRect<int>& a, XTRect<int>& b, int edge) {
-        if (a.left < edge) {
-            b.left += edge - a.left;
-            a.left = edge;
-        }
-    };
-    auto moveRight = [](XTRect<int>& a, XTRect<int>& b, int edge) {
-        if (a.right > edge) {
-            b.right -= a.right - edge;
-            a.right = edge;
-        }
-    };
-    auto moveTop = [](XTRect<int>& a, XTRect<int>& b, int edge) {
-        if (a.top < edge) {
-            b.top += edge - a.top;
-            a.top = edge;
-        }
-    };
-    auto moveBottom = [](XTRect<int>& a, XTRect<int>& b, int edge) {
-        if (a.bottom > edge) {
-            b.bottom -= a.bottom - edge;
-            a.bottom = edge;
-        }
-    };
-    moveLeft(s, d, sb.left);
-    moveLeft(d, s, db.left);
-    moveRight(s, d, sb.right);
-    moveRight(d, s, db.right);
-    moveTop(s, d, sb.top);
-    moveTop(d, s, db.top);
-    moveBottom(s, d, sb.bottom);
-    moveBottom(d, s, db.bottom);
+    // Each edge moves with its partner's; edges don't affect one another, so clipping
+    // against the source's bounds and then the destination's gives the pair's clip.
+    ClipRects(source.itsBounds, s, d);
+    ClipRects(destination.itsBounds, d, s);
     // Copies are of equal size; a caller's uneven pair copies what both can hold.
     int width = std::min(s.Width(), d.Width());
     int height = std::min(s.Height(), d.Height());
