@@ -1,7 +1,7 @@
 #pragma once
-// One pose of a creature. The model text fills the head-shot pose; the fields that only
-// projection uses (the second frame and its blend, difference frames, the tail simulation,
-// the bounds and the stacked sprites) come with the sphere model.
+// One pose of a creature: which recorded frame, how blended with a second frame and with
+// difference frames, how rotated, scaled and with the head turned, plus the state that
+// scripts and the drawing keep with it (depth carry, clipping, bounds, stacked sprites).
 
 #include <cstdint>
 
@@ -50,7 +50,10 @@ struct HeadTrackParams {
     bool operator==(const HeadTrackParams&) const = default;
 };
 
-struct BallState {
+class XSprite;
+
+// The part of a pose that decides whether two poses project alike (with the tail).
+struct BallStateCompared {
     static constexpr int kNoAnchor = -2;
 
     int32_t frame = 0;
@@ -93,12 +96,32 @@ struct BallState {
         int keepLocal = 0;
         bool operator==(const DiffFrame&) const = default;
     } diffFrames[5];
+
+    bool operator==(const BallStateCompared&) const = default;
+};
+
+struct BallState : BallStateCompared {
+    // Slots 0 to 141 ride on their sphere; the last two are drawn in layers around the
+    // head and behind the whole model.
+    static constexpr int kStackSlots = 144;
+    static constexpr int kHeadStackSlot = 142;
+    static constexpr int kBehindStackSlot = 143;
+
     TailSimulHolder tailSimul;
+    // Depth carried from pose to pose while a creature moves through something (a pet
+    // door): the anchor sphere's change of depth accumulates here.
+    int carryDepth = 0;
+    int depthBase = 0;
+    // Drawing clipped to a rectangle once the spheres reach the clip depth.
+    int clipFlag = 0;
+    int clipDepth = 0;
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
     // Written by every projection; not part of what makes two poses the same.
     struct Bounds {
         int left = 0, top = 0, right = 0, bottom = 0, nearZ = 0, farZ = 0, depth = 0;
         bool operator==(const Bounds&) const = default;
     } bounds;
+    XSprite* stacked[kStackSlots] = {};
 
     void Clear() { *this = BallState(); }
     // Commits the tail's next state (dropping a tail that has settled on its restore
@@ -112,11 +135,9 @@ struct BallState {
     void SetTilt(int value) { tilt = value; }
     void SetRoll(int value) { roll = value; }
 
-    bool operator==(const BallState&) const = default;
-    // Equal as poses: everything but the bounds a projection writes.
+    // Equal as poses: the compared part and the tail's state.
     bool SamePose(const BallState& other) const {
-        BallState a = *this, b = other;
-        a.bounds = b.bounds = Bounds();
-        return a == b;
+        return static_cast<const BallStateCompared&>(*this) == other &&
+               tailSimul == other.tailSimul;
     }
 };

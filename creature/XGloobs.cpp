@@ -3,6 +3,7 @@
 #include "creature/BodyModifications.h"
 #include "creature/XTailSimul.h"
 #include "engine/XMath.h"
+#include "engine/XSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -587,13 +588,15 @@ void XGloobs::MoveFrameRect(XTRect<int>& rect, BallState& newPose, BallState& ol
 void XGloobs::MoveFrameRectBall(XTRect<int>& rect, BallState& newPose, BallState& oldPose,
                                 int ball) {
     XTPoint<int> kept;
-    GetBallOffset(kept, oldPose, rect, ball);
+    const int oldDepth = GetBallOffset(kept, oldPose, rect, ball).records[ball].z;
     const BallFrameEx* frame = &GetCartesianCoordinates(newPose);
     if (newPose.tailSimul) {
         newPose.tailSimul->MatchWorldOrigin(oldPose.tailSimul.get());
         frame = &GetCartesianCoordinates(newPose);
     }
     const XPointRot3_16& r = frame->records[ball];
+    if (newPose.carryDepth || oldPose.carryDepth)
+        newPose.depthBase += oldDepth - r.z;
     rect.left = kept.x - (r.x - newPose.bounds.left);
     rect.top = kept.y - (r.y - newPose.bounds.top);
     rect.right = rect.left + newPose.bounds.right - newPose.bounds.left;
@@ -675,6 +678,40 @@ void XGloobs::sRotatePoint(XTVector3<int>& v, int a1, int a2, int a3, int a4) {
 
 void XGloobs::sRotatePoint(XTVector3<int>& v, const BallState& pose) {
     sRotatePoint(v, pose.rotation, pose.roll, pose.tilt, pose.afterTilt);
+}
+
+void XGloobs::sRotatePoint(XTVector3<int>& v, const RotateParams& params) {
+    sRotatePoint(v, params.rotation, params.roll, params.tilt, params.afterTilt);
+}
+
+void XGloobs::SetStackedSprite(BallState& pose, XSprite* sprite, EStackMode mode, int ball) {
+    int slot;
+    switch (mode) {
+    case kStackOnBall:
+        if (ball < 0 || ball >= kMaxBalls)
+            return;
+        slot = ball;
+        break;
+    case kStackAroundHead:
+        slot = BallState::kHeadStackSlot;
+        break;
+    case kStackBehind:
+        slot = BallState::kBehindStackSlot;
+        break;
+    default:
+        return;
+    }
+    pose.stacked[slot] = sprite;
+    if (sprite)
+        sprite->SetStacked(true);
+}
+
+void XGloobs::EndStackedSprite(BallState& pose) {
+    for (XSprite*& sprite : pose.stacked) {
+        if (sprite)
+            sprite->SetStacked(false);
+        sprite = nullptr;
+    }
 }
 
 void XGloobs::sRotatePoint(XTVector3<int>& v, const XPointRot3_16& record) {

@@ -15,6 +15,19 @@
 #include <vector>
 
 // One projected frame.
+class XSprite;
+
+// How a sprite stacked on a pose is drawn with the model.
+enum EStackMode : int32_t { kStackOnBall = 0, kStackAroundHead = 1, kStackBehind = 2 };
+
+// The angles of a pose's rotation, applied in this order.
+struct RotateParams {
+    int rotation = 0;
+    int roll = 0;
+    int tilt = 0;
+    int afterTilt = 0;
+};
+
 struct BallFrameEx {
     explicit BallFrameEx(int records) : records(records) { state.frame = -1; }
 
@@ -80,6 +93,7 @@ public:
     static void sRotatePoint(XTVector3<int>& v, int a1, int a2, int a3, int a4 = 0);
     // The pose's rotation, roll, tilt and after-tilt.
     static void sRotatePoint(XTVector3<int>& v, const BallState& pose);
+    static void sRotatePoint(XTVector3<int>& v, const RotateParams& params);
     // The record's three angles.
     static void sRotatePoint(XTVector3<int>& v, const XPointRot3_16& record);
     // Turns v as sphere ball of record is turned on screen: its own angles, the head
@@ -89,6 +103,11 @@ public:
     // The same applied to the three unit axes (256 long), as columns.
     XIntRotation RotateBallPoint(const BallState& pose, int ball,
                                  const XPointRot3_16& record) const;
+
+    // Puts a sprite on the pose to be drawn with the model: mode 0 rides on the sphere,
+    // 1 is layered around the head, 2 is drawn behind the model.
+    static void SetStackedSprite(BallState& pose, XSprite* sprite, EStackMode mode, int ball);
+    static void EndStackedSprite(BallState& pose);
 
     // A cached frame of an unchanged pose would show the old sizes and added spheres.
     void ForgetProjections();

@@ -3,6 +3,7 @@
 #include "creature/BallFrameFile.h"
 #include "creature/CordixCache.h"
 #include "creature/XTailSimul.h"
+#include "engine/XSprite.h"
 #include "engine/XSystem.h"
 #include "tests/creature/ModelTextTest.h"
 
@@ -151,6 +152,20 @@ TEST_F(Poses, ProjectionAgainstItsTable) {
              p.rotation = 64;
          },
          {{0, -40, 0, 5}, {-20, -40, -10, 10}, {20, -60, 0, 15}, {0, 0, 0, 23}}},
+        {"a quarter roll: x becomes y and y becomes -x",
+         [](BallState& p) { p.roll = 64; },
+         {{-40, 0, 0, 5}, {-40, -20, 10, 10}, {-60, 20, 0, 15}, {0, 0, 0, 23}}},
+        {"a quarter tilt: y becomes z and z becomes -y",
+         [](BallState& p) { p.tilt = 64; },
+         {{0, 0, 40, 5}, {20, 10, 40, 10}, {-20, 0, 60, 15}, {0, 0, 0, 23}}},
+        {"stretched along x, turned, tilted, with smaller spheres",
+         [](BallState& p) {
+             p.scaleX = 256;
+             p.rotation = 64;
+             p.tilt = 64;
+             p.ballScale = 384;
+         },
+         {{0, 0, 40, 7}, {10, -40, 40, 15}, {0, 40, 60, 22}, {0, 0, 0, 34}}},
     };
     for (const Case& c : cases) {
         pose = BallState();
@@ -333,9 +348,59 @@ TEST_F(Poses, ScreenPointsAndKeepingTheCreatureInPlace) {
         gloobs->MoveFrameRect(rect, now, old);
         EXPECT_EQ(rect, c.expected) << c.what;
         EXPECT_EQ(old.rotation, 0) << c.what;
-        if (now.anchorBall >= 0)
+        if (now.anchorBall >= 0) {
             EXPECT_EQ(gloobs->GetBallPoint(now, rect, 2), XTPoint<int>(120, 220)) << c.what;
+        }
     }
+}
+
+TEST_F(Poses, StackedSpritesAndCarriedDepth) {
+    Load();
+    XSprite onBall, aroundHead, behind, ignored;
+    XGloobs::SetStackedSprite(pose, &onBall, kStackOnBall, 3);
+    XGloobs::SetStackedSprite(pose, &aroundHead, kStackAroundHead, 3);
+    XGloobs::SetStackedSprite(pose, &behind, kStackBehind, 0);
+    XGloobs::SetStackedSprite(pose, &ignored, static_cast<EStackMode>(3), 1);
+    XGloobs::SetStackedSprite(pose, &ignored, kStackOnBall, 142); // no such sphere
+    EXPECT_EQ(pose.stacked[3], &onBall);
+    EXPECT_EQ(pose.stacked[BallState::kHeadStackSlot], &aroundHead);
+    EXPECT_EQ(pose.stacked[BallState::kBehindStackSlot], &behind);
+    EXPECT_EQ(pose.stacked[1], nullptr);
+    EXPECT_TRUE(onBall.GetStacked() && aroundHead.GetStacked() && behind.GetStacked());
+    EXPECT_FALSE(ignored.GetStacked());
+    BallState other = pose;
+    other.stacked[3] = nullptr;
+    EXPECT_TRUE(other.SamePose(pose)); // riders don't change how the pose projects
+    XGloobs::EndStackedSprite(pose);
+    EXPECT_FALSE(onBall.GetStacked() || aroundHead.GetStacked() || behind.GetStacked());
+    EXPECT_EQ(pose.stacked[3], nullptr);
+
+    // Turning a quarter about the anchor, sphere 1 goes from depth 10 to -20.
+    for (int carry : {0, 1}) {
+        BallState old = pose;
+        old.carryDepth = carry;
+        BallState now = old;
+        now.rotation = 64;
+        now.anchorBall = 1;
+        now.depthBase = 5;
+        XTRect<int> rect(100, 200, 175, 308);
+        gloobs->MoveFrameRect(rect, now, old);
+        EXPECT_EQ(now.depthBase, carry ? 5 + 30 : 5) << "carry " << carry;
+    }
+}
+
+// Frame 1 faces a quarter turn away from frame 0.
+TEST_F(Poses, FramesOfAnotherFacingAreTurnedBeforeTheyMeet) {
+    Load();
+    Project(); // loads the group
+    gloobs->SetAlignment(0, 0);
+    gloobs->SetAlignment(1, 64);
+    pose.secondFrame = 1;
+    pose.blendPercent = 50;
+    ExpectSpheres(Project(), {{0, -40, 5, 5}, {5, -40, 20, 10}, {-10, -60, -5, 15}, {0, 0, 5, 20}},
+                  "halfway to frame 1 turned to frame 0's facing");
+    EXPECT_EQ(gloobs->GetRawOffset(1, 0, 1), XTVector3<int>(20, 0, 30));
+    EXPECT_FALSE(gloobs->AreRawFramesEquivalent(0, 1, 0));
 }
 
 TEST_F(Poses, CenteringOnKeySphereOne) {
@@ -410,6 +475,8 @@ TEST_F(Poses, RotatingPointsLikeSpheres) {
     XTVector3<int> v(256, 0, 0);
     XGloobs::sRotatePoint(v, turned);
     EXPECT_EQ(v, XTVector3<int>(0, 0, -256));
+    XGloobs::sRotatePoint(v, RotateParams{0, 0, 64, 0}); // tilt
+    EXPECT_EQ(v, XTVector3<int>(0, -256, 0));
 
     // Outside the head the matrix is the pose's own turn.
     pose.tilt = 20;
