@@ -312,28 +312,27 @@ void Cordix::ReadTextureList(Parse& parse) {
             break;
         }
         TextureLookup& slot = itsTextures[index++];
-        auto source = std::make_unique<TextureSource>();
+        char name[kPathSize] = {};
+        int width = 256, height = 256;
         CordixNumbers numbers(line, parse.cache);
-        if (!numbers.NextWord(source->name, kPathSize))
+        if (!numbers.NextWord(name, kPathSize))
             continue;
-        numbers.Columns(slot.singleColor, source->width, source->height);
-        if (source->width < 1 || source->height < 1 || source->width > kMaxTextureSide ||
-            source->height > kMaxTextureSide)
-            parse.cache.RaiseCorrupt("%s: texture '%s' of %d by %d", section, source->name,
-                                     source->width, source->height);
-        // The picture must be there and readable now; the sphere model tiles it later.
+        numbers.Columns(slot.singleColor, width, height);
+        if (width < 1 || height < 1 || width > kMaxTextureSide || height > kMaxTextureSide)
+            parse.cache.RaiseCorrupt("%s: texture '%s' of %d by %d", section, name, width, height);
+        // The picture must be there and readable now; it is tiled on first use.
         std::unique_ptr<XMemory> picture;
         try {
-            picture.reset(LoadDIBFile(source->name, itsModules.get(), false));
+            picture.reset(LoadDIBFile(name, itsModules.get(), false));
         } catch (ErrorType error) {
             XApex::lastClearedError = error;
             XApex::theirError = ErrNone;
         }
         if (!picture) {
-            XTrace("#### WARNING: texture '%s' did not load!!!", source->name);
+            XTrace("#### WARNING: texture '%s' did not load!!!", name);
             continue;
         }
-        slot.texture = std::move(source);
+        slot.texture = std::make_unique<XTexture>(name, width, height, false, itsModules.get());
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "creature/BallState.h"
 #include "creature/CordixCache.h"
+#include "engine/Xtexture.h"
 
 #include <memory>
 #include <vector>
@@ -37,17 +38,9 @@ constexpr int kNameSize = 100;
 constexpr int kPathSize = 260;
 } // namespace CordixLimits
 
-// The picture and size of one texture of the model's texture table. The drawable texture
-// is made from it when the sphere model loads its textures.
-struct TextureSource {
-    char name[CordixLimits::kPathSize] = {};
-    int width = 256;
-    int height = 256;
-};
-
 struct TextureLookup {
     int singleColor = 1;
-    std::unique_ptr<TextureSource> texture; // none when the slot is empty
+    std::unique_ptr<XTexture> texture; // none when the slot is empty
 
     void Clear();
 };

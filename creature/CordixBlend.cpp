@@ -40,7 +40,7 @@ void Cordix::CopyTextures(const Cordix& source) {
         const TextureLookup& from = source.itsTextures[i];
         itsTextures[i].singleColor = from.singleColor;
         itsTextures[i].texture =
-            from.texture ? std::make_unique<TextureSource>(*from.texture) : nullptr;
+            from.texture ? std::make_unique<XTexture>(*from.texture) : nullptr;
     }
 }
 

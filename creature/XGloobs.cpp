@@ -4,6 +4,7 @@
 #include "creature/XTailSimul.h"
 #include "engine/XMath.h"
 #include "engine/XSprite.h"
+#include "engine/Xtexture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,8 @@ XGloobs::XGloobs(const XLibraryList* modules) {
     if (modules)
         itsLibraryList = std::make_unique<XLibraryList>(*modules);
     std::fill(std::begin(itsGroupPercent), std::end(itsGroupPercent), -1);
+    std::fill(std::begin(itsBallSingleColor), std::end(itsBallSingleColor), 1);
+    std::fill(std::begin(itsGroupColorIndex), std::end(itsGroupColorIndex), -1);
 }
 
 XGloobs::~XGloobs() = default;
@@ -60,6 +63,7 @@ void XGloobs::InitGloobs(const char* folder, Cordix* cordix, const char* baseNam
     InitGloobsData(folder, cordix, baseName);
     LoadGloobsHeader();
     SetupGloobsData();
+    LoadTextures();
     FirstTimeBallMods();
 }
 
@@ -85,6 +89,7 @@ void XGloobs::ReloadCordixFile(Cordix* cordix) {
     std::copy(sizes, sizes + itsNumGloobs, itsBaseSizes);
     InitAddedGloobs();
     ForgetProjections();
+    LoadTextures();
     FirstTimeBallMods();
 }
 

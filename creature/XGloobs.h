@@ -16,6 +16,8 @@
 
 // One projected frame.
 class XSprite;
+class XTexture;
+struct PetSavedColorInfo;
 
 // How a sprite stacked on a pose is drawn with the model.
 enum EStackMode : int32_t { kStackOnBall = 0, kStackAroundHead = 1, kStackBehind = 2 };
@@ -112,6 +114,26 @@ public:
     // A cached frame of an unchanged pose would show the old sizes and added spheres.
     void ForgetProjections();
 
+    // ---- Colour changes: painting and colours a pet brings along ----
+    static constexpr int kColorGroups = 11;
+    // Every sphere with a texture gets its own copy of the model's, which a recolouring
+    // may swap for the default texture.
+    void LoadTextures();
+    void ClearTextures();
+    void SetIndivBallIndex(int ball, int index);
+    void SetIndivBallColor(int ball, int paletteGroup);
+    void SetGroupIndex(int group, int index);
+    void SetGroupColor(int group, int paletteGroup);
+    void SetGroupBallIndex(int ball, int index);
+    void SetGroupBallColor(int ball, int paletteGroup);
+    void RestoreGloobsColor();
+    void SaveChangedColors(PetSavedColorInfo& record) const;
+    void LoadChangedColors(const PetSavedColorInfo& record);
+    XTexture* GetBallTexture(int ball) const { return itsBallTextures[ball].get(); }
+    int GetBallSingleColor(int ball) const { return itsBallSingleColor[ball]; }
+    int GetBallColorChanged(int ball) const { return itsBallColorChanged[ball]; }
+    int GetGroupColorIndex(int group) const { return itsGroupColorIndex[group]; }
+
 private:
     const BallFrame* GenerateBlendFrame(const BallFrame* first, const BallState& pose);
     // Adds the motion from frame a to frame b to raw, in the scratch frame.
@@ -133,4 +155,12 @@ private:
     int itsFatDeltas[CordixLimits::kMaxBalls] = {};
     // Where blend frames are built: a frame record of 67 spheres and 67 size changes.
     std::vector<unsigned char> itsScratch;
+
+    void _setBallColorIndex(int ball, int index);
+    void _setDefaultTexture(int ball);
+    void GiveModelTexture(int ball);
+    std::unique_ptr<XTexture> itsBallTextures[CordixLimits::kMaxBalls];
+    int itsBallSingleColor[CordixLimits::kMaxBalls];
+    int itsBallColorChanged[CordixLimits::kMaxBalls] = {};
+    int itsGroupColorIndex[kColorGroups];
 };

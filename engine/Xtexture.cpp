@@ -2,6 +2,7 @@
 
 #include "engine/XApex.h"
 #include "engine/XCircle.h"
+#include "engine/XDownload.h"
 #include "engine/XDrawPort.h"
 #include "engine/XMemory.h"
 #include "engine/XTrace.h"
@@ -112,8 +113,11 @@ TiledFilmstrip::~TiledFilmstrip() {
 
 // ---- XTexture ----------------------------------------------------------------------------
 
-XTexture::XTexture(const char* name, int width, int height, vlbool cantMatch)
+XTexture::XTexture(const char* name, int width, int height, vlbool cantMatch,
+                   const XLibraryList* modules)
     : TextureSpec(name, width, height) {
+    if (modules)
+        itsModules = std::make_unique<XLibraryList>(*modules);
     if (cantMatch)
         SetCantMatch();
     Share(*this);
@@ -122,6 +126,8 @@ XTexture::XTexture(const char* name, int width, int height, vlbool cantMatch)
 XTexture::XTexture(const XTexture& other)
     : XAbstractDraw(), TextureSpec(other), itsRemapType(other.itsRemapType),
       itsRemapColor(other.itsRemapColor), itsShade(other.itsShade), itsGroup(other.itsGroup) {
+    if (other.itsModules)
+        itsModules = std::make_unique<XLibraryList>(*other.itsModules);
     if (other.itsTiledIndex >= 0) {
         itsTiledIndex = other.itsTiledIndex;
         s_TiledFilmstrips[itsTiledIndex]->AddUse();
@@ -222,7 +228,7 @@ void XTexture::CreateBase(TiledFilmstrip& tiles) {
         XTHROW(ErrDataCorruption, name);
     }
 
-    std::unique_ptr<XMemory> dib(LoadDIBFile(name, nullptr, true));
+    std::unique_ptr<XMemory> dib(LoadDIBFile(name, itsModules.get(), true));
     std::unique_ptr<XDrawPort> picture(XMemoryDIBToBitmap(dib.get()));
     dib.reset();
     XTRect<int> kept = picture ? CroppedRect(*picture, XDrawPort::ColorIndexTranslate(kCropIndex))

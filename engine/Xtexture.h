@@ -11,6 +11,9 @@
 #include "engine/XArray.h"
 #include "engine/XStruct.h"
 
+#include <memory>
+
+class XLibraryList;
 class XMemory;
 struct RenderBlock;
 
@@ -89,8 +92,10 @@ private:
 class XTexture : public XAbstractDraw, public TextureSpec {
 public:
     // Shares the tiled filmstrip of an equal spec, or makes a new one; nothing is read yet.
-    // A texture made with cantMatch never shares and is never shared.
-    XTexture(const char* name, int width, int height, vlbool cantMatch = false);
+    // A texture made with cantMatch never shares and is never shared. The picture is
+    // looked for in the modules first (a breed's textures live in its module).
+    XTexture(const char* name, int width, int height, vlbool cantMatch = false,
+             const XLibraryList* modules = nullptr);
     // A copy shares the original's tiled filmstrip and takes its remap.
     XTexture(const XTexture& other);
     XTexture& operator=(const XTexture&) = delete;
@@ -134,6 +139,7 @@ private:
     void CreateBase(TiledFilmstrip& tiles);
     void CreateRemap(TiledFilmstrip& tiles, int slot);
 
+    std::unique_ptr<XLibraryList> itsModules;
     int itsTiledIndex = -1;
     int itsBusy = 0;
     int itsRemapType = kNoRemap;

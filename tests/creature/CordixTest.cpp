@@ -405,12 +405,12 @@ TEST_F(Parser, TexturesThatLoadAndTexturesThatDont) {
          "35 0 0 1 2 0 1 77\n\n"
          "[No Texture Rotate]\n2\n");
     ASSERT_NE(model.GetTexture(0).texture, nullptr);
-    EXPECT_STREQ(model.GetTexture(0).texture->name, "\\Art\\Fur.bmp");
-    EXPECT_EQ(model.GetTexture(0).texture->width, 64);
+    EXPECT_STREQ(model.GetTexture(0).texture->GetName(), "\\Art\\Fur.bmp");
+    EXPECT_EQ(model.GetTexture(0).texture->GetBounds().Width(), 64);
     EXPECT_EQ(model.GetTexture(0).singleColor, 1);
     EXPECT_EQ(model.GetTexture(1).texture, nullptr);
     ASSERT_NE(model.GetTexture(2).texture, nullptr);
-    EXPECT_EQ(model.GetTexture(2).texture->height, 256);
+    EXPECT_EQ(model.GetTexture(2).texture->GetBounds().Height(), 256);
     EXPECT_EQ(model.GetTexture(2).singleColor, 0);
     EXPECT_EQ(model.GetTexture(3).texture, nullptr);
     EXPECT_TRUE(trace.Has("texture '\\Art\\Missing.bmp' did not load!!!"));

@@ -126,8 +126,9 @@ void PrintTextures(const Cordix& model) {
     for (int i = 0; i < kMaxTextures; ++i) {
         const TextureLookup& slot = model.GetTexture(i);
         if (slot.texture)
-            std::printf("  %2d %s %dx%d single colour %d\n", i, slot.texture->name,
-                        slot.texture->width, slot.texture->height, slot.singleColor);
+            std::printf("  %2d %s %dx%d single colour %d\n", i, slot.texture->GetName(),
+                        slot.texture->GetBounds().Width(), slot.texture->GetBounds().Height(),
+                        slot.singleColor);
     }
 }
 
