@@ -12,7 +12,7 @@
 #include "engine/XMessages.h"
 #include "engine/Xdib.h"
 #include "platform/Presenter.h"
-#include "platform/Roots.h"
+#include "tools/common/ToolSession.h"
 
 #include <chrono>
 #include <cstdio>
@@ -132,33 +132,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: drawsheet OUT.bmp [--root FOLDER] [--show SECONDS]\n");
         return 2;
     }
-    platform::Roots roots =
-        platform::FindRoots(root ? root : std::filesystem::path(KIBO_BUILD_ROOT));
-    roots.config = std::filesystem::temp_directory_path() / "kibo-drawsheet-settings";
-    platform::SetRoots(roots);
+    ToolSession session("drawsheet", root);
+    if (!session.Start())
+        return 1;
     try {
-        CreateGlobals();
-        g_ShlGlobals->LoadGlobals();
-        XDrawPort::CreatePalette();
         XDrawPort sheet;
         sheet.XInitPort(XTRect<int>(0, 0, kWidth, kHeight), 8, false, true, false);
         sheet.XFillRect(sheet.GetBounds(), kWhite);
         DrawSwatch(sheet);
         DrawShapes(sheet);
         DrawTexts(sheet);
-        std::unique_ptr<XMemory> picture(sheet.MakePictureFromBuffer(sheet.GetBounds()));
-        if (!picture || !WriteBMPFile(out, picture.get())) {
-            std::fprintf(stderr, "drawsheet: can't write %s\n", out);
-            DeleteGlobals();
+        if (!session.WriteBmp(sheet, out))
             return 1;
-        }
         if (showSeconds > 0)
             Show(sheet, showSeconds);
-    } catch (ErrorType error) {
+    } catch (ErrorType) {
         std::fprintf(stderr, "drawsheet: %s\n", CurrentErrorMessage().c_str());
-        DeleteGlobals();
         return 1;
     }
-    DeleteGlobals();
     return 0;
 }

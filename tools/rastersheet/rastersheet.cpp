@@ -15,7 +15,7 @@
 #include "engine/Xdib.h"
 #include "engine/Xtexture.h"
 #include "platform/PathMapper.h"
-#include "platform/Roots.h"
+#include "tools/common/ToolSession.h"
 
 #include <cmath>
 #include <cstdint>
@@ -352,21 +352,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: rastersheet OUT.bmp [--root FOLDER]\n");
         return 2;
     }
-    platform::Roots roots = platform::FindRoots(root ? root : fs::path(KIBO_BUILD_ROOT));
-    fs::path scratch = fs::temp_directory_path() / "kibo-rastersheet";
-    roots.config = scratch / "settings";
-    // The generated textures live in a user root of the sheet's own.
-    roots.user = scratch / "user";
-    platform::SetRoots(roots);
-    int status = 0;
+    ToolSession session("rastersheet", root);
+    if (!session.Start())
+        return 1;
     try {
-        CreateGlobals();
-        g_ShlGlobals->LoadGlobals();
-        XDrawPort::CreatePalette();
-        if (!WritePicture(roots.user / "Art" / "Sheet" / "Fur.bmp", 32, 32, Fur) ||
-            !WritePicture(roots.user / "Art" / "Sheet" / "Calico.bmp", 48, 48, Calico)) {
-            std::fprintf(stderr, "rastersheet: can't write the textures in %s\n", scratch.c_str());
-            DeleteGlobals();
+        const fs::path art = session.UserRoot() / "Art" / "Sheet";
+        if (!WritePicture(art / "Fur.bmp", 32, 32, Fur) ||
+            !WritePicture(art / "Calico.bmp", 48, 48, Calico)) {
+            std::fprintf(stderr, "rastersheet: can't write the textures in %s\n", art.c_str());
             return 1;
         }
         platform::ForgetMappedPaths();
@@ -382,17 +375,9 @@ int main(int argc, char** argv) {
         DrawSpheres(sheet, fur, calico);
         DrawLines(sheet, fur);
         DrawWhiskers(sheet);
-        std::unique_ptr<XMemory> picture(sheet.MakePictureFromBuffer(sheet.GetBounds()));
-        if (!picture || !WriteBMPFile(out, picture.get())) {
-            std::fprintf(stderr, "rastersheet: can't write %s\n", out);
-            status = 1;
-        }
+        return session.WriteBmp(sheet, out) ? 0 : 1;
     } catch (ErrorType) {
         std::fprintf(stderr, "rastersheet: %s\n", CurrentErrorMessage().c_str());
-        status = 1;
+        return 1;
     }
-    DeleteGlobals();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    return status;
 }

@@ -19,6 +19,7 @@
 #include "platform/PathMapper.h"
 #include "platform/Presenter.h"
 #include "platform/Roots.h"
+#include "tools/common/ToolSession.h"
 
 #include <chrono>
 #include <cstdio>
@@ -178,22 +179,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    platform::Roots roots = platform::FindRoots(root ? *root : fs::path(KIBO_BUILD_ROOT));
-    fs::path scratch = fs::temp_directory_path() / "kibo-stagedemo";
-    roots.config = scratch / "settings";
-    roots.user = scratch / "user";
-    platform::SetRoots(roots);
-    int result = 1;
+    ToolSession session("stagedemo", root);
+    if (!session.Start())
+        return 1;
     try {
-        CreateGlobals();
-        g_ShlGlobals->LoadGlobals();
-        XDrawPort::CreatePalette();
-        result = Run(seconds, count);
+        return Run(seconds, count);
     } catch (ErrorType) {
         std::fprintf(stderr, "stagedemo: %s\n", CurrentErrorMessage().c_str());
+        return 1;
     }
-    DeleteGlobals();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    return result;
 }

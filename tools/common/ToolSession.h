@@ -1,0 +1,33 @@
+#pragma once
+// What every content tool sets up before it draws: the program root (the build's, or the
+// one given with --root), a scratch user root and settings folder of its own, the program
+// globals with their settings, and the palette. The scratch folder goes when the session
+// ends.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class XDrawPort;
+
+class ToolSession {
+public:
+    // name names the scratch folder; programRoot is the --root argument, if any.
+    ToolSession(const std::string& name, const std::optional<std::filesystem::path>& programRoot);
+    ~ToolSession();
+    ToolSession(const ToolSession&) = delete;
+    ToolSession& operator=(const ToolSession&) = delete;
+
+    // Makes the globals and the palette; false (with the error on standard error) on failure.
+    bool Start();
+    // The scratch user root: "\X" program paths not found in the program root are found here.
+    const std::filesystem::path& UserRoot() const { return itsUser; }
+    // Writes the whole port as an 8-bit BMP; false (with a message) when it can't.
+    bool WriteBmp(XDrawPort& port, const std::filesystem::path& file) const;
+
+private:
+    std::string itsName;
+    std::filesystem::path itsScratch;
+    std::filesystem::path itsUser;
+    bool itsStarted = false;
+};
