@@ -1,0 +1,133 @@
+// Assembles animation scripts from their readable source, disassembles script files back
+// into that source and lints them as the program will use them. Run it without arguments
+// for the commands; ScriptAsm.h describes the source.
+
+#include "tools/scriptasm/ScriptAsm.h"
+#include "creature/ScriptFile.h"
+#include "engine/XApex.h"
+#include "platform/Trace.h"
+#include "tools/scriptasm/ScriptLint.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsage =
+    "usage: scriptasm asm SOURCE.txt OUT.scp     assemble a script file\n"
+    "       scriptasm disasm IN.scp [--labels SOURCE.txt]\n"
+    "                                            print the source (frames named by the\n"
+    "                                            source's frame labels)\n"
+    "       scriptasm lint IN.scp [--master MASTER.scp] [--cues FILE]\n"
+    "                                            check ids, neutrals, scripts, transition\n"
+    "                                            chains and cues; with --master IN.scp is a\n"
+    "                                            breed's child or a downloaded file\n"
+    "\n"
+    "A cue file holds lines \"<action> <cue>\": every script of the action must raise the\n"
+    "cue (by cueCode1, or through an action it plays).\n";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("can't read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Why the reader refused a file, from its trace line.
+std::vector<std::string> theReasons;
+
+ScriptFileImage ReadScripts(const std::string& path) {
+    std::string bytes = ReadText(path);
+    return ScriptFile::Read(
+        std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+        path.c_str());
+}
+
+int Assemble(const std::string& source, const std::string& out) {
+    scriptasm::Assembled result = scriptasm::Assemble(ReadText(source));
+    std::vector<unsigned char> bytes = ScriptFile::Write(result.image);
+    std::ofstream file(out, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush())
+        throw std::runtime_error("can't write " + out);
+    return 0;
+}
+
+int Disassemble(const std::string& in, const std::optional<std::string>& labels) {
+    scriptasm::Labels names;
+    if (labels)
+        names = scriptasm::Assemble(ReadText(*labels)).labels;
+    std::fputs(scriptasm::Disassemble(ReadScripts(in), names).c_str(), stdout);
+    return 0;
+}
+
+int Lint(const std::string& in, const std::optional<std::string>& master,
+         const std::optional<std::string>& cues) {
+    ScriptFileImage file = ReadScripts(in);
+    std::optional<ScriptFileImage> main;
+    if (master)
+        main = ReadScripts(*master);
+    std::vector<scriptasm::CueRequirement> needs;
+    if (cues)
+        needs = scriptasm::ParseCues(ReadText(*cues));
+    scriptasm::LintReport report = scriptasm::Lint(file, main ? &*main : nullptr, needs);
+    for (const std::string& warning : report.warnings)
+        std::printf("%s: warning: %s\n", in.c_str(), warning.c_str());
+    for (const std::string& error : report.errors)
+        std::printf("%s: error: %s\n", in.c_str(), error.c_str());
+    std::printf("%s: %zu error(s), %zu warning(s)\n", in.c_str(), report.errors.size(),
+                report.warnings.size());
+    return report.errors.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    platform::SetTraceSink([](platform::TraceCategory, std::string_view line) {
+        if (line.find("corrupt") != std::string_view::npos)
+            theReasons.emplace_back(line);
+    });
+    platform::EnableTraceCategories(platform::kAllTraceCategories);
+    try {
+        // Options come in pairs after the fixed arguments.
+        auto option = [&](size_t from, const char* name) -> std::optional<std::string> {
+            for (size_t i = from; i + 1 < args.size(); i += 2)
+                if (args[i] == name)
+                    return args[i + 1];
+            return std::nullopt;
+        };
+        auto optionsValid = [&](size_t from, std::vector<std::string> names) {
+            if ((args.size() - from) % 2 != 0)
+                return false;
+            for (size_t i = from; i < args.size(); i += 2)
+                if (std::find(names.begin(), names.end(), args[i]) == names.end())
+                    return false;
+            return true;
+        };
+        if (args.size() == 3 && args[0] == "asm")
+            return Assemble(args[1], args[2]);
+        if (args.size() >= 2 && args[0] == "disasm" && optionsValid(2, {"--labels"}))
+            return Disassemble(args[1], option(2, "--labels"));
+        if (args.size() >= 2 && args[0] == "lint" && optionsValid(2, {"--master", "--cues"}))
+            return Lint(args[1], option(2, "--master"), option(2, "--cues"));
+    } catch (ErrorType error) {
+        std::fprintf(stderr, "scriptasm: error %d: %s\n", static_cast<int>(error),
+                     XApex::theirErrorParamString1);
+        for (const std::string& reason : theReasons)
+            std::fprintf(stderr, "scriptasm: %s\n", reason.c_str());
+        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "scriptasm: %s\n", error.what());
+        return 1;
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+}
