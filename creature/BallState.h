@@ -75,6 +75,7 @@ struct BallStateCompared {
     int eyeSizeOffset[2] = {0, 0};
     int rightEyelidHeight = 0;
     int leftEyelidHeight = 0;
+    int eyeEnlargement = 0; // pixels added to each side of both eyes when drawn
     int extraFuzz = 0;
     int eyeTargetX = 0;
     int eyeTargetY = 0;

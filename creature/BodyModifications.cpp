@@ -197,7 +197,7 @@ void ModifyRawFrame(const Cordix& model, XPointRot3_16* s) {
     if (e.faceExtension != 0)
         ExtendFace(species, s, e.faceExtension);
     if (e.headEnlargement[0] != 100)
-        EnlargeHead(species, s, model.Look().bodyParts[9],
+        EnlargeHead(species, s, model.Look().bodyParts[CordixLimits::kHeadList],
                     e.headEnlargement[0] - e.headEnlargement[1]);
     if (e.earExtension != 100)
         ExtendEars(species, s, e.earExtension);
@@ -216,7 +216,7 @@ void DoSpeciesSpecificMods(const Cordix& model, XPointRot3_16* s, const BallMods
     if (m.face != 0)
         ExtendFace(species, s, m.face);
     if (m.headEnlargement != 0 || m.headBalance != 0)
-        EnlargeHead(species, s, model.Look().bodyParts[9],
+        EnlargeHead(species, s, model.Look().bodyParts[CordixLimits::kHeadList],
                     (m.headEnlargement / 8 - m.headBalance) * 8 + 100);
     if (m.ear != 0)
         ExtendEars(species, s, 100 + m.ear);

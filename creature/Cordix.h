@@ -34,6 +34,8 @@ constexpr int kMaxWhiskersPerBall = 8;
 constexpr int kNumKeyBalls = 12;
 constexpr int kNumBodyParts = 10;
 constexpr int kMaxAddGroups = 16;
+// The body-part list read from "[Head Balls]"; list 9 is the one only added spheres join.
+constexpr int kHeadList = 8;
 constexpr int kNameSize = 100;
 constexpr int kPathSize = 260;
 } // namespace CordixLimits
@@ -63,6 +65,8 @@ struct PaintSpot {
     int outlineColor = 244;
     int fuzz = 0;
     int outline = -1;
+    // Where its texture is read, moved along with its sphere's turning texture.
+    int textureScroll[2] = {0, 0};
 
     // Fills the geometry cache for a sphere of diameter pixels: the spot's diameter and its
     // centre's offset from the sphere's centre, in the sphere's own frame.

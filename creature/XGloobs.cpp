@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 namespace {
 using namespace CordixLimits;
-constexpr int kHeadList = 9; // [Head Balls]
 constexpr int kScratchSize = 14 + 10 * kMaxBaseBalls + 2 + 4 * kMaxBaseBalls;
 
 int RoundHalfAwayF(double value) {
@@ -55,6 +55,8 @@ XGloobs::XGloobs(const XLibraryList* modules) {
     std::fill(std::begin(itsGroupPercent), std::end(itsGroupPercent), -1);
     std::fill(std::begin(itsBallSingleColor), std::end(itsBallSingleColor), 1);
     std::fill(std::begin(itsGroupColorIndex), std::end(itsGroupColorIndex), -1);
+    std::iota(std::begin(itsZOrderList), std::end(itsZOrderList), 0);
+    std::fill(std::begin(itsLastDepthDiff), std::end(itsLastDepthDiff), kNoDepthDifference);
 }
 
 XGloobs::~XGloobs() = default;
@@ -117,8 +119,19 @@ void XGloobs::InitAddedGloobs() {
                 growth.projectsInvolveAdded = true;
         for (int i = 0; i < growth.addCount && i < kMaxAddBalls; ++i)
             model->SetRealBaseBall(i);
+        CordixLook& look = model->Look();
         for (int i = 0; i < growth.addCount && i < kMaxAddBalls; ++i) {
             const BallAdded& added = growth.added[i];
+            // The drawing reads added spheres from the same per-sphere tables as base ones.
+            const int ball = itsNumGloobs + i;
+            look.ballColor[ball] = look.parsedBallColor[ball] = added.color;
+            look.outlineColor[ball] = added.outlineColor;
+            look.outlineType[ball] = added.outline;
+            look.colorGroup[ball] = added.group;
+            growth.fuzz[ball] = added.fuzz;
+            model->GetTextureInfo(ball).textureIndex = added.texture;
+            if (added.bodyArea >= 0 && added.bodyArea < kNumBodyParts)
+                look.bodyParts[added.bodyArea][ball] = true;
             int group = std::clamp(added.addGroup, 0, kMaxAddGroups - 1);
             if (group != 0) {
                 itsGroupPercent[group] = 0;
@@ -131,7 +144,12 @@ void XGloobs::InitAddedGloobs() {
                 itsBaseSizes[itsNumGloobs + i] = added.ballSize;
             }
         }
+        model->CleanupTextureInfo();
+        for (int part = 0; part < kNumBodyParts; ++part)
+            look.bodyPartCounts[part] = static_cast<int>(
+                std::count(std::begin(look.bodyParts[part]), std::end(look.bodyParts[part]), true));
     }
+    std::iota(std::begin(itsZOrderList), std::end(itsZOrderList), 0);
     MorphAddedGloobs(0, 100, true);
     SetFatness(50, true);
 }
@@ -141,6 +159,7 @@ void XGloobs::MorphAddedGloobs(int group, int percent, vlbool force) {
         return;
     if (percent == itsGroupPercent[group] && !force)
         return;
+    const bool wasShown = itsGroupPercent[group] > 0;
     itsGroupPercent[group] = percent;
     itsNumAddedToProject = 0;
     ForgetProjections();
@@ -163,6 +182,10 @@ void XGloobs::MorphAddedGloobs(int group, int percent, vlbool force) {
         itsPresence[i] = itsGroupPercent[own];
         if (itsPresence[i] > 0 || model->Look().bodyParts[kHeadList][itsNumGloobs + i])
             itsNumAddedToProject = i + 1;
+    }
+    if (wasShown != (percent > 0)) {
+        itsZOrderExactNext = true;
+        ArrangeZOrderList();
     }
 }
 

@@ -18,6 +18,9 @@
 class XSprite;
 class XTexture;
 struct PetSavedColorInfo;
+class XDrawPort;
+class XMemory;
+struct CircleRenderBlock;
 
 // How a sprite stacked on a pose is drawn with the model.
 enum EStackMode : int32_t { kStackOnBall = 0, kStackAroundHead = 1, kStackBehind = 2 };
@@ -163,4 +166,83 @@ private:
     int itsBallSingleColor[CordixLimits::kMaxBalls];
     int itsBallColorChanged[CordixLimits::kMaxBalls] = {};
     int itsGroupColorIndex[kColorGroups];
+
+    // ---- Drawing: depth order and shading, spheres, lines, spots, eyes, whiskers ----
+public:
+    static constexpr int kNoDepthDifference = 9999; // the first shading always computes
+
+    // Draws the pose into rect of port.
+    void DisplayGloobsFrame(XDrawPort& port, const XTRect<int>& rect, BallState& pose);
+    // Reorders the draw order list (farthest first), keeping the order of spheres whose
+    // depths differ by tolerance or less, and refreshes the depth shades.
+    void ZOrder(const BallFrameEx& frame, int tolerance);
+    void ZOrderExact(const BallFrameEx& frame) { ZOrder(frame, 0); }
+    void DoZorderExactNextFrame() { itsZOrderExactNext = true; }
+    // colour moved by shade within its palette group; colours outside the groups unchanged.
+    static int GenerateZDepthColor(int color, int shade);
+    // The frontmost sphere under point (slack w by h), or -1.
+    int HitTest(const XTRect<int>& rect, BallState& pose, const XTPoint<int>& point, int w, int h);
+    // The colour group of the spot or sphere under point, or -1 when no sphere is hit.
+    int HitColorGroupTest(const XTRect<int>& rect, BallState& pose, const XTPoint<int>& point,
+                          int w, int h);
+    // The first sphere in draw order nearer than depth plus the pose's depth base.
+    int GetZDepthBall(BallState& pose, int depth);
+    void GetHeadRectBounds(const XTRect<int>& rect, XTRect<int>& out, BallState& pose);
+    // A packed 8-bit picture of the pose (the caller owns it), with sprites drawn behind
+    // and in front of it.
+    XMemory* Snapshot(const BallState& pose, const XTRect<int>* drawRect,
+                      const XTRect<int>* pictureRect, int background, XSprite* behind,
+                      XSprite* inFront);
+    void _PrepareSnapshot(const BallState& pose, const XTRect<int>* drawRect,
+                          const XTRect<int>* pictureRect, int background, XSprite* behind,
+                          XSprite* inFront, XTRect<int>& out);
+    // A negative neutral (or a model without tail) removes the pose's tail simulation.
+    void TailSetNeutral(BallState& pose, int neutral);
+    void TailSetRestoreNeutral(BallState& pose, int32_t frame);
+    void TailSetWag(BallState& pose, int wag);
+
+    int GetZOrderEntry(int position) const { return itsZOrderList[position]; }
+    int GetDepthShade(int ball) const { return itsDepthShade[ball]; }
+
+private:
+    // The texture's turn with its sphere: the last frame's steps, the scroll handed to the
+    // rasteriser and the sphere's axes (columns, 256 long) last frame.
+    struct TextureFrame {
+        int stepA = 0;
+        int stepB = 0;
+        int offset[2] = {0, 0};
+        XIntRotation axes = XIntRotation::theIdentity;
+    };
+
+    // Spheres n + (added spheres to project) and up are no part of any frame; they are
+    // moved behind the list's front part.
+    void ArrangeZOrderList();
+    int DrawnBallCount() const;
+    void SetBallTextureInfo(CircleRenderBlock& block, const BallState& pose,
+                            const BallFrameEx& frame, int ball);
+    void DrawPaintGloobs(XDrawPort& port, int ball, CircleRenderBlock& ballBlock,
+                         const BallState& pose, const BallFrameEx& frame);
+    // Where a spot lies on a sphere drawn in ballRect; false when it doesn't show.
+    bool PlaceSpot(PaintSpot& spot, const XTRect<int>& ballRect, const BallState& pose,
+                   const BallFrameEx& frame, int ball, XTRect<int>& out) const;
+    void DrawAllLines(XDrawPort& port, const BallState& pose, const BallFrameEx& frame,
+                      bool* lineDrawn, int ball, const XTPoint<int>& origin);
+    void DoDrawLine(XDrawPort& port, const BallState& pose, const BallFrameEx& frame, int line,
+                    const XTPoint<int>& origin);
+    void DrawAllWhiskers(XDrawPort& port, const BallState& pose, const BallFrameEx& frame, int ball,
+                         const XTPoint<int>& origin);
+    void DrawEyeball(XDrawPort& port, const BallFrameEx& frame, const BallState& pose, int eye,
+                     CircleRenderBlock& eyeBlock, int radius, const XTPoint<int>& centre);
+    XTVector3<int> CalcEyeDir(const XTVector3<int>& v, const BallState& pose,
+                              const BallFrameEx& frame) const;
+    // Erases what was drawn outside the pose's clip rectangle from the saved background.
+    static void Clip(const BallState& pose, const XTRect<int>& rect, XDrawPort& saved,
+                     XDrawPort& port);
+
+    int itsZOrderList[CordixLimits::kMaxBalls] = {};
+    int itsDepthShade[CordixLimits::kMaxBalls] = {};
+    int itsLastDepthDiff[CordixLimits::kMaxBalls] = {};
+    bool itsDrawnThisFrame[CordixLimits::kMaxBalls] = {};
+    bool itsZOrderExactNext = true;
+    TextureFrame itsTextureFrames[CordixLimits::kMaxBalls];
 };

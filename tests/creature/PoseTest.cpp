@@ -87,8 +87,8 @@ void ExpectSpheres(const std::vector<Sphere>& got, const std::vector<Sphere>& ex
 TEST_F(Poses, ProjectionAgainstItsTable) {
     Load([](Cordix& m) {
         m.Look().bodyParts[0][0] = true; // sphere 0 in the first body-part list
-        m.Look().bodyParts[9][2] = true; // sphere 2 in the head
-        m.Look().keyBalls[2] = 0;        // the head turns about sphere 0
+        m.Look().bodyParts[CordixLimits::kHeadList][2] = true; // sphere 2 in the head
+        m.Look().keyBalls[2] = 0;                              // the head turns about sphere 0
         m.Look().eyes[0] = 2;
     });
     struct Case {
@@ -439,7 +439,7 @@ TEST_F(Poses, ReloadingTheModelStartsSizesAndProjectionsAgain) {
     Load();
     EXPECT_EQ(Project()[1].r, 10);
     Cordix grown{nullptr};
-    grown.Look().bodyParts[9][1] = true; // sphere 1 in the head
+    grown.Look().bodyParts[CordixLimits::kHeadList][1] = true; // sphere 1 in the head
     grown.Growth().extensions.headEnlargement[0] = 150;
     for (int reload = 0; reload < 2; ++reload) {
         gloobs->ReloadCordixFile(&grown);
@@ -450,7 +450,7 @@ TEST_F(Poses, ReloadingTheModelStartsSizesAndProjectionsAgain) {
 }
 
 TEST_F(Poses, RotatingPointsLikeSpheres) {
-    Load([](Cordix& m) { m.Look().bodyParts[9][2] = true; });
+    Load([](Cordix& m) { m.Look().bodyParts[CordixLimits::kHeadList][2] = true; });
     pose.rotation = 64;
     pose.headTrack.headRotation = 64;
     const XPointRot3_16 still{};
