@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Writes a species' full master script source for tools/scriptasm.
+
+usage: make_species_script.py ANIMATED.scp.in TABLE CUES LABELS OUT.txt
+
+ANIMATED.scp.in holds the header and the animated actions; TABLE (SPECIES.table) the
+neutral poses and the actions not animated yet; CUES the cues behaviour code waits for
+("<action> <cue>"); LABELS the motion clips' first frames ("frame <clip> <first-frame>").
+Every id below the table's count becomes an action, written in id order as the loader
+requires: the animated one, else a placeholder of the table, else a spare.
+"""
+
+import re
+import sys
+
+
+class Failure(Exception):
+    pass
+
+
+def content_lines(path):
+    """(line number, text without its comment) of the non-empty lines of a file."""
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            text = line.split("#", 1)[0].strip()
+            if text:
+                yield number, text
+
+
+def read_labels(path):
+    """Each clip's first frame, and NAME_last (its last frame) and NAME_loop (the frame a
+    looping script plays up to, the last repeating the first) for every clip that another
+    follows; the last clip's length is unknown, so scripts play it with sequenceToEnd1."""
+    clips = []
+    for number, text in content_lines(path):
+        words = text.split()
+        if len(words) != 3 or words[0] != "frame" or not words[2].isdigit():
+            raise Failure(f"{path}:{number}: expected \"frame <clip> <first-frame>\"")
+        clips.append((int(words[2]), words[1]))
+    clips.sort()
+    labels = []
+    for i, (first, name) in enumerate(clips):
+        labels.append((name, first))
+        if i + 1 < len(clips):
+            last = clips[i + 1][0] - 1
+            labels.append((name + "_last", last))
+            labels.append((name + "_loop", max(first, last - 1)))
+    return labels
+
+
+def read_table(path):
+    table = {"count": None, "spare": None, "poses": {}, "actions": {}}
+    for number, text in content_lines(path):
+        words = text.split()
+        where = f"{path}:{number}"
+        if words[0] in ("count", "spare") and len(words) == 2:
+            table[words[0]] = int(words[1])
+        elif words[0] == "neutral" and len(words) == 3:
+            table["poses"][int(words[1])] = words[2]
+        elif re.fullmatch(r"-?\d+", words[0]) and len(words) >= 3:
+            action, options = int(words[0]), {"transition": 0, "glue": -1}
+            for word in words[3:]:
+                key, _, value = word.partition("=")
+                if key == "transition" and not value:
+                    options["transition"] = 1
+                elif key == "glue" and re.fullmatch(r"-?\d+", value):
+                    options["glue"] = int(value)
+                elif key != "u" or not re.fullmatch(r"\d+(,\d+)*", value):
+                    raise Failure(f"{where}: unknown option \"{word}\"")
+            if action in table["actions"]:
+                raise Failure(f"{where}: action {action} listed twice")
+            table["actions"][action] = (int(words[1]), int(words[2]), options)
+        else:
+            raise Failure(f"{where}: expected count, spare, neutral or an action line")
+    if table["count"] is None or table["spare"] is None:
+        raise Failure(f"{path}: count and spare are required")
+    return table
+
+
+def read_cues(path):
+    cues = {}
+    for number, text in content_lines(path):
+        words = text.split()
+        if len(words) != 2 or not words[0].isdigit():
+            raise Failure(f"{path}:{number}: expected \"<action> <cue>\"")
+        cues.setdefault(int(words[0]), []).append(words[1])
+    return cues
+
+
+def read_animated(path):
+    """The header text and each action's text by id; comment lines just above an action
+    go with it."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    header, blocks, pending, current = [], {}, [], None
+    for number, line in enumerate(lines, 1):
+        words = line.split("#", 1)[0].split()
+        if words and words[0] == "action":
+            if len(words) < 2 or not words[1].isdigit():
+                raise Failure(f"{path}:{number}: an action line starts \"action <id>\"")
+            current = int(words[1])
+            if current in blocks:
+                raise Failure(f"{path}:{number}: action {current} written twice")
+            blocks[current] = pending + [line]
+            pending = []
+        elif not words and line.strip():
+            pending.append(line)
+        else:
+            # A blank line parts a comment from the action below it.
+            (header if current is None else blocks[current]).extend(pending + [line])
+            pending = []
+    return "\n".join(header).rstrip() + "\n", {k: "\n".join(v) for k, v in blocks.items()}
+
+
+def main(argv):
+    if len(argv) != 6:
+        raise Failure(__doc__.strip().splitlines()[2])
+    header, animated = read_animated(argv[1])
+    table = read_table(argv[2])
+    cues = read_cues(argv[3])
+    labels = read_labels(argv[4])
+    count, poses = table["count"], table["poses"]
+    spare_pose = poses.get(table["spare"])
+    if spare_pose is None:
+        raise Failure(f"{argv[2]}: the spare neutral {table['spare']} has no pose")
+
+    for action in animated:
+        if action >= count:
+            raise Failure(f"{argv[1]}: action {action} is not below the count {count}")
+        if action in table["actions"]:
+            raise Failure(f"action {action} is both animated and listed in {argv[2]}")
+
+    def pose(neutral, other):
+        if neutral in poses:
+            return poses[neutral]
+        if other in poses:  # the any-neutral code: the other end's pose
+            return poses[other]
+        return spare_pose
+
+    out = [header, "\n# Frame labels of the motion clips.\n"]
+    out += [f"frame {name} {frame}\n" for name, frame in labels]
+    for action in range(count):
+        if action in animated:
+            out.append("\n" + animated[action] + "\n")
+            continue
+        if action in table["actions"]:
+            source, target, options = table["actions"][action]
+            flags = "".join(
+                f" {key} {options[key]}"
+                for key, plain in (("glue", -1), ("transition", 0))
+                if options[key] != plain
+            )
+            words = [pose(source, target)]
+            words += [f"cueCode1 {cue}" for cue in cues.get(action, [])]
+            words.append(pose(target, source))
+            out.append(f"\naction {action} from {source} to {target}{flags}  # not animated yet\n")
+        else:
+            spare = table["spare"]
+            out.append(f"\naction {action} from {spare} to {spare}  # spare\n")
+            words = [spare_pose] + [f"cueCode1 {cue}" for cue in cues.get(action, [])]
+            words.append(spare_pose)
+        out.append("script " + " ".join(words) + " end\n")
+    with open(argv[5], "w", encoding="utf-8") as f:
+        f.write("# Written by make_species_script.py; edit its inputs instead.\n")
+        f.write("".join(out))
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv)
+    except (Failure, OSError, ValueError) as error:
+        sys.exit(f"make_species_script: {error}")
