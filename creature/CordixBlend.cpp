@@ -39,8 +39,7 @@ void Cordix::CopyTextures(const Cordix& source) {
     for (int i = 0; i < kMaxTextures; ++i) {
         const TextureLookup& from = source.itsTextures[i];
         itsTextures[i].singleColor = from.singleColor;
-        itsTextures[i].texture =
-            from.texture ? std::make_unique<XTexture>(*from.texture) : nullptr;
+        itsTextures[i].texture = from.texture ? std::make_unique<XTexture>(*from.texture) : nullptr;
     }
 }
 
