@@ -9,36 +9,6 @@ using namespace modeltext;
 
 namespace {
 
-// An 8-bit 2 x 2 picture, enough to be a texture.
-std::string TinyBmp() {
-    std::string out;
-    auto put = [&](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out += static_cast<char>(value >> (8 * i));
-    };
-    const uint32_t offset = 14 + 40 + 256 * 4;
-    out += "BM";
-    put(offset + 8, 4);
-    put(0, 4);
-    put(offset, 4);
-    put(40, 4);
-    put(2, 4);
-    put(2, 4);
-    put(1, 2);
-    put(8, 2);
-    put(0, 4);
-    put(8, 4);
-    put(0, 4);
-    put(0, 4);
-    put(256, 4);
-    put(0, 4);
-    for (int i = 0; i < 256; ++i)
-        put(i * 0x010101u, 4);
-    for (int i = 0; i < 8; ++i)
-        out += static_cast<char>(20 + i);
-    return out;
-}
-
 // A model of ten base spheres without frame data.
 class TenSpheres : public XGloobs {
 public:
@@ -51,7 +21,7 @@ public:
 class ColorChanges : public ModelTexts {
 protected:
     void Load(bool defaultSingleColor = true) {
-        world.WriteProgramFile("Art/Fur.bmp", TinyBmp());
+        world.WriteProgramFile("Art/Fur.bmp", SmallBmp());
         std::string text = std::string("[Texture List]\n\\Art\\Fur.bmp ") +
                            (defaultSingleColor ? "1" : "0") +
                            " 16 16\n\\Art\\Fur.bmp 0 32 32\n\n"

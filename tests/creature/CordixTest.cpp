@@ -11,36 +11,6 @@ using namespace modeltext;
 
 namespace {
 
-// An 8-bit BMP file of 2 by 2 pixels.
-std::string SmallBmp() {
-    std::string out;
-    auto put = [&](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out += static_cast<char>(value >> (8 * i));
-    };
-    const uint32_t offset = 14 + 40 + 256 * 4;
-    out += "BM";
-    put(offset + 8, 4);
-    put(0, 4);
-    put(offset, 4);
-    put(40, 4);
-    put(2, 4);
-    put(2, 4);
-    put(1, 2);
-    put(8, 2);
-    put(0, 4);
-    put(8, 4);
-    put(0, 4); // pixels per metre, both ways
-    put(0, 4);
-    put(256, 4);
-    put(0, 4);
-    for (int i = 0; i < 256; ++i)
-        put(static_cast<uint32_t>(i * 0x010101), 4);
-    put(0x0B0A0B0A, 4);
-    put(0x0A0B0A0B, 4);
-    return out;
-}
-
 class Parser : public ModelTexts {
 protected:
     // Loads text as the breed text "\KboFiles\Pup\Test.crd".

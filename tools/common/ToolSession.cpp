@@ -58,3 +58,35 @@ bool ToolSession::WriteBmp(XDrawPort& port, const fs::path& file) const {
     }
     return true;
 }
+
+std::optional<std::string> ToolSession::ProgramPath(const std::string& given,
+                                                    bool withGroups) const {
+    if (!given.empty() && given[0] == '\\')
+        return given;
+    const fs::path file(given);
+    const fs::path folder = itsUser / "Review";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing, error);
+    if (error) {
+        std::fprintf(stderr, "%s: can't read %s: %s\n", itsName.c_str(), given.c_str(),
+                     error.message().c_str());
+        return std::nullopt;
+    }
+    for (int group = 0; withGroups; ++group) {
+        const fs::path part =
+            file.parent_path() / (file.stem().string() + std::to_string(group) + ".bdt");
+        if (!fs::exists(part))
+            break;
+        fs::copy_file(part, folder / part.filename(), fs::copy_options::overwrite_existing, error);
+    }
+    return "\\Review\\" + file.filename().string();
+}
+
+std::pair<std::string, std::string> ToolSession::FrameSetFolderAndBase(const std::string& path) {
+    const size_t slash = path.find_last_of('\\');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.size() > 4 && (base.ends_with(".bhd") || base.ends_with(".BHD")))
+        base.resize(base.size() - 4);
+    return {slash == std::string::npos ? std::string() : path.substr(0, slash + 1), base};
+}

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 class XDrawPort;
 
@@ -22,6 +23,13 @@ public:
     bool Start();
     // The scratch user root: "\X" program paths not found in the program root are found here.
     const std::filesystem::path& UserRoot() const { return itsUser; }
+    // A program path ("\KboFiles\Dog\Dog.crd") as it is, or a file copied into the
+    // scratch user root (with its group files beside it, for a frame set header) and named
+    // by the program path that finds it there; nothing (with a message) when it can't be
+    // read.
+    std::optional<std::string> ProgramPath(const std::string& given, bool withGroups) const;
+    // The folder ("\KboFiles\Dog\") and base name ("Dog") of a frame set header's path.
+    static std::pair<std::string, std::string> FrameSetFolderAndBase(const std::string& path);
     // Writes the whole port as an 8-bit BMP; false (with a message) when it can't.
     bool WriteBmp(XDrawPort& port, const std::filesystem::path& file) const;
 

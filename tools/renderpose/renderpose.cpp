@@ -127,35 +127,6 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     return true;
 }
 
-// A program path as it is, or a file copied (with its group files) into the scratch user
-// root, given back as the program path that finds it there.
-std::optional<std::string> ProgramPath(const std::string& given, const fs::path& userRoot,
-                                       bool withGroups) {
-    if (!given.empty() && given[0] == '\\')
-        return given;
-    const fs::path file(given);
-    std::error_code error;
-    fs::create_directories(userRoot / "Review", error);
-    fs::copy_file(file, userRoot / "Review" / file.filename(), fs::copy_options::overwrite_existing,
-                  error);
-    if (error) {
-        std::fprintf(stderr, "renderpose: can't read %s: %s\n", given.c_str(),
-                     error.message().c_str());
-        return std::nullopt;
-    }
-    if (withGroups) {
-        const std::string stem = file.stem().string();
-        for (int group = 0;; ++group) {
-            const fs::path part = file.parent_path() / (stem + std::to_string(group) + ".bdt");
-            if (!fs::exists(part))
-                break;
-            fs::copy_file(part, userRoot / "Review" / part.filename(),
-                          fs::copy_options::overwrite_existing, error);
-        }
-    }
-    return "\\Review\\" + file.filename().string();
-}
-
 BallState PoseFor(const Options& o, int32_t frame, int rotation) {
     BallState pose;
     pose.frame = frame;
@@ -177,15 +148,11 @@ BallState PoseFor(const Options& o, int32_t frame, int rotation) {
 }
 
 int Render(const Options& o, ToolSession& session) {
-    const auto modelPath = ProgramPath(o.model, session.UserRoot(), false);
-    const auto framesPath = ProgramPath(o.frames, session.UserRoot(), true);
+    const auto modelPath = session.ProgramPath(o.model, false);
+    const auto framesPath = session.ProgramPath(o.frames, true);
     if (!modelPath || !framesPath)
         return 1;
-    const size_t slash = framesPath->find_last_of('\\');
-    const std::string folder = framesPath->substr(0, slash + 1);
-    std::string base = framesPath->substr(slash + 1);
-    if (base.size() > 4 && (base.ends_with(".bhd") || base.ends_with(".BHD")))
-        base.resize(base.size() - 4);
+    const auto [folder, base] = ToolSession::FrameSetFolderAndBase(*framesPath);
 
     Cordix model(nullptr);
     XGloobs gloobs(nullptr);

@@ -81,33 +81,6 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     return Number(positional[3].c_str(), o.action);
 }
 
-// A program path as it is, or a file copied (with its group files) into the scratch user
-// root and named by the program path that finds it there.
-std::optional<std::string> ProgramPath(const std::string& given, const fs::path& userRoot,
-                                       bool withGroups) {
-    if (!given.empty() && given[0] == '\\')
-        return given;
-    const fs::path file(given);
-    std::error_code error;
-    fs::create_directories(userRoot / "Play", error);
-    fs::copy_file(file, userRoot / "Play" / file.filename(), fs::copy_options::overwrite_existing,
-                  error);
-    if (error) {
-        std::fprintf(stderr, "scriptplay: can't read %s: %s\n", given.c_str(),
-                     error.message().c_str());
-        return std::nullopt;
-    }
-    for (int group = 0; withGroups; ++group) {
-        const fs::path part =
-            file.parent_path() / (file.stem().string() + std::to_string(group) + ".bdt");
-        if (!fs::exists(part))
-            break;
-        fs::copy_file(part, userRoot / "Play" / part.filename(),
-                      fs::copy_options::overwrite_existing, error);
-    }
-    return "\\Play\\" + file.filename().string();
-}
-
 // A creature that reports its sounds instead of playing them.
 class Player : public ScriptSprite {
 public:
@@ -128,8 +101,8 @@ std::string CueList(const Player& player, bool layer) {
 }
 
 int Play(const Options& o, ToolSession& session) {
-    const auto modelPath = ProgramPath(o.model, session.UserRoot(), false);
-    const auto framesPath = ProgramPath(o.frames, session.UserRoot(), true);
+    const auto modelPath = session.ProgramPath(o.model, false);
+    const auto framesPath = session.ProgramPath(o.frames, true);
     if (!modelPath || !framesPath)
         return 1;
     std::ifstream in(o.script, std::ios::binary);
@@ -139,11 +112,7 @@ int Play(const Options& o, ToolSession& session) {
         std::fprintf(stderr, "scriptplay: can't read %s\n", o.script.c_str());
         return 1;
     }
-    const size_t slash = framesPath->find_last_of('\\');
-    const std::string folder = framesPath->substr(0, slash + 1);
-    std::string base = framesPath->substr(slash + 1);
-    if (base.size() > 4 && (base.ends_with(".bhd") || base.ends_with(".BHD")))
-        base.resize(base.size() - 4);
+    const auto [folder, base] = ToolSession::FrameSetFolderAndBase(*framesPath);
 
     g_ShlGlobals->stageRect = XTRect<int>(0, 0, kWidth, kHeight);
     Cordix model(nullptr);
