@@ -3,13 +3,13 @@
 // order and shades move, projected and drawn into an 8-bit port. Prints creatures per
 // second and the share of one 30 ms frame that one creature takes.
 
+#include "bench/BenchRoots.h"
 #include "creature/BallFrameFile.h"
 #include "creature/Cordix.h"
 #include "creature/XGloobs.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XDrawPort.h"
 #include "platform/PathMapper.h"
-#include "platform/Roots.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,21 +29,12 @@ constexpr int kSpheres = 67;
 constexpr double kFrameSeconds = 0.030;
 
 struct World {
-    fs::path scratch = fs::temp_directory_path() / "kibo-bench-draw";
-    std::unique_ptr<CShlGlobals> shell;
+    BenchRoots roots{"draw"};
     Cordix model{nullptr};
     std::unique_ptr<XGloobs> gloobs;
     XDrawPort port;
 
     World() {
-        platform::Roots roots = platform::FindRoots(fs::path(KIBO_BUILD_ROOT));
-        roots.config = scratch / "settings";
-        roots.user = scratch / "user";
-        platform::SetRoots(roots);
-        shell = std::make_unique<CShlGlobals>();
-        g_ShlGlobals = shell.get();
-        g_ShlGlobals->LoadGlobals();
-        XDrawPort::CreatePalette();
         port.XInitPort(XTRect<int>(0, 0, 320, 240), 8, true, true, false);
 
         // A body of spheres along a spiral, a head cluster at one end: radii 5 to 24.
@@ -60,10 +51,10 @@ struct World {
             set.baseSizes[static_cast<size_t>(s)] = static_cast<int16_t>(10 + (s * 7) % 39);
         }
         set.groups.push_back(group);
-        fs::path folder = roots.user / "KboFiles" / "Bench";
+        fs::path folder = roots.User() / "KboFiles" / "Bench";
         fs::create_directories(folder);
-        Write(folder / "Bench.bhd", BallFrameFile::WriteHeader(set));
-        Write(folder / "Bench0.bdt", BallFrameFile::WriteGroup(set, 0));
+        BenchRoots::Write(folder / "Bench.bhd", BallFrameFile::WriteHeader(set));
+        BenchRoots::Write(folder / "Bench0.bdt", BallFrameFile::WriteGroup(set, 0));
         platform::ForgetMappedPaths();
 
         CordixLook& look = model.Look();
@@ -111,18 +102,7 @@ struct World {
         gloobs = std::make_unique<XGloobs>(nullptr);
         gloobs->InitGloobs("\\KboFiles\\Bench\\", &model, "Bench");
     }
-    ~World() {
-        gloobs.reset();
-        g_ShlGlobals = nullptr;
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
-    }
-
-    static void Write(const fs::path& path, const std::vector<unsigned char>& bytes) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
+    ~World() { gloobs.reset(); }
 };
 
 void DrawCreature(benchmark::State& state) {

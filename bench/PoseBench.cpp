@@ -2,11 +2,11 @@
 // turned, tilted, scaled and with the head turned, projected anew each time (the frame
 // counter changes, so the cache never answers). Prints poses per second.
 
+#include "bench/BenchRoots.h"
 #include "creature/BallFrameFile.h"
 #include "creature/Cordix.h"
 #include "creature/XGloobs.h"
 #include "platform/PathMapper.h"
-#include "platform/Roots.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,15 +20,11 @@ namespace fs = std::filesystem;
 namespace {
 
 struct World {
-    fs::path scratch = fs::temp_directory_path() / "kibo-bench-poses";
+    BenchRoots roots{"poses"};
     Cordix model{nullptr};
     std::unique_ptr<XGloobs> gloobs;
 
     World() {
-        platform::Roots roots = platform::FindRoots(fs::path(KIBO_BUILD_ROOT));
-        roots.config = scratch / "settings";
-        roots.user = scratch / "user";
-        platform::SetRoots(roots);
         FrameSetImage set;
         set.sphereCount = 67;
         std::vector<FrameImage> group(2);
@@ -42,10 +38,10 @@ struct World {
         set.groups.push_back(group);
         for (int s = 0; s < 67; ++s)
             set.baseSizes[s] = static_cast<int16_t>(10 + s % 20);
-        fs::path folder = roots.user / "KboFiles" / "Bench";
+        fs::path folder = roots.User() / "KboFiles" / "Bench";
         fs::create_directories(folder);
-        Write(folder / "Bench.bhd", BallFrameFile::WriteHeader(set));
-        Write(folder / "Bench0.bdt", BallFrameFile::WriteGroup(set, 0));
+        BenchRoots::Write(folder / "Bench.bhd", BallFrameFile::WriteHeader(set));
+        BenchRoots::Write(folder / "Bench0.bdt", BallFrameFile::WriteGroup(set, 0));
         platform::ForgetMappedPaths();
 
         auto& growth = model.Growth();
@@ -57,23 +53,13 @@ struct World {
             growth.added[i].ballSize = 8;
         }
         for (int s = 40; s < 67; ++s)
-            model.Look().bodyParts[9][s] = true;
+            model.Look().bodyParts[CordixLimits::kHeadList][s] = true;
         model.Look().keyBalls[1] = 1;
         model.Look().keyBalls[2] = 40;
         gloobs = std::make_unique<XGloobs>(nullptr);
         gloobs->InitGloobs("\\KboFiles\\Bench\\", &model, "Bench");
     }
-    ~World() {
-        gloobs.reset();
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
-    }
-
-    static void Write(const fs::path& path, const std::vector<unsigned char>& bytes) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
+    ~World() { gloobs.reset(); }
 };
 
 void Project(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // beside memset filling as many bytes of the same buffer. A table of both and their ratio
 // follows the benchmark's own.
 
+#include "bench/BenchRoots.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XCircle.h"
 #include "engine/XDrawPort.h"
@@ -10,7 +11,6 @@
 #include "engine/Xdib.h"
 #include "engine/Xtexture.h"
 #include "platform/PathMapper.h"
-#include "platform/Roots.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,31 +32,17 @@ constexpr int kSide = 160;
 const std::vector<int64_t> kDiameters = {8, 16, 32, 64, 127};
 
 struct World {
-    fs::path scratch = fs::temp_directory_path() / "kibo-bench-spheres";
-    std::unique_ptr<CShlGlobals> shell;
+    BenchRoots roots{"spheres"};
     XDrawPort port;
     std::unique_ptr<XTexture> texture;
 
     World() {
-        platform::Roots roots = platform::FindRoots(fs::path(KIBO_BUILD_ROOT));
-        roots.config = scratch / "settings";
-        roots.user = scratch / "user";
-        platform::SetRoots(roots);
-        shell = std::make_unique<CShlGlobals>();
-        g_ShlGlobals = shell.get();
-        g_ShlGlobals->LoadGlobals();
-        XDrawPort::CreatePalette();
         port.XInitPort(XTRect<int>(0, 0, kSide, kSide), 8, true, true, false);
-        WriteTexture(roots.user / "Art" / "Bench" / "Fur.bmp");
+        WriteTexture(roots.User() / "Art" / "Bench" / "Fur.bmp");
         texture = std::make_unique<XTexture>("\\Art\\Bench\\Fur.bmp", 256, 256);
         texture->VerifyActualLoad();
     }
-    ~World() {
-        texture.reset();
-        g_ShlGlobals = nullptr;
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
-    }
+    ~World() { texture.reset(); }
 
     // A 32 x 32 picture of group-0 shades.
     static void WriteTexture(const fs::path& file) {
