@@ -1,5 +1,6 @@
 #include "creature/BallFrameFile.h"
 
+#include "engine/LittleEndian.h"
 #include "engine/XApex.h"
 
 #include <algorithm>
@@ -18,22 +19,10 @@ const std::array<char, kMakerTextSize> kMakerText = [] {
 namespace {
 using namespace BallFrameFile;
 
-int16_t Get16(std::span<const unsigned char> b, size_t at) {
-    return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
-}
-int32_t Get32(std::span<const unsigned char> b, size_t at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[at]) | (uint32_t{b[at + 1]} << 8) |
-                                (uint32_t{b[at + 2]} << 16) | (uint32_t{b[at + 3]} << 24));
-}
-void Put16(std::vector<unsigned char>& b, size_t at, int value) {
-    b[at] = static_cast<unsigned char>(value & 0xff);
-    b[at + 1] = static_cast<unsigned char>((value >> 8) & 0xff);
-}
-void Put32(std::vector<unsigned char>& b, size_t at, int32_t value) {
-    auto u = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>((u >> (8 * i)) & 0xff);
-}
+using LittleEndian::Get16;
+using LittleEndian::Get32;
+using LittleEndian::Put16;
+using LittleEndian::Put32;
 
 [[noreturn]] void Corrupt(const char* path) {
     XTHROW(ErrDataCorruption, path ? path : "");

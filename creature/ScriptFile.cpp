@@ -1,6 +1,7 @@
 #include "creature/ScriptFile.h"
 
 #include "creature/ScriptVerbs.h"
+#include "engine/LittleEndian.h"
 #include "engine/XApex.h"
 #include "engine/XTrace.h"
 
@@ -22,22 +23,10 @@ const std::array<char, kMakerTextSize> kMakerText = [] {
 namespace {
 using namespace ScriptFile;
 
-int16_t Get16(std::span<const unsigned char> b, size_t at) {
-    return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
-}
-int32_t Get32(std::span<const unsigned char> b, size_t at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[at]) | (uint32_t{b[at + 1]} << 8) |
-                                (uint32_t{b[at + 2]} << 16) | (uint32_t{b[at + 3]} << 24));
-}
-void Put16(std::vector<unsigned char>& b, int value) {
-    b.push_back(static_cast<unsigned char>(value & 0xff));
-    b.push_back(static_cast<unsigned char>((value >> 8) & 0xff));
-}
-void Put32(std::vector<unsigned char>& b, int32_t value) {
-    auto u = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<unsigned char>((u >> (8 * i)) & 0xff));
-}
+using LittleEndian::Append16;
+using LittleEndian::Append32;
+using LittleEndian::Get16;
+using LittleEndian::Get32;
 
 bool HasMakerText(std::span<const unsigned char> bytes, size_t at) {
     return at + kMakerTextSize <= bytes.size() &&
@@ -128,27 +117,27 @@ ScriptFileImage Read(std::span<const unsigned char> bytes, const char* path) {
 
 std::vector<unsigned char> Write(const ScriptFileImage& image) {
     std::vector<unsigned char> bytes(kMakerText.begin(), kMakerText.end());
-    Put32(bytes, image.neutralCount);
-    Put32(bytes, image.defaultNeutral);
-    Put32(bytes, image.anyNeutral);
-    Put32(bytes, image.extraNeutralCount);
-    Put32(bytes, static_cast<int32_t>(image.actions.size()));
+    Append32(bytes, image.neutralCount);
+    Append32(bytes, image.defaultNeutral);
+    Append32(bytes, image.anyNeutral);
+    Append32(bytes, image.extraNeutralCount);
+    Append32(bytes, static_cast<int32_t>(image.actions.size()));
     for (const ActionRecord& record : image.actions) {
-        Put32(bytes, record.id);
-        Put32(bytes, record.scriptCount);
-        Put32(bytes, record.fromNeutral);
-        Put32(bytes, record.toNeutral);
-        Put16(bytes, record.glueBall);
-        Put16(bytes, record.reserved);
-        Put16(bytes, record.transition);
-        Put16(bytes, record.twoPetRole);
-        Put16(bytes, record.dialogElements);
-        Put16(bytes, record.downloaded);
-        Put32(bytes, record.offset);
+        Append32(bytes, record.id);
+        Append32(bytes, record.scriptCount);
+        Append32(bytes, record.fromNeutral);
+        Append32(bytes, record.toNeutral);
+        Append16(bytes, record.glueBall);
+        Append16(bytes, record.reserved);
+        Append16(bytes, record.transition);
+        Append16(bytes, record.twoPetRole);
+        Append16(bytes, record.dialogElements);
+        Append16(bytes, record.downloaded);
+        Append32(bytes, record.offset);
     }
-    Put32(bytes, static_cast<int32_t>(image.words.size()));
+    Append32(bytes, static_cast<int32_t>(image.words.size()));
     for (int32_t word : image.words)
-        Put32(bytes, word);
+        Append32(bytes, word);
     bytes.insert(bytes.end(), kMakerText.begin(), kMakerText.end());
     return bytes;
 }
