@@ -6,6 +6,7 @@
 #include "engine/Xtexture.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/PaletteWorld.h"
+#include "tools/common/FurArt.h"
 
 #include <gtest/gtest.h>
 
@@ -16,43 +17,6 @@ namespace {
 
 constexpr int kPaper = 245;
 constexpr int kBlack = 244;
-
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t salt) {
-    uint32_t h = x * 374761393u + y * 668265263u + salt * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-// Fur in group 0: a mid-shade ground with short light and dark strokes down to the right.
-int Fur(int x, int y) {
-    int shade = 3 + static_cast<int>(Hash(x, y, 1) % 3);
-    for (int back = 0; back < 5; ++back) {
-        uint32_t h = Hash((x - back / 2 + 32) % 32, (y - back + 32) % 32, 7);
-        if (h % 23 == 0)
-            shade = (h >> 8) % 2 ? 1 : 7;
-    }
-    return 10 + shade;
-}
-
-// Patches of cream, orange and near-black, wrapping at 48.
-int Calico(int x, int y) {
-    static const int kGroups[] = {0, 5, 2};
-    int best = 1 << 30;
-    int group = 0;
-    for (int seed = 0; seed < 9; ++seed) {
-        int sx = static_cast<int>(Hash(seed, 0, 3) % 48);
-        int sy = static_cast<int>(Hash(seed, 1, 3) % 48);
-        for (int wy = -48; wy <= 48; wy += 48)
-            for (int wx = -48; wx <= 48; wx += 48) {
-                int dx = x - sx - wx, dy = y - sy - wy;
-                if (dx * dx + dy * dy < best) {
-                    best = dx * dx + dy * dy;
-                    group = kGroups[seed % 3];
-                }
-            }
-    }
-    return 10 + group * 10 + 3 + static_cast<int>(Hash(x, y, 5) % 3);
-}
 
 class Raster : public PaletteWorld {
 protected:
@@ -103,8 +67,9 @@ protected:
         }
     }
     void WriteTextures() {
-        WriteProgramPicture("Art/Tex/Fur.bmp", 32, 32, Fur);
-        WriteProgramPicture("Art/Tex/Calico.bmp", 48, 48, Calico);
+        WriteProgramPicture("Art/Tex/Fur.bmp", furart::kFurSide, furart::kFurSide, furart::Fur);
+        WriteProgramPicture("Art/Tex/Calico.bmp", furart::kCalicoSide, furart::kCalicoSide,
+                            furart::Calico);
     }
 
     // Every outline type at three diameters and the system modes; nothing here depends on

@@ -15,6 +15,7 @@
 #include "engine/Xdib.h"
 #include "engine/Xtexture.h"
 #include "platform/PathMapper.h"
+#include "tools/common/FurArt.h"
 #include "tools/common/ToolSession.h"
 
 #include <cmath>
@@ -38,13 +39,6 @@ constexpr int kBlack = 244;
 constexpr int kPaper = 245;
 constexpr int kCrop = 250;
 
-// A repeatable hash for the generated art.
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t salt) {
-    uint32_t h = x * 374761393u + y * 668265263u + salt * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
 // Writes a picture of width x height pixels, framed by a one-pixel border of the crop
 // index that the texture loader cuts away.
 bool WritePicture(const fs::path& file, int width, int height,
@@ -59,39 +53,6 @@ bool WritePicture(const fs::path& file, int width, int height,
     fs::create_directories(file.parent_path(), ignored);
     std::unique_ptr<XMemory> picture(port.MakePictureFromBuffer(port.GetBounds()));
     return picture && WriteBMPFile(file.c_str(), picture.get());
-}
-
-// Fur in the shades of group 0: a mid-shade ground with short light and dark strokes
-// running down to the right.
-int Fur(int x, int y) {
-    int shade = 3 + static_cast<int>(Hash(x, y, 1) % 3);
-    for (int back = 0; back < 5; ++back) {
-        uint32_t h = Hash((x - back / 2 + 32) % 32, (y - back + 32) % 32, 7);
-        if (h % 23 == 0)
-            shade = (h >> 8) % 2 ? 1 : 7;
-    }
-    return 10 + shade;
-}
-
-// Calico patches: cream, orange and near-black groups, each in its middle shades.
-int Calico(int x, int y) {
-    static const int kGroups[] = {0, 5, 2};
-    int best = 1 << 30;
-    int group = 0;
-    for (int seed = 0; seed < 9; ++seed) {
-        int sx = static_cast<int>(Hash(seed, 0, 3) % 48);
-        int sy = static_cast<int>(Hash(seed, 1, 3) % 48);
-        for (int wrapY = -48; wrapY <= 48; wrapY += 48)
-            for (int wrapX = -48; wrapX <= 48; wrapX += 48) {
-                int dx = x - sx - wrapX;
-                int dy = y - sy - wrapY;
-                if (dx * dx + dy * dy < best) {
-                    best = dx * dx + dy * dy;
-                    group = kGroups[seed % 3];
-                }
-            }
-    }
-    return 10 + group * 10 + 3 + static_cast<int>(Hash(x, y, 5) % 3);
 }
 
 void Label(XDrawPort& sheet, int x, int y, const char* text) {
@@ -357,8 +318,9 @@ int main(int argc, char** argv) {
         return 1;
     try {
         const fs::path art = session.UserRoot() / "Art" / "Sheet";
-        if (!WritePicture(art / "Fur.bmp", 32, 32, Fur) ||
-            !WritePicture(art / "Calico.bmp", 48, 48, Calico)) {
+        if (!WritePicture(art / "Fur.bmp", furart::kFurSide, furart::kFurSide, furart::Fur) ||
+            !WritePicture(art / "Calico.bmp", furart::kCalicoSide, furart::kCalicoSide,
+                          furart::Calico)) {
             std::fprintf(stderr, "rastersheet: can't write the textures in %s\n", art.c_str());
             return 1;
         }
