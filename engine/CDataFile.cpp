@@ -100,6 +100,13 @@ void CDataFile::GetInstData(const char* name, void* out, int size, int type, vlb
     Load(itsFullKey, name, out, size);
 }
 
+int CDataFile::GetInstDataSize(const char* name) {
+    if (!name || itsFullKey.empty())
+        return -1;
+    auto value = platform::ReadSetting(itsFullKey, name);
+    return value ? static_cast<int>(value->bytes.size()) : -1;
+}
+
 void CDataFile::DelInstData(const char* name) {
     Remove(itsFullKey, name);
 }

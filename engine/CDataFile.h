@@ -25,6 +25,8 @@ public:
     // Copies at most size bytes of the stored value over out; the type is not checked.
     // readOnly chose the registry's access mode; reading never changes the store here.
     void GetInstData(const char* name, void* out, int size, int type, vlbool readOnly);
+    // The size in bytes of a stored value, or -1 when there is none.
+    int GetInstDataSize(const char* name);
     void DelInstData(const char* name);
     vlbool GetInstVLBool(const char* name, vlbool defaultValue, vlbool readOnly);
     int GetInstVLInt(const char* name, int defaultValue, vlbool readOnly);

@@ -94,6 +94,11 @@ public:
     vlbool windowMinimised = false;
     vlbool screenSaverRunning = false;
     vlbool messageLoopReached = false;
+    vlbool shuttingDown = false;  // set once the shell starts ending the run
+    vlbool restoringToys = false; // set while the holders restore their saved toys
+    // Frames during which a press no longer counts as a click; the hand cursor counts it
+    // down.
+    int clickCountdown = 0;
     int32_t interfaceVersion;
 
     // Identity and folders.

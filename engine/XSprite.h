@@ -142,6 +142,7 @@ public:
     virtual XTPoint<int> GetHoldPoint() const { return GetDrawPoint(); }
     XTRect<int> SetExtraRect(XTRect<int> r) { return itsExtraRect = r; }
     XTRect<int> GetExtraRect() const { return itsExtraRect; }
+    XTRect<int> GetLastDrawRect() const { return itsLastDrawRect; }
     vlbool GetOffScreen() const { return itsOffScreen; }
 
     // ---- drawing ------------------------------------------------------------------------

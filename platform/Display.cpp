@@ -33,4 +33,14 @@ bool UserActedSince(int x, int y) {
     return std::abs(nowX - x) > 1 || std::abs(nowY - y) > 1;
 }
 
+PointerState WindowPointer() {
+    PointerState state;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return state;
+    const Uint32 buttons = SDL_GetMouseState(&state.x, &state.y);
+    state.left = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    state.right = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+    return state;
+}
+
 } // namespace platform

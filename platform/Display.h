@@ -18,4 +18,14 @@ void GlobalPointer(int* x, int* y);
 // more than one pixel away from (x, y).
 bool UserActedSince(int x, int y);
 
+// The pointer over the program's window (window coordinates) and its buttons, as the last
+// handled events left them.
+struct PointerState {
+    int x = 0;
+    int y = 0;
+    bool left = false;
+    bool right = false;
+};
+PointerState WindowPointer();
+
 } // namespace platform

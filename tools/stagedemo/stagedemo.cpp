@@ -1,9 +1,11 @@
 // Runs the real stage in a window: balls drawn from filmstrips bounce over the tiled
 // wallpaper, redrawn by changed rectangles every 30 ms, while the hand cursor plays its
-// animations. Meant for looking at, and for a screenshot on a virtual display.
+// animations; one ball toy can be grabbed with the mouse, dragged and thrown, and bounces
+// to rest. Meant for looking at, and for screenshots on a virtual display.
 //
 //   stagedemo [--root FOLDER] [--seconds N] [--sprites N]
 
+#include "creature/OrboSprite.h"
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
@@ -20,6 +22,7 @@
 #include "platform/Presenter.h"
 #include "platform/Roots.h"
 #include "tools/common/ToolSession.h"
+#include "tools/stagedemo/ThrowToy.h"
 
 #include <chrono>
 #include <cstdio>
@@ -135,6 +138,8 @@ int Run(int seconds, int count) {
             ball->SetVisible(true);
             balls.push_back(std::move(ball));
         }
+        ThrowToyPlaypen playpen(platform::TheRoots().user / "Art" / "StageDemo", kWidth / 2,
+                                kHeight / 2);
         stage.ZOrderSprites(true);
 
         const int actions[] = {15, 16, 17};
@@ -142,11 +147,13 @@ int Run(int seconds, int count) {
         for (int frame = 0; std::chrono::steady_clock::now() < end; ++frame) {
             if (!presenter->PumpEvents())
                 break;
-            if (cursor.IsCursorStackEmpty())
+            // The idle animations wait while the hand holds the toy.
+            if (cursor.IsCursorStackEmpty() && !OrboSprite::GetGrabbingSprite())
                 cursor.PushStoredAction(actions[(frame / 60) % 3], 2);
             cursor.Update();
             for (auto& ball : balls)
                 ball->Step();
+            playpen.Frame();
             XDrawPort::OpenScreenDrawPort();
             stage.ZOrderSprites(false);
             stage.UpdateSprites();

@@ -1,0 +1,3 @@
+#include "playpen/CursorSprite.h"
+
+CursorSprite* g_CursorSprite = nullptr;
