@@ -1,0 +1,124 @@
+#include "tools/viewer/ViewedCreature.h"
+
+#include "engine/XApex.h"
+
+#include <algorithm>
+
+ViewedCreature::ViewedCreature(const std::string& species, unsigned seed, int growth)
+    : itsFolder("\\KboFiles\\" + species + "\\"), itsBase(species) {
+    itsGroupPalette.fill(kUnchanged);
+    itsSprite.InitScriptSprite(itsFolder.c_str(), &itsWorking, itsBase.c_str(), 100, nullptr,
+                               kScriptSpriteFull);
+    XGloobs* gloobs = itsSprite.GetGloobs();
+    itsAdult.LoadCordixFile((itsFolder + itsBase + ".crd").c_str(), gloobs, seed);
+    // The young text lies beside the adult's and is read with the same seed.
+    if (const char* young = itsAdult.Look().littleOnePath; young[0])
+        itsYoung.LoadCordixFile((itsFolder + young).c_str(), gloobs, seed);
+    itsColors.SetToDefault();
+    SetGrowth(growth);
+    itsSprite.InitBallStates();
+    itsSprite.GetCurBallState().frame = gloobs->GetStartFrame();
+    itsSprite.GetNextBallState().frame = gloobs->GetStartFrame();
+    itsSprite.LoadScripts((itsFolder + itsBase + ".scp").c_str(), nullptr);
+    itsSprite.SetVisible(true);
+}
+
+void ViewedCreature::PlaceAt(const XTPoint<int>& point) {
+    XTRect<int> rect;
+    itsSprite.GetGloobs()->CenterFrameOnBall(rect, itsSprite.GetNextBallState(), point);
+    itsSprite.SetDrawRect(rect);
+}
+
+void ViewedCreature::SetGrowth(int growth) {
+    itsGrowth = std::clamp(growth, 0, 100);
+    XGloobs* gloobs = itsSprite.GetGloobs();
+    // The paint survives the rebuild: a rebuilt model starts from the blend's own colours.
+    if (gloobs->GetMainCordix()->IsLoaded())
+        gloobs->SaveChangedColors(itsColors);
+    itsWorking.Average(itsAdult, itsYoung, 100 - itsGrowth);
+    gloobs->ReloadCordixFile(&itsWorking);
+    gloobs->LoadChangedColors(itsColors);
+    const CordixExtensions& e = itsWorking.Growth().extensions;
+    for (BallState* pose : {&itsSprite.GetCurBallState(), &itsSprite.GetNextBallState()}) {
+        pose->masterScale = e.defaultScales[0] * 256 / 100;
+        pose->ballScale = e.defaultScales[1] * 256 / 100;
+    }
+    ApplyScale(true);
+}
+
+void ViewedCreature::SetGroupPalette(int group, int paletteGroup) {
+    if (group < 0 || group >= XGloobs::kColorGroups)
+        return;
+    itsGroupPalette[static_cast<size_t>(group)] = paletteGroup;
+    itsSprite.GetGloobs()->SetGroupColor(group, paletteGroup);
+}
+
+int ViewedCreature::GroupPalette(int group) const {
+    return group >= 0 && group < XGloobs::kColorGroups ? itsGroupPalette[static_cast<size_t>(group)]
+                                                       : kUnchanged;
+}
+
+void ViewedCreature::SetRotation(int rotation, bool now) {
+    // The smoother takes -128..128; anything else leaves an axis alone.
+    itsRotation = ((rotation + 128) % 256 + 256) % 256 - 128;
+    constexpr int kLeaveAlone = -200;
+    itsSprite.SetXYZRotation(kLeaveAlone, itsRotation, kLeaveAlone, now);
+}
+
+void ViewedCreature::SetScale(int percent, bool now) {
+    itsScale = std::clamp(percent, 10, 400);
+    ApplyScale(now);
+}
+
+// The scale smoother works on the offset from the model's own pet scale.
+void ViewedCreature::ApplyScale(bool now) {
+    const int base = itsWorking.Growth().extensions.defaultScales[0] * 256 / 100;
+    const int offset = base * (itsScale - 100) / 100;
+    Fudger& scale = itsSprite.GetFudger(FudgerId::masterScale);
+    scale.EnableAiming();
+    scale.SetAimTarget(offset);
+    if (now)
+        for (BallState* pose : {&itsSprite.GetCurBallState(), &itsSprite.GetNextBallState()})
+            pose->masterScale = base + offset;
+}
+
+bool ViewedCreature::Choose(int32_t action) {
+    if (!Actions().IsOKAction(action))
+        return false;
+    itsChosen = action;
+    if (itsIdle)
+        Queue(action);
+    else
+        itsPending = action;
+    return true;
+}
+
+void ViewedCreature::Queue(int32_t action) {
+    itsSprite.PushStoredAction(action, -1);
+    itsIdle = false;
+    itsPending.reset();
+}
+
+ViewedCreature::Frame ViewedCreature::Advance() {
+    Frame frame;
+    const int result = itsSprite.PopScript();
+    frame.shown = itsSprite.GetNextBallState().frame;
+    frame.action = itsSprite.GetCurAction();
+    frame.neutral = itsSprite.GetLastPushedNeutralPos();
+    frame.queueEnded = (result & 1) != 0;
+    if (frame.queueEnded && !itsIdle) {
+        itsIdle = true;
+        if (itsPending)
+            Queue(*itsPending);
+        else if (itsLooping && itsChosen >= 0)
+            Queue(itsChosen);
+    }
+    return frame;
+}
+
+int ViewedCreature::RunOut(int limit) {
+    for (int played = 1; played <= limit; ++played)
+        if (Advance().queueEnded)
+            return played;
+    return limit;
+}

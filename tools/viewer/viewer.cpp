@@ -1,0 +1,161 @@
+// Shows a species' creature playing its actions through the script interpreter, as a pet
+// plays them: in a window on the stage, with keys to choose actions, turn, size, grow and
+// paint it, pause and step; or headless, one action with its transitions drawn frame by
+// frame into a contact sheet.
+//
+//   viewer --species dog|cat [--root FOLDER] [--scripts FOLDER] [--seed N] [--growth P]
+//          [--rotation R] [--seconds N]
+//   viewer --species dog|cat --action N --sheet OUT.bmp [--frames N] [--from ACTION]
+//          [--growth P] [--rotation R] [--scale PERCENT] [--columns N]
+
+#include "engine/XApex.h"
+#include "engine/XMessages.h"
+#include "tools/common/ToolSession.h"
+#include "tools/viewer/ActionNames.h"
+#include "tools/viewer/ContactSheet.h"
+#include "tools/viewer/ViewedCreature.h"
+#include "tools/viewer/ViewerWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kUsage[] =
+    "usage: viewer --species dog|cat [options]\n"
+    "  --action N        with --sheet: the action to draw\n"
+    "  --sheet OUT.bmp   draw the action frame by frame into a contact sheet, no window\n"
+    "  --frames N        at most N frames of the action (default 120)\n"
+    "  --from ACTION     the action played before it (default: the species' stand)\n"
+    "  --columns N       cells per row of the sheet (default 8)\n"
+    "  --growth P        0 (young) to 100 (adult, the default)\n"
+    "  --rotation R      facing in 256ths of a turn, -128..128 (default 64: side on)\n"
+    "  --scale PERCENT   size (default 100)\n"
+    "  --seed N          the pet's seed for the model texts' random picks (default 1)\n"
+    "  --seconds N       close the window after N seconds (default: stay open)\n"
+    "  --root FOLDER     the program root (default: the build's)\n"
+    "  --scripts FOLDER  the script sources that name the actions (default: the source tree's)\n";
+
+struct Options {
+    std::string species;
+    std::optional<int> action;
+    std::optional<fs::path> sheet;
+    int frames = 120;
+    std::optional<int> from;
+    int columns = 8;
+    int growth = 100;
+    int rotation = 64;
+    int scale = 100;
+    unsigned seed = 1;
+    int seconds = 0;
+    std::optional<fs::path> root;
+    fs::path scripts = KIBO_SCRIPT_SOURCES;
+};
+
+bool Number(const char* text, int& out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        const char* value = argv[++i];
+        int n = 0;
+        if (arg == "--species") {
+            const std::string given = value;
+            if (given == "dog" || given == "Dog")
+                o.species = "Dog";
+            else if (given == "cat" || given == "Cat")
+                o.species = "Cat";
+            else
+                return false;
+        } else if (arg == "--sheet") {
+            o.sheet = value;
+        } else if (arg == "--root") {
+            o.root = value;
+        } else if (arg == "--scripts") {
+            o.scripts = value;
+        } else if (!Number(value, n)) {
+            return false;
+        } else if (arg == "--action") {
+            o.action = n;
+        } else if (arg == "--frames" && n > 0) {
+            o.frames = n;
+        } else if (arg == "--from") {
+            o.from = n;
+        } else if (arg == "--columns" && n > 0) {
+            o.columns = n;
+        } else if (arg == "--growth" && n >= 0 && n <= 100) {
+            o.growth = n;
+        } else if (arg == "--rotation" && n >= -128 && n <= 128) {
+            o.rotation = n;
+        } else if (arg == "--scale" && n >= 10 && n <= 400) {
+            o.scale = n;
+        } else if (arg == "--seed" && n >= 0) {
+            o.seed = static_cast<unsigned>(n);
+        } else if (arg == "--seconds" && n >= 0) {
+            o.seconds = n;
+        } else {
+            return false;
+        }
+    }
+    // A sheet draws one action; an action alone has nowhere to go.
+    return !o.species.empty() && o.sheet.has_value() == o.action.has_value();
+}
+
+int Run(const Options& o, ToolSession& session) {
+    const ActionNames names = ActionNames::Read(o.scripts, o.species);
+    ViewedCreature creature(o.species, o.seed, o.growth);
+    creature.SetRotation(o.rotation, true);
+    creature.SetScale(o.scale, true);
+    if (o.sheet) {
+        SheetRequest request;
+        request.action = *o.action;
+        request.from = o.from;
+        request.frames = o.frames;
+        request.columns = o.columns;
+        request.out = *o.sheet;
+        return WriteContactSheet(creature, names, request, session);
+    }
+    WindowRequest request;
+    request.seconds = o.seconds;
+    request.userRoot = session.UserRoot();
+    return RunViewerWindow(creature, names, request);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    ToolSession session("viewer", options.root);
+    if (!session.Start())
+        return 1;
+    try {
+        return Run(options, session);
+    } catch (ErrorType error) {
+        // Without the program's strings the message is empty; the number and file still tell.
+        const std::string message = CurrentErrorMessage();
+        if (message.find_first_not_of(" \n") != std::string::npos)
+            std::fprintf(stderr, "viewer: %s\n", message.c_str());
+        else
+            std::fprintf(stderr, "viewer: error %d: %s\n", static_cast<int>(error),
+                         XApex::theirErrorParamString1);
+        return 1;
+    }
+}
