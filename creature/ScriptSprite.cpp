@@ -79,6 +79,10 @@ void ScriptSprite::UnloadDownloadedScripts() {
 }
 
 void ScriptSprite::RequestUnloadDownloadedScripts() {
+    // The two action ends in a row are counted from the request: an end that qualified
+    // before it (or before the scripts were loaded) must not make the first one enough.
+    if (!itsScripts->actions.IsUnloadRequested())
+        itsUnloadQualified = 0;
     itsScripts->actions.RequestUnloadDownloadedScripts();
 }
 

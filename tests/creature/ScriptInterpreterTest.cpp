@@ -2,6 +2,7 @@
 // cues, sounds, smoothers, layers, a dialog between two creatures, throws and alignments,
 // keeping a sprite on screen, and script numbers out of range that are ignored.
 
+#include "platform/testing/FakeKeyboard.h"
 #include "tests/creature/ScriptSpriteKit.h"
 
 #include <gtest/gtest.h>
@@ -77,14 +78,21 @@ TEST_F(Interpreter, AQueueThatRunsOutSaysSoAndAlignsTheNextFirstFrame) {
 }
 
 TEST_F(Interpreter, ACueHoldsForTheFrameInWhichItWasRead) {
-    TestCreature& pet = Playing("0 cueCode1 ateFood 1 2 cueCode1 40 3");
-    std::vector<bool> cued;
+    // Any number raises its bit modulo 32: 40 is gnawObject (8), -3 is bit 29.
+    TestCreature& pet = Playing("0 cueCode1 ateFood 1 2 cueCode1 40 cueCode1 -3 3");
+    std::vector<std::vector<int>> cued;
     for (int i = 0; i < 4; ++i) {
         pet.PopScript();
-        cued.push_back(pet.IsCued(static_cast<int>(CueType::ateFood)));
+        std::vector<int> bits;
+        for (int cue = 0; cue < 32; ++cue)
+            if (pet.IsCued(cue))
+                bits.push_back(cue);
+        cued.push_back(bits);
     }
-    EXPECT_EQ(cued, (std::vector<bool>{false, true, false, false}));
+    // 40 and -3 name no cue: ignored, so the last frame raises nothing.
+    EXPECT_EQ(cued, (std::vector<std::vector<int>>{{}, {17}, {}, {}}));
     EXPECT_FALSE(pet.IsCued(40));
+    EXPECT_FALSE(pet.IsLayerCued(8));
 }
 
 TEST_F(Interpreter, SoundVerbsPlayOneOfTheirSoundsAndNoneInASimulation) {
@@ -241,7 +249,17 @@ TEST_F(Interpreter, AScriptStoredInOnePetIsRecalledInTheOther) {
         first.PushStoredAction(0, 0);
         second.PushStoredAction(1, 0);
         const Frames stored = Play(first, 1); // the store before the recall
+        const int index = stored.front() - 3;
+        EXPECT_EQ(first.GetActions().GetLastScriptIndex(2), index);
+        EXPECT_EQ(second.GetActions().GetLastScriptIndex(2), index);
         EXPECT_EQ(Play(second, 1), stored);
+    }
+    // Two creatures made within one clock tick draw alike; the recall must not rely on that.
+    for (int index = 0; index < 4; ++index) {
+        TestCreature& pet = Creature(scripts);
+        pet.SetLastScriptIndex(2, index);
+        pet.PushStoredAction(1, 0);
+        EXPECT_EQ(Play(pet, 1), Frames{3 + index});
     }
 }
 
@@ -349,4 +367,160 @@ TEST_F(Interpreter, TailVerbsStartWagAndStopTheTail) {
     EXPECT_TRUE(pet.GetNextBallState().tailSimul);
     pet.PopScript();
     EXPECT_FALSE(pet.GetNextBallState().tailSimul);
+}
+
+TEST_F(Interpreter, F2FramesTheFocusRectangleOnTheScreen) {
+    platform::testing::FakeKeyboard keyboard;
+    g_ShlGlobals->keypressDebugStuff = true;
+    XSprite toy;
+    toy.SetDrawRect(XTRect<int>(150, 110, 170, 130));
+    const struct {
+        int key;
+        bool framed;
+    } cases[] = {
+        {0, false}, {platform::VirtualKey::F1, false}, {platform::VirtualKey::F1 + 1, true}};
+    for (const auto& c : cases) {
+        keyboard.down = {c.key};
+        XDrawPort& port = *XDrawPort::theirScreenDrawPort;
+        port.XFillRect(port.GetBounds(), 0);
+        TestCreature& pet = Playing("targetSprite4 focusSprite1 60 40 4 0 1");
+        pet.tokens[EScriptSpriteToken::focusSprite1] = &toy;
+        pet.PopScript();
+        const XTRect<int> focus = pet.GetFocusRect();
+        ASSERT_EQ(focus.Width(), 60);
+        int framed = 0; // pixels of the focus colour along the rectangle's top and left edges
+        for (int x = focus.left; x < focus.right; ++x)
+            framed += port.PixelRow(focus.top)[x] == 249;
+        for (int y = focus.top; y < focus.bottom; ++y)
+            framed += port.PixelRow(y)[focus.left] == 249;
+        EXPECT_EQ(framed, c.framed ? focus.Width() + focus.Height() : 0) << c.key;
+    }
+}
+
+TEST_F(Interpreter, EnableSwingHangsTheBodyFromTheNamedSprite) {
+    XSprite hook;
+    hook.SetDrawRect(XTRect<int>(100, 40, 110, 50));
+    const struct {
+        const char* script;
+        XSprite* swing;
+    } cases[] = {{"enableSwing1 cursor 0", &hook},
+                 {"enableSwing1 shelf 0", nullptr}, // a token that names no sprite
+                 {"enableSwing1 cursor disableSwing0 0", nullptr}};
+    for (const auto& c : cases) {
+        TestCreature& pet = Playing(c.script);
+        pet.tokens[EScriptSpriteToken::cursor] = &hook;
+        pet.PopScript();
+        EXPECT_EQ(pet.GetSwingSprite(), c.swing) << c.script;
+        EXPECT_EQ(pet.GetFudger(FudgerId::roll).GetFudgerType() == kFudgeSwing, c.swing != nullptr)
+            << c.script;
+    }
+}
+
+TEST_F(Interpreter, UpdateSwingAimsRollAndTiltAtTheHangingPoint) {
+    // Roll towards minus the pivot's x, tilt towards minus its y over the model's inverse
+    // sine of the after-tilt (6), truncated.
+    const struct {
+        XTRect<int> hook;
+        int roll, tilt;
+    } cases[] = {{XTRect<int>(100, 40, 110, 50), -105, -7},
+                 {XTRect<int>(-40, -60, -20, -40), 30, 8},
+                 {XTRect<int>(-10, -10, 10, 10), 0, 0}};
+    for (const auto& c : cases) {
+        XSprite hook;
+        hook.SetDrawRect(c.hook);
+        TestCreature& pet = Playing("0 1");
+        pet.SetSwingSprite(&hook);
+        pet.UpdateSwing();
+        for (auto [id, target] :
+             {std::pair{FudgerId::roll, c.roll}, std::pair{FudgerId::tilt, c.tilt}}) {
+            EXPECT_EQ(pet.GetFudger(id).GetFudgerType(), kFudgeSwing);
+            EXPECT_EQ(pet.GetFudger(id).GetTarget(), target) << c.hook.left;
+        }
+    }
+    TestCreature& free = Playing("0 1");
+    free.UpdateSwing();
+    EXPECT_NE(free.GetFudger(FudgerId::roll).GetFudgerType(), kFudgeSwing);
+}
+
+TEST_F(Interpreter, TheLightStepPosesAndSwingsWithoutReadingTheScript) {
+    XSprite hook;
+    hook.SetDrawRect(XTRect<int>(100, 40, 110, 50));
+    TestCreature& pet = Playing("enableSwing1 cursor 0 1 2");
+    pet.tokens[EScriptSpriteToken::cursor] = &hook;
+    pet.PopScript();
+    const int remaining = pet.GetStackRemaining();
+    const int counter = pet.GetCurBallState().frameCounter;
+    const XTRect<int> before = pet.GetDrawRect();
+    hook.SetDrawRect(XTRect<int>(200, 80, 210, 90)); // the swing follows the hook
+    pet.GetFudger(FudgerId::rotation).SetFudgerNow(64);
+    pet.PopScriptLight();
+
+    EXPECT_EQ(pet.GetStackRemaining(), remaining);
+    EXPECT_EQ(pet.GetNextBallState().frame, 0);
+    EXPECT_EQ(pet.GetNextBallState().rotation, 64);
+    EXPECT_EQ(pet.GetFudger(FudgerId::roll).GetTarget(), -205);
+    EXPECT_TRUE(pet.GetCurBallState().SamePose(pet.GetNextBallState()));
+    EXPECT_EQ(pet.GetNextBallState().frameCounter, counter);
+    EXPECT_FALSE(pet.GetDrawRect() == before) << "the rectangle follows the turned body";
+}
+
+TEST_F(Interpreter, TheHoldPointStaysPutWhileTheBodyTurns) {
+    for (bool onHoldPoint : {false, true}) {
+        TestCreature& pet = Playing("0 1");
+        pet.PopScript();
+        pet.SetShiftBall(4); // held by the nose, away from the body's centre
+        const XTPoint<int> hold = pet.GetHoldPoint();
+        pet.GetFudger(FudgerId::rotation).SetFudgerNow(64);
+        if (onHoldPoint)
+            pet.PopScriptOnHoldPoint();
+        else
+            pet.PopScriptLight();
+        EXPECT_EQ(pet.GetHoldPoint() == hold, onHoldPoint);
+        EXPECT_EQ(pet.GetCurBallState().rotation, 64);
+    }
+}
+
+TEST_F(Interpreter, DownloadedScriptsGoAtTheSecondMainActionEndInARowAfterTheRequest) {
+    // Main actions 1 to 3 and the toy's 100000; each case queues actions after the request
+    // (and before it the ones in "earlier") and names the action that plays when the toy's
+    // scripts are found gone (-1: never).
+    const std::string main = "action 0 from 2 to 2\nscript 0 1 end\n"
+                             "action 1 from 2 to 2\nscript 2 3 end\n"
+                             "action 2 from 2 to 2\nscript 4 5 end\n"
+                             "action 3 from 2 to 2\nscript 6 7 end\n";
+    world.WriteProgramFile("KboFiles/Toy/Toy.scp",
+                           scripttest::Bytes(Scripts("action 100000 from 2 to 2\n"
+                                                     "script 8 9 end\n")));
+    const struct {
+        std::vector<int32_t> earlier;
+        bool request;
+        std::vector<int32_t> queue;
+        int32_t playingWhenGone;
+    } cases[] = {
+        {{}, true, {100000, 1, 2, 3}, 3},
+        {{}, true, {1, 100000, 2, 3, 0}, 0}, // the toy's action breaks the row
+        {{}, false, {1, 2, 3}, -1},
+        // An action end that qualified before the toy's scripts came does not count.
+        {{1}, true, {2, 3, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        TestCreature& pet = Creature(Scripts(main));
+        pet.RequestUnloadDownloadedScripts();
+        for (int32_t action : c.earlier)
+            pet.PushStoredAction(action, 0);
+        Play(pet, 8);
+        ASSERT_TRUE(pet.LoadDownloadedScripts("\\KboFiles\\Toy\\Toy.scp", false, nullptr));
+        if (c.request)
+            pet.RequestUnloadDownloadedScripts();
+        for (int32_t action : c.queue)
+            pet.PushStoredAction(action, 0);
+        int32_t playing = -1;
+        for (int frame = 0; frame < 30 && pet.HasDownloadedScripts(); ++frame) {
+            pet.PopScript();
+            if (!pet.HasDownloadedScripts())
+                playing = pet.GetCurAction();
+        }
+        EXPECT_EQ(playing, c.playingWhenGone) << c.queue.front();
+        EXPECT_EQ(pet.HasDownloadedScripts(), c.playingWhenGone == -1);
+    }
 }
