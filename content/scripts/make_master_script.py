@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a species' full master script source for tools/scriptasm.
 
-usage: make_species_script.py ANIMATED.scp.in TABLE CUES LABELS OUT.txt
+usage: make_master_script.py ANIMATED.scp.in TABLE CUES LABELS OUT.txt
 
 ANIMATED.scp.in holds the header and the animated actions; TABLE (SPECIES.table) the
 neutral poses and the actions not animated yet; CUES the cues behaviour code waits for
@@ -161,7 +161,7 @@ def main(argv):
             words.append(spare_pose)
         out.append("script " + " ".join(words) + " end\n")
     with open(argv[5], "w", encoding="utf-8") as f:
-        f.write("# Written by make_species_script.py; edit its inputs instead.\n")
+        f.write("# Written by make_master_script.py; edit its inputs instead.\n")
         f.write("".join(out))
 
 
@@ -169,4 +169,4 @@ if __name__ == "__main__":
     try:
         main(sys.argv)
     except (Failure, OSError, ValueError) as error:
-        sys.exit(f"make_species_script: {error}")
+        sys.exit(f"make_master_script: {error}")
