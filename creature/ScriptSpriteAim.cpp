@@ -11,9 +11,6 @@
 
 namespace {
 
-// 1 / sin(7 * 2pi / 256), rounded: the model's after-tilt base seen from the side.
-constexpr int kInvSinAfterTilt = 6;
-
 int Angle256(double radians) {
     return RoundHalfAway(radians * 256.0 / TWO_PI);
 }
@@ -198,6 +195,6 @@ void ScriptSprite::UpdateSwing() {
     GetFudger(FudgerId::roll)
         .SetSwingTarget(-pivot.x, itsRollSwingSecond != 0, itsSwingLength, itsSwingDamping);
     GetFudger(FudgerId::tilt)
-        .SetSwingTarget(-(pivot.y / kInvSinAfterTilt), itsTiltSwingSecond != 0, itsSwingLength,
-                        itsSwingDamping);
+        .SetSwingTarget(-(pivot.y / XGloobs::GetInvSinAfterTilt()), itsTiltSwingSecond != 0,
+                        itsSwingLength, itsSwingDamping);
 }

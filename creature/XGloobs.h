@@ -47,9 +47,15 @@ class XGloobs : public XGloobsDataBase {
 public:
     static constexpr int kFarAway = 20480; // where an absent added sphere is put
     static constexpr int kAfterTiltBase = -7;
+    // 1 / sin(7 * 2pi / 256), rounded: how much a side-on creature's after-tilt shortens
+    // a vertical distance.
+    static constexpr int kInvSinAfterTilt = 6;
 
     explicit XGloobs(const XLibraryList* modules);
     ~XGloobs() override;
+
+    static int GetAfterTilt() { return kAfterTiltBase; }
+    static int GetInvSinAfterTilt() { return kInvSinAfterTilt; }
 
     void InitGloobs(const char* folder, Cordix* cordix, const char* baseName);
     void SetupGloobsData();
