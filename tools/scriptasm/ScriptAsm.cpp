@@ -1,5 +1,6 @@
 #include "tools/scriptasm/ScriptAsm.h"
 
+#include "creature/FudgerTable.h"
 #include "creature/ScriptVerbs.h"
 
 #include <algorithm>
@@ -154,6 +155,9 @@ private:
         case 'l':
             index = ScriptWords::CallbackFromName(token.text);
             break;
+        case 'f':
+            index = FindFudgerOperand(token.text);
+            break;
         default:
             break;
         }
@@ -293,6 +297,10 @@ private:
             break;
         case 'l':
             name = ScriptWords::CallbackName(value);
+            break;
+        case 'f':
+            if (const std::string_view smoother = FudgerOperandName(value); !smoother.empty())
+                return std::string(smoother);
             break;
         default:
             break;

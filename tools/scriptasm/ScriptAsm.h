@@ -19,10 +19,11 @@
 // An action line takes "from" and "to" and, when they differ from their defaults, "glue"
 // (-1), "reserved" (0), "transition" (0), "role" (3), "dialog" (-1) and "marker" (0).
 // Inside a script, a verb is written by its name and followed by its operands; frames are
-// numbers or labels; cues, sprite tokens and callback types may be given by name; any
-// operand may be "rand2 lo hi"; "word N" writes one word as it stands. Layout is free: the
-// disassembler writes one verb a line, indents loops and writes frames ten a line, so that
-// its output assembles into the same bytes and disassembles into the same text.
+// numbers or labels; cues, sprite tokens, callback types and smoothers may be given by
+// name; any operand may be "rand2 lo hi"; "word N" writes one word as it stands. Layout is
+// free: the disassembler writes one verb a line, indents loops and writes frames ten a
+// line, so that its output assembles into the same bytes and disassembles into the same
+// text.
 
 #include "creature/ScriptFile.h"
 
