@@ -9,11 +9,18 @@
 #include "platform/Chance.h"
 #include "playpen/CursorSprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 double WrapAngle(double a) {
+    // Modules may set any angle: a non-finite one gives no direction, and one too large to
+    // change by a step of 2 pi is reduced at once instead of looping for ever.
+    if (!std::isfinite(a))
+        return 0;
+    if (std::fabs(a) > 4 * TWO_PI)
+        a = std::remainder(a, TWO_PI);
     while (a > PI)
         a -= TWO_PI;
     while (a < -PI)
@@ -25,6 +32,12 @@ float StepAngle(const XTPoint<double>& from, const XTPoint<double>& to) {
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     return dx == 0 && dy == 0 ? 0.0f : static_cast<float>(std::atan2(dy, dx));
+}
+
+// The turn from one step to the next, the short way round: steps either side of pi differ
+// by a little, not by nearly 2 pi.
+float Turn(float from, float to) {
+    return static_cast<float>(std::remainder(static_cast<double>(from) - to, TWO_PI));
 }
 
 float StepLength(const XTPoint<double>& from, const XTPoint<double>& to) {
@@ -68,9 +81,13 @@ XTPoint<double> OrboSprite::AddVelocity(double speed, double angle) {
 }
 
 void OrboSprite::SmoothPolarOffset(double distance, double angle) {
+    // A set speed or angle may be anything; the target must stay a representable pixel.
+    if (!std::isfinite(distance) || !std::isfinite(angle))
+        return;
+    constexpr double kFar = 1 << 30;
     const XTPoint<int> p = GetDrawPoint();
-    const double fx = p.x + std::cos(angle) * distance;
-    const double fy = p.y + std::sin(angle) * distance;
+    const double fx = std::clamp(p.x + std::cos(angle) * distance, -kFar, kFar);
+    const double fy = std::clamp(p.y + std::sin(angle) * distance, -kFar, kFar);
     int ix = static_cast<int>(std::trunc(fx));
     int iy = static_cast<int>(std::trunc(fy));
     itsRemainder.x += fx - ix;
@@ -85,7 +102,7 @@ void OrboSprite::SmoothPolarOffset(double distance, double angle) {
 }
 
 void OrboSprite::DoPhysics() {
-    if (itsSpeed > -0.5 && itsSpeed < 0.5) {
+    if (!std::isfinite(itsSpeed) || (itsSpeed > -0.5 && itsSpeed < 0.5)) {
         itsSpeed = 0;
         return;
     }
@@ -150,7 +167,7 @@ XTPoint<int> OrboSprite::GetFuturePoint(int frames) {
         if (older == 0)
             turn += a / static_cast<float>(k);
         else
-            turn += (a - StepAngle(P[k], P[k + 1])) / static_cast<float>(k);
+            turn += Turn(a, StepAngle(P[k], P[k + 1])) / static_cast<float>(k);
     }
     speedChange *= 0.125f;
     turn *= 0.125f;

@@ -189,6 +189,38 @@ TEST_F(Motion, TheFuturePointContinuesAStraightLine) {
               XTPoint<int>(static_cast<int>(now.x), static_cast<int>(now.y)));
 }
 
+TEST_F(Motion, TheFuturePointOfAWobblyPathTurnsTheShortWayRound) {
+    // Moving right with a one-pixel wobble: the steps' angles lie either side of pi.
+    TestToy* ball = Ball(XTRect<int>(0, 100, 20, 120));
+    for (int i = 0; i < 10; ++i) {
+        ball->SetDrawPoint(XTPoint<int>(20 + 10 * i, 110 + i % 2), false);
+        ball->Update(false);
+    }
+    // Three more steps of the newest one, (10, 1), with hardly any turn.
+    const XTPoint<int> future = ball->GetFuturePoint(3);
+    EXPECT_NEAR(future.x, 110 + 30, 2);
+    EXPECT_NEAR(future.y, 111 + 3, 2);
+}
+
+TEST_F(Motion, WildSpeedsAndAnglesNeitherHangNorLeaveTheScreen) {
+    TestToy* ball = Ball();
+    ball->SetSpeed(std::nan(""));
+    ball->DoPhysics();
+    EXPECT_EQ(ball->GetSpeed(), 0);
+    EXPECT_EQ(ball->GetDrawRect(), XTRect<int>(100, 100, 120, 120));
+
+    for (double angle : {1e300, -1e18, HUGE_VAL}) {
+        ball->SetVelocity(5.0, angle);
+        ball->DoPhysics();
+        EXPECT_GE(ball->GetAngle(), -M_PI) << angle;
+        EXPECT_LE(ball->GetAngle(), M_PI) << angle;
+    }
+
+    ball->SetVelocity(1e12, 0.0);
+    ball->DoPhysics();
+    EXPECT_EQ(ball->GetDrawRect().right, kWidth);
+}
+
 TEST_F(Motion, ClippingKeepsTheObjectOnTheScreenWithItsGrabRectangle) {
     TestToy* ball = Ball(XTRect<int>(310, 230, 350, 270));
     ball->SetGrabRect(XTRect<int>(320, 240, 330, 250));
