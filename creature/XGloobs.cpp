@@ -419,7 +419,7 @@ const BallFrameEx& XGloobs::GetCartesianCoordinates(BallState& pose) {
                 IsOKFrameNum(diff.b))
                 frame = GenerateDiffFrame(frame, diff.a, diff.b, diff.keepLocal != 0);
         if (pose.blendPercent != 0)
-            frame = GenerateBlendFrame(raw, pose);
+            frame = GenerateBlendFrame(frame, pose);
     } catch (...) {
         ReleaseRawFramePtr(pose.frame);
         throw;

@@ -139,6 +139,13 @@ TEST_F(Poses, ProjectionAgainstItsTable) {
              p.diffFrames[0] = {1, 0, 1};
          },
          {{-10, -40, 0, 5}, {10, -40, 10, 10}, {-30, -60, 0, 15}, {-10, 0, 0, 26}}},
+        {"the blend starts from the frame the difference slots made",
+         [](BallState& p) {
+             p.diffFrames[0] = {0, 1, 0};
+             p.secondFrame = 1;
+             p.blendPercent = 50;
+         },
+         {{10, -40, 0, 5}, {30, -40, 10, 10}, {-10, -60, 0, 15}, {10, 0, 0, 20}}},
         {"difference slots of one frame or of no frame are skipped",
          [](BallState& p) {
              p.diffFrames[0] = {1, 1, 0};
