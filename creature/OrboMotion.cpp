@@ -81,10 +81,11 @@ XTPoint<double> OrboSprite::AddVelocity(double speed, double angle) {
 }
 
 void OrboSprite::SmoothPolarOffset(double distance, double angle) {
-    // A set speed or angle may be anything; the target must stay a representable pixel.
+    // A set speed or angle may be anything; the target must stay a pixel whose rectangle
+    // sums (centres, sizes) are still representable.
     if (!std::isfinite(distance) || !std::isfinite(angle))
         return;
-    constexpr double kFar = 1 << 30;
+    constexpr double kFar = 1 << 24;
     const XTPoint<int> p = GetDrawPoint();
     const double fx = std::clamp(p.x + std::cos(angle) * distance, -kFar, kFar);
     const double fy = std::clamp(p.y + std::sin(angle) * distance, -kFar, kFar);
