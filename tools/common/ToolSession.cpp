@@ -43,11 +43,29 @@ bool ToolSession::Start() {
         itsStarted = true;
         g_ShlGlobals->LoadGlobals();
         XDrawPort::CreatePalette();
-    } catch (ErrorType) {
-        std::fprintf(stderr, "%s: %s\n", itsName.c_str(), CurrentErrorMessage().c_str());
+    } catch (ErrorType error) {
+        ReportError(error);
         return false;
     }
     return true;
+}
+
+int ToolSession::Run(const std::function<int()>& work) const {
+    try {
+        return work();
+    } catch (ErrorType error) {
+        ReportError(error);
+        return 1;
+    }
+}
+
+void ToolSession::ReportError(ErrorType error) const {
+    const std::string message = CurrentErrorMessage();
+    if (message.find_first_not_of(" \n") != std::string::npos)
+        std::fprintf(stderr, "%s: %s\n", itsName.c_str(), message.c_str());
+    else
+        std::fprintf(stderr, "%s: error %d: %s\n", itsName.c_str(), static_cast<int>(error),
+                     XApex::theirErrorParamString1);
 }
 
 bool ToolSession::WriteBmp(XDrawPort& port, const fs::path& file) const {

@@ -4,7 +4,10 @@
 // globals with their settings, and the palette. The scratch folder goes when the session
 // ends.
 
+#include "engine/XApex.h"
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +24,11 @@ public:
 
     // Makes the globals and the palette; false (with the error on standard error) on failure.
     bool Start();
+    // Runs the tool's work: its result, or 1 with the program's error on standard error.
+    int Run(const std::function<int()>& work) const;
+    // Prints the error being raised as "<tool>: <message>", or its number and file when the
+    // program's strings are not there to word it.
+    void ReportError(ErrorType error) const;
     // The scratch user root: "\X" program paths not found in the program root are found here.
     const std::filesystem::path& UserRoot() const { return itsUser; }
     // A program path ("\KboFiles\Dog\Dog.crd") as it is, or a file copied into the

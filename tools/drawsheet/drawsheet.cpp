@@ -9,7 +9,6 @@
 #include "engine/XApex.h"
 #include "engine/XDrawPort.h"
 #include "engine/XMemory.h"
-#include "engine/XMessages.h"
 #include "engine/Xdib.h"
 #include "platform/Presenter.h"
 #include "tools/common/ToolSession.h"
@@ -135,7 +134,7 @@ int main(int argc, char** argv) {
     ToolSession session("drawsheet", root);
     if (!session.Start())
         return 1;
-    try {
+    return session.Run([&] {
         XDrawPort sheet;
         sheet.XInitPort(XTRect<int>(0, 0, kWidth, kHeight), 8, false, true, false);
         sheet.XFillRect(sheet.GetBounds(), kWhite);
@@ -146,9 +145,6 @@ int main(int argc, char** argv) {
             return 1;
         if (showSeconds > 0)
             Show(sheet, showSeconds);
-    } catch (ErrorType) {
-        std::fprintf(stderr, "drawsheet: %s\n", CurrentErrorMessage().c_str());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

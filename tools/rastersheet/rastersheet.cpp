@@ -11,7 +11,6 @@
 #include "engine/XDrawPort.h"
 #include "engine/XLines.h"
 #include "engine/XMemory.h"
-#include "engine/XMessages.h"
 #include "engine/Xdib.h"
 #include "engine/Xtexture.h"
 #include "platform/PathMapper.h"
@@ -316,7 +315,7 @@ int main(int argc, char** argv) {
     ToolSession session("rastersheet", root);
     if (!session.Start())
         return 1;
-    try {
+    return session.Run([&] {
         const fs::path art = session.UserRoot() / "Art" / "Sheet";
         if (!WritePicture(art / "Fur.bmp", furart::kFurSide, furart::kFurSide, furart::Fur) ||
             !WritePicture(art / "Calico.bmp", furart::kCalicoSide, furart::kCalicoSide,
@@ -338,8 +337,5 @@ int main(int argc, char** argv) {
         DrawLines(sheet, fur);
         DrawWhiskers(sheet);
         return session.WriteBmp(sheet, out) ? 0 : 1;
-    } catch (ErrorType) {
-        std::fprintf(stderr, "rastersheet: %s\n", CurrentErrorMessage().c_str());
-        return 1;
-    }
+    });
 }

@@ -11,7 +11,6 @@
 #include "creature/XGloobs.h"
 #include "engine/XApex.h"
 #include "engine/XDrawPort.h"
-#include "engine/XMessages.h"
 #include "tools/common/ToolSession.h"
 
 #include <algorithm>
@@ -219,10 +218,5 @@ int main(int argc, char** argv) {
     ToolSession session("renderpose", options.root);
     if (!session.Start())
         return 1;
-    try {
-        return Render(options, session);
-    } catch (ErrorType) {
-        std::fprintf(stderr, "renderpose: %s\n", CurrentErrorMessage().c_str());
-        return 1;
-    }
+    return session.Run([&] { return Render(options, session); });
 }

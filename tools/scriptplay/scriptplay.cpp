@@ -13,7 +13,6 @@
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
 #include "engine/XDrawPort.h"
-#include "engine/XMessages.h"
 #include "tools/common/ToolSession.h"
 
 #include <cstdio>
@@ -175,10 +174,5 @@ int main(int argc, char** argv) {
     ToolSession session("scriptplay", options.root);
     if (!session.Start())
         return 1;
-    try {
-        return Play(options, session);
-    } catch (ErrorType) {
-        std::fprintf(stderr, "scriptplay: %s\n", CurrentErrorMessage().c_str());
-        return 1;
-    }
+    return session.Run([&] { return Play(options, session); });
 }

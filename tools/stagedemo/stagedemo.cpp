@@ -12,7 +12,6 @@
 #include "engine/XCursor.h"
 #include "engine/XDrawPort.h"
 #include "engine/XMemory.h"
-#include "engine/XMessages.h"
 #include "engine/XSprite.h"
 #include "engine/XStage.h"
 #include "engine/Xdib.h"
@@ -189,10 +188,5 @@ int main(int argc, char** argv) {
     ToolSession session("stagedemo", root);
     if (!session.Start())
         return 1;
-    try {
-        return Run(seconds, count);
-    } catch (ErrorType) {
-        std::fprintf(stderr, "stagedemo: %s\n", CurrentErrorMessage().c_str());
-        return 1;
-    }
+    return session.Run([&] { return Run(seconds, count); });
 }

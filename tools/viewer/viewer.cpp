@@ -9,7 +9,6 @@
 //          [--growth P] [--rotation R] [--scale PERCENT] [--columns N]
 
 #include "engine/XApex.h"
-#include "engine/XMessages.h"
 #include "tools/common/ToolSession.h"
 #include "tools/viewer/ActionNames.h"
 #include "tools/viewer/ContactSheet.h"
@@ -146,16 +145,5 @@ int main(int argc, char** argv) {
     ToolSession session("viewer", options.root);
     if (!session.Start())
         return 1;
-    try {
-        return Run(options, session);
-    } catch (ErrorType error) {
-        // Without the program's strings the message is empty; the number and file still tell.
-        const std::string message = CurrentErrorMessage();
-        if (message.find_first_not_of(" \n") != std::string::npos)
-            std::fprintf(stderr, "viewer: %s\n", message.c_str());
-        else
-            std::fprintf(stderr, "viewer: error %d: %s\n", static_cast<int>(error),
-                         XApex::theirErrorParamString1);
-        return 1;
-    }
+    return session.Run([&] { return Run(options, session); });
 }
