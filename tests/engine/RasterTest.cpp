@@ -6,7 +6,7 @@
 #include "engine/Xtexture.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/PaletteWorld.h"
-#include "tools/common/FurArt.h"
+#include "tools/common/SheetArt.h"
 
 #include <gtest/gtest.h>
 
@@ -37,39 +37,11 @@ protected:
         block.fuzz = fuzz;
         XFillCircleEx(sheet, block);
     }
-    // A sphere of one group lit from the upper left: an outlined disc, then three smaller,
-    // lighter discs towards the light clipped inside the outline.
-    static void ShadedSphere(XDrawPort& sheet, const XTRect<int>& square, int group,
-                             XTexture* texture = nullptr, bool single = true) {
-        int base = 10 + group * 10;
-        CircleRenderBlock ball(kSoftwareRender);
-        ball.rect = square;
-        ball.outlineType = 2;
-        ball.colour = base + 8;
-        ball.secondColour = base + 9;
-        XTexture::SetTextureOffsetAndRemap(ball, texture, single);
-        XFillCircleEx(sheet, ball);
-        int side = square.Width();
-        const struct {
-            int shade;
-            double scale;
-        } kLights[] = {{5, 0.72}, {3, 0.46}, {1, 0.22}};
-        for (const auto& light : kLights) {
-            int lit = static_cast<int>(side * light.scale);
-            int shift = static_cast<int>((side - lit) * 0.28);
-            CircleRenderBlock spot(kSoftwareRender);
-            spot.rect = XTRect<int>(square.left + shift, square.top + shift,
-                                    square.left + shift + lit, square.top + shift + lit);
-            spot.colour = base + light.shade;
-            spot.clipCircle = &ball;
-            XTexture::SetTextureOffsetAndRemap(spot, texture, single);
-            XFillCircleEx(sheet, spot);
-        }
-    }
     void WriteTextures() {
-        WriteProgramPicture("Art/Tex/Fur.bmp", furart::kFurSide, furart::kFurSide, furart::Fur);
-        WriteProgramPicture("Art/Tex/Calico.bmp", furart::kCalicoSide, furart::kCalicoSide,
-                            furart::Calico);
+        WriteProgramPicture("Art/Tex/Fur.bmp", sheetart::kFurSide, sheetart::kFurSide,
+                            sheetart::Fur);
+        WriteProgramPicture("Art/Tex/Calico.bmp", sheetart::kCalicoSide, sheetart::kCalicoSide,
+                            sheetart::Calico);
     }
 
     // Every outline type at three diameters and the system modes; nothing here depends on
@@ -131,7 +103,7 @@ TEST_F(Raster, ShadedSpheresUpTo127FuzzLevelsAndEyelids) {
     Sheet(sheet, 302, 200);
     int x = 2;
     for (int diameter : {8, 16, 32, 64, 127}) {
-        ShadedSphere(sheet, Square(x, 2 + 127 - diameter, diameter), 4);
+        sheetart::ShadedSphere(sheet, Square(x, 2 + 127 - diameter, diameter), 4);
         x += diameter + 4;
     }
     for (int fuzz = 1; fuzz < kFuzzLevels; ++fuzz)
@@ -170,8 +142,8 @@ TEST_F(Raster, TexturedAndClippedSpheres) {
         XTexture::SetTextureOffsetAndRemap(block, &calico, false);
         XFillCircleEx(sheet, block);
     }
-    ShadedSphere(sheet, Square(2, 64, 127), 3, &fur);
-    ShadedSphere(sheet, Square(134, 92, 96), 0, &calico, false);
+    sheetart::ShadedSphere(sheet, Square(2, 64, 127), 3, &fur);
+    sheetart::ShadedSphere(sheet, Square(134, 92, 96), 0, &calico, false);
     // Spots hanging over a sphere's edge show only inside its outline: plain, ringed and
     // textured.
     CircleRenderBlock ball(kSoftwareRender);

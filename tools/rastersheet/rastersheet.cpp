@@ -14,7 +14,7 @@
 #include "engine/Xdib.h"
 #include "engine/Xtexture.h"
 #include "platform/PathMapper.h"
-#include "tools/common/FurArt.h"
+#include "tools/common/SheetArt.h"
 #include "tools/common/ToolSession.h"
 
 #include <cmath>
@@ -73,36 +73,6 @@ void Circle(XDrawPort& sheet, const XTRect<int>& square, int outline, int colour
     block.secondColour = second;
     block.fuzz = fuzz;
     XFillCircleEx(sheet, block);
-}
-
-// A sphere of one colour group lit from the upper left: a disc with a dark outline, then
-// three ever smaller and lighter discs towards the light, clipped inside the outline.
-void ShadedSphere(XDrawPort& sheet, const XTRect<int>& square, int group, XTexture* texture,
-                  bool singleColour) {
-    int base = 10 + group * 10;
-    CircleRenderBlock ball(kSoftwareRender);
-    ball.rect = square;
-    ball.outlineType = 2;
-    ball.colour = base + 8;
-    ball.secondColour = base + 9;
-    XTexture::SetTextureOffsetAndRemap(ball, texture, singleColour);
-    XFillCircleEx(sheet, ball);
-    int side = square.Width();
-    const struct {
-        int shade;
-        double scale;
-    } kLights[] = {{5, 0.72}, {3, 0.46}, {1, 0.22}};
-    for (const auto& light : kLights) {
-        int lit = static_cast<int>(side * light.scale);
-        int shift = static_cast<int>((side - lit) * 0.28);
-        CircleRenderBlock spot(kSoftwareRender);
-        spot.rect = XTRect<int>(square.left + shift, square.top + shift, square.left + shift + lit,
-                                square.top + shift + lit);
-        spot.colour = base + light.shade;
-        spot.clipCircle = &ball;
-        XTexture::SetTextureOffsetAndRemap(spot, texture, singleColour);
-        XFillCircleEx(sheet, spot);
-    }
 }
 
 void DrawOutlines(XDrawPort& sheet) {
@@ -194,12 +164,12 @@ void DrawSpheres(XDrawPort& sheet, XTexture& fur, XTexture& calico) {
           "Shaded spheres 8 to 127 (the largest drawn), plain, fur and calico, clipped spots");
     int x = 8;
     for (int diameter : {8, 16, 32, 64, 127}) {
-        ShadedSphere(sheet, Square(x, 304 + 127 - diameter, diameter), 4, nullptr, true);
+        sheetart::ShadedSphere(sheet, Square(x, 304 + 127 - diameter, diameter), 4, nullptr, true);
         x += diameter + 6;
     }
-    ShadedSphere(sheet, Square(x, 304, 127), 3, &fur, true);
+    sheetart::ShadedSphere(sheet, Square(x, 304, 127), 3, &fur, true);
     x += 134;
-    ShadedSphere(sheet, Square(x, 304, 127), 0, &calico, false);
+    sheetart::ShadedSphere(sheet, Square(x, 304, 127), 0, &calico, false);
     // Spots hanging over the edge of a sphere show only inside its outline.
     XTRect<int> body = Square(x + 134, 336, 96);
     CircleRenderBlock ball(kSoftwareRender);
@@ -317,9 +287,9 @@ int main(int argc, char** argv) {
         return 1;
     return session.Run([&] {
         const fs::path art = session.UserRoot() / "Art" / "Sheet";
-        if (!WritePicture(art / "Fur.bmp", furart::kFurSide, furart::kFurSide, furart::Fur) ||
-            !WritePicture(art / "Calico.bmp", furart::kCalicoSide, furart::kCalicoSide,
-                          furart::Calico)) {
+        if (!WritePicture(art / "Fur.bmp", sheetart::kFurSide, sheetart::kFurSide, sheetart::Fur) ||
+            !WritePicture(art / "Calico.bmp", sheetart::kCalicoSide, sheetart::kCalicoSide,
+                          sheetart::Calico)) {
             std::fprintf(stderr, "rastersheet: can't write the textures in %s\n", art.c_str());
             return 1;
         }

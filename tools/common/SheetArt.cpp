@@ -1,8 +1,12 @@
-#include "tools/common/FurArt.h"
+#include "tools/common/SheetArt.h"
+
+#include "engine/XCircle.h"
+#include "engine/XDrawPort.h"
+#include "engine/Xtexture.h"
 
 #include <cstdint>
 
-namespace furart {
+namespace sheetart {
 
 namespace {
 
@@ -46,4 +50,32 @@ int Calico(int x, int y) {
     return 10 + group * 10 + 3 + static_cast<int>(Hash(x, y, 5) % 3);
 }
 
-} // namespace furart
+void ShadedSphere(XDrawPort& sheet, const XTRect<int>& square, int group, XTexture* texture,
+                  bool singleColour) {
+    int base = 10 + group * 10;
+    CircleRenderBlock ball(kSoftwareRender);
+    ball.rect = square;
+    ball.outlineType = 2;
+    ball.colour = base + 8;
+    ball.secondColour = base + 9;
+    XTexture::SetTextureOffsetAndRemap(ball, texture, singleColour);
+    XFillCircleEx(sheet, ball);
+    int side = square.Width();
+    const struct {
+        int shade;
+        double scale;
+    } kLights[] = {{5, 0.72}, {3, 0.46}, {1, 0.22}};
+    for (const auto& light : kLights) {
+        int lit = static_cast<int>(side * light.scale);
+        int shift = static_cast<int>((side - lit) * 0.28);
+        CircleRenderBlock spot(kSoftwareRender);
+        spot.rect = XTRect<int>(square.left + shift, square.top + shift, square.left + shift + lit,
+                                square.top + shift + lit);
+        spot.colour = base + light.shade;
+        spot.clipCircle = &ball;
+        XTexture::SetTextureOffsetAndRemap(spot, texture, singleColour);
+        XFillCircleEx(sheet, spot);
+    }
+}
+
+} // namespace sheetart
