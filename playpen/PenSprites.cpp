@@ -3,3 +3,40 @@
 DesktopSprite* g_DesktopSprite = nullptr;
 LimboSprite* g_LimboSprite = nullptr;
 ShelfSprite* g_ShelfSprite = nullptr;
+
+namespace {
+
+template <class T>
+void Forget(T*& global, T* self) {
+    if (global == self)
+        global = nullptr;
+}
+
+} // namespace
+
+DesktopSprite::DesktopSprite() {
+    g_DesktopSprite = this;
+    SetPenSprite(PenRole::Desktop, this);
+}
+
+DesktopSprite::~DesktopSprite() {
+    Forget(g_DesktopSprite, this);
+}
+
+LimboSprite::LimboSprite() {
+    g_LimboSprite = this;
+    SetPenSprite(PenRole::Limbo, this);
+}
+
+LimboSprite::~LimboSprite() {
+    Forget(g_LimboSprite, this);
+}
+
+ShelfSprite::ShelfSprite() {
+    g_ShelfSprite = this;
+    SetPenSprite(PenRole::Shelf, this);
+}
+
+ShelfSprite::~ShelfSprite() {
+    Forget(g_ShelfSprite, this);
+}

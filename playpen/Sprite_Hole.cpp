@@ -2,6 +2,19 @@
 
 #include "engine/Xflmstrp.h"
 
+#include <cstring>
+
+namespace {
+
+// Holders restore a saved hole by its name.
+OrboSprite* MakeSavedHole(const char* displayName) {
+    return std::strcmp(displayName, "Hole") == 0 ? new Sprite_Hole : nullptr;
+}
+
+[[maybe_unused]] const bool s_HoleMakerSet = (SetMadeObjectMaker(MakeSavedHole), true);
+
+} // namespace
+
 Sprite_Hole::Sprite_Hole() {
     itsSavedWithHolder = true;
     SetClipable(false);

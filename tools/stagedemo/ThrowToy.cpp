@@ -1,12 +1,12 @@
 #include "tools/stagedemo/ThrowToy.h"
 
-#include "creature/OrboSprite.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
 #include "engine/XDrawPort.h"
 #include "engine/XStage.h"
 #include "engine/XflmFormat.h"
 #include "engine/Xflmstrp.h"
+#include "orbo/OrboSprite.h"
 #include "platform/Display.h"
 #include "platform/PathMapper.h"
 #include "playpen/CursorSprite.h"
@@ -102,9 +102,6 @@ ThrowToyPlaypen::ThrowToyPlaypen(const fs::path& artFolder, int x, int y) {
     itsLimbo->InitOrboSprite(1001, "Limbo", nullptr, kTypeRoot);
     itsCursor = std::make_unique<CursorSprite>();
     itsCursor->InitOrboSprite(4000, "Cursor", itsDesktop.get(), kTypeCursor);
-    g_DesktopSprite = itsDesktop.get();
-    g_LimboSprite = itsLimbo.get();
-    g_CursorSprite = itsCursor.get();
 
     WriteBallFilmstrip(artFolder);
     itsBall = std::make_unique<DemoBall>();
@@ -124,11 +121,8 @@ ThrowToyPlaypen::ThrowToyPlaypen(const fs::path& artFolder, int x, int y) {
 ThrowToyPlaypen::~ThrowToyPlaypen() {
     itsBall.reset();
     itsCursor.reset();
-    g_CursorSprite = nullptr;
     itsLimbo.reset();
-    g_LimboSprite = nullptr;
     itsDesktop.reset();
-    g_DesktopSprite = nullptr;
 }
 
 void ThrowToyPlaypen::Frame() {

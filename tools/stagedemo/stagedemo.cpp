@@ -5,7 +5,6 @@
 //
 //   stagedemo [--root FOLDER] [--seconds N] [--sprites N]
 
-#include "creature/OrboSprite.h"
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
@@ -16,6 +15,7 @@
 #include "engine/XStage.h"
 #include "engine/Xdib.h"
 #include "engine/Xflmstrp.h"
+#include "orbo/OrboSprite.h"
 #include "platform/Cursor.h"
 #include "platform/PathMapper.h"
 #include "platform/Presenter.h"

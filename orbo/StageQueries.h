@@ -9,13 +9,13 @@
 // most the value (plus the difference, and only while the score is not 0). A failed term
 // rejects the object.
 
-#include "creature/OrboSprite.h"
-#include "pet/PetEvents.h"
+#include "orbo/EventName.h"
+#include "orbo/OrboSprite.h"
 
 #include <cstdarg>
 
-class MouseSprite;
-class PetSprite;
+// The state of a mouse waiting in its hole.
+constexpr int kMouseWaitingInHole = 1;
 
 namespace stagequery {
 constexpr int kMaxTerms = 30;
@@ -40,13 +40,13 @@ vlbool GetHeldByCursor(const OrboSprite* s);
 vlbool AmIOrMyParentInLimbo(const OrboSprite* s);
 
 // Up to 2 dogs then up to 2 cats, as many as max allows; out (max places) is cleared.
-int GetAllPets(OrboSprite* parent, PetSprite** out, int max);
+int GetAllPets(OrboSprite* parent, OrboSprite** out, int max);
 // The same followed by up to 2 mice.
 int GetAllPetsAndMice(OrboSprite* parent, OrboSprite** out, int max);
-// Pets that have come out on the stage.
-int GetAllPetsOnStage(OrboSprite* parent, PetSprite** out, int max);
-// Mice that are not waiting in their hole.
-int GetAllMiceOnStage(OrboSprite* parent, MouseSprite** out, int max);
+// Pets that have come out on the stage: how many were found; out gets at most max.
+int GetAllPetsOnStage(OrboSprite* parent, OrboSprite** out, int max);
+// Mice that are not waiting in their hole: how many were found; out gets at most max.
+int GetAllMiceOnStage(OrboSprite* parent, OrboSprite** out, int max);
 // Every mouse, up to max.
 int GetAllMice(OrboSprite* parent, OrboSprite** out, int max);
 // Toys other than holes and kind 18; with all, treats and objects too big (adjective 6 of

@@ -1,9 +1,10 @@
-#include "playpen/BannerSprite.h"
+#include "orbo/Banner.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -51,7 +52,7 @@ Banner ParseLine(std::string_view line) {
 
 } // namespace
 
-void BannerSprite::AddBannerDataToBArray(const char* text, vlvector<Banner>& list) {
+void AddBannerLines(const char* text, vlvector<Banner>& list) {
     if (!text)
         return;
     std::string_view rest(text);

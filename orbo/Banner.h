@@ -2,6 +2,7 @@
 // One line of a banner file: a tip text or a module picture, with the conditions under
 // which it may be shown and how long it stays.
 
+#include "engine/XArray.h"
 #include "engine/XStruct.h"
 
 #include <cstdint>
@@ -29,3 +30,8 @@ struct Banner {
     int32_t frames = 0;
     int32_t always = 0;
 };
+
+// Appends the banner lines of a banner file's text to list. Each line, ended by a line
+// break, holds the text, the module and fourteen integers separated by tabs; a last line
+// without its break is not read, empty lines are skipped.
+void AddBannerLines(const char* text, vlvector<Banner>& list);

@@ -9,7 +9,7 @@
 #include "engine/XArray.h"
 #include "engine/XCursor.h"
 #include "engine/XDownload.h"
-#include "playpen/Banner.h"
+#include "orbo/Banner.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,6 @@
 #include <vector>
 
 class Filmstrip;
-class ToySprite;
 
 // Indexes of the adjective values; those not named are kept for the derived classes.
 enum EAdj : int32_t {
@@ -190,7 +189,7 @@ public:
     void PlayClawingSound() {}
     // Gives toy a new id from 2000, sets it up and takes it in; cIndex goes to its
     // LoadInfo, shelfSpot (0 or more) is the shelf's requested spot when this is the shelf.
-    void InitAndAddToy(ToySprite* toy, int cIndex, int shelfSpot);
+    void InitAndAddToy(OrboSprite* toy, int cIndex, int shelfSpot);
     DownloadedBehavior* GetDownloadedBehavior() const { return itsBehavior.get(); }
     vlvector<Banner>& GetEventBanners() { return itsEventBanners; }
     // The position history, newest first.

@@ -1,13 +1,13 @@
 // The free motion of a grabbable object: velocity, friction, bounces off the screen edges
 // with a random change of direction, sub-pixel steps, prediction from the position
 // history and keeping the object inside the screen.
-#include "creature/OrboSprite.h"
+#include "orbo/OrboSprite.h"
 
-#include "creature/StageQueries.h"
 #include "engine/XMath.h"
 #include "engine/XStage.h"
+#include "orbo/PenLinks.h"
+#include "orbo/StageQueries.h"
 #include "platform/Chance.h"
-#include "playpen/CursorSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,7 +143,7 @@ void OrboSprite::DoPhysics() {
         if (itsSpin != 0 && range != 0)
             itsAngle = itsAngle + (XRand() % std::abs(range)) * 0.001 - itsSpin * 0.5;
         if (itsSpeed > 10)
-            PushEventToAllKibo(kEventBounced, this, g_CursorSprite, this);
+            PushEventToAllKibo(kEventBounced, this, GetPenSprite(PenRole::Cursor), this);
         PlayFoleySound(kFoleyBounce);
     }
     itsAngle = WrapAngle(itsAngle);

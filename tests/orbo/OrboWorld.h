@@ -3,13 +3,13 @@
 // the desktop, the put-away space, the shelf and the hand cursor, pets and mice that record
 // what they are told, toys, a container, and a scripted mouse history.
 
-#include "creature/OrboSprite.h"
-#include "creature/StageQueries.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XStage.h"
 #include "engine/XflmFormat.h"
 #include "engine/Xflmstrp.h"
-#include "pet/PetSprite.h"
+#include "orbo/OrboSprite.h"
+#include "orbo/PenLinks.h"
+#include "orbo/StageQueries.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
@@ -42,14 +42,19 @@ public:
     std::vector<int> sounds;
 };
 
-class TestPet : public PetSprite {
+class TestPet : public OrboSprite, public OrboPet {
 public:
     int MapFromUBall(int uBall) override { return 20 + uBall; }
     void PushEvent(EventName event, OrboSprite* subject, OrboSprite* object,
                    int16_t value) override {
         events.push_back({event, subject, object, value});
     }
+    vlbool GetOnStage() const override { return itsOnStage; }
+    vlbool SetOnStage(vlbool b) { return itsOnStage = b; }
     std::vector<Event> events;
+
+private:
+    vlbool itsOnStage = false;
 };
 
 class TestMouse : public MouseSprite {
@@ -102,10 +107,6 @@ protected:
         shelf->InitOrboSprite(1002, "Shelf", desktop, kTypePen);
         cursor = Own(std::make_unique<CursorSprite>());
         cursor->InitOrboSprite(1003, "Cursor", desktop, kTypeCursor);
-        g_DesktopSprite = desktop;
-        g_LimboSprite = limbo;
-        g_ShelfSprite = shelf;
-        g_CursorSprite = cursor;
         OrboSprite::SetBlockingSprite(nullptr);
         OrboSprite::SetGrabbingSprite(nullptr);
     }
@@ -114,11 +115,8 @@ protected:
         for (auto it = owned.rbegin(); it != owned.rend(); ++it)
             it->reset();
         owned.clear();
-        g_DesktopSprite = nullptr;
-        g_LimboSprite = nullptr;
-        g_ShelfSprite = nullptr;
-        g_CursorSprite = nullptr;
-        g_MouseSprite[0] = g_MouseSprite[1] = nullptr;
+        SetMouseSprite(0, nullptr);
+        SetMouseSprite(1, nullptr);
         stage.reset();
         XStage::theirStage = nullptr;
     }

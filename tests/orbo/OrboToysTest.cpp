@@ -4,7 +4,7 @@
 #include "engine/CDataFile.h"
 #include "engine/CDlgGlobals.h"
 #include "playpen/Sprite_Hole.h"
-#include "tests/creature/OrboWorld.h"
+#include "tests/orbo/OrboWorld.h"
 
 #include <cstring>
 
@@ -187,6 +187,18 @@ TEST_F(Toys, InitAndAddToyGivesAnIdFrom2000AndTheShelfSpot) {
     EXPECT_EQ(holder->taken[0], second);
     restored.push_back(second);
     holder->taken.clear();
+}
+
+TEST_F(Toys, AToyTheFullStageRefusesIsDestroyedNotLeftOffTheStage) {
+    std::vector<std::unique_ptr<XSprite>> filler;
+    while (stage->GetSpriteNum() < XStage::kMaxSprites) {
+        filler.push_back(std::make_unique<XSprite>());
+        filler.back()->InitSprite(-1, "Filler", nullptr);
+    }
+    auto* toy = new TestToy; // the holder deletes it; the sanitizers see any leak
+    holder->InitAndAddToy(toy, 0, -1);
+    EXPECT_TRUE(holder->taken.empty());
+    EXPECT_EQ(stage->GetSpriteNum(), XStage::kMaxSprites);
 }
 
 } // namespace

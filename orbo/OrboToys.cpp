@@ -1,6 +1,6 @@
 // The objects a holder keeps: taking a new toy in, letting the kids go, and saving them
 // with the holder in the settings store so that the next run finds them where they were.
-#include "creature/OrboSprite.h"
+#include "orbo/OrboSprite.h"
 
 #include "engine/CDataFile.h"
 #include "engine/CDlgGlobals.h"
@@ -8,9 +8,7 @@
 #include "engine/XApex.h"
 #include "engine/XStage.h"
 #include "engine/XTrace.h"
-#include "playpen/PenSprites.h"
-#include "playpen/Sprite_Hole.h"
-#include "playpen/ToySprite.h"
+#include "orbo/PenLinks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +42,16 @@ bool IsCataloguedToy(const char* path) {
     for (const LoadInfo& entry : g_ShlGlobals->toyList)
         if (strcasecmp(entry.modulePath, path) == 0)
             return true;
+    return false;
+}
+
+// A full stage refuses new sprites; an object it refused would live undrawn and unreachable,
+// so it is destroyed at once. True when the object is on the stage.
+bool KeepIfStaged(OrboSprite* object) {
+    if (!XStage::theirStage || XStage::theirStage->IsOnStage(object))
+        return true;
+    XTrace("###WARNING: \"%s\" was refused by the full stage and is destroyed", object->GetSName());
+    delete object;
     return false;
 }
 
@@ -110,17 +118,21 @@ void OrboSprite::KillKids(vlbool now) {
     itsAddSize = 0;
 }
 
-void OrboSprite::InitAndAddToy(ToySprite* toy, int cIndex, int shelfSpot) {
+void OrboSprite::InitAndAddToy(OrboSprite* made, int cIndex, int shelfSpot) {
+    auto* toy = dynamic_cast<OrboToy*>(made);
     if (!toy) {
         XTrace("####################################################");
         XTrace("OrboSprite::InitAndAddToy() - We didn't load a toy, something's amiss!");
         return;
     }
     toy->InitToy(GetNewUniqueID(kFirstToyID), nullptr, nullptr);
-    toy->SetCIndex(cIndex);
-    if (g_ShelfSprite && this == g_ShelfSprite && shelfSpot >= 0)
-        g_ShelfSprite->SetRequestedSpot(shelfSpot);
-    AddSprite(toy, nullptr);
+    if (!KeepIfStaged(made))
+        return;
+    made->SetCIndex(cIndex);
+    if (auto* shelf = dynamic_cast<OrboShelf*>(this);
+        shelf && IsPenSprite(this, PenRole::Shelf) && shelfSpot >= 0)
+        shelf->SetRequestedSpot(shelfSpot);
+    AddSprite(made, nullptr);
 }
 
 void OrboSprite::SaveToys() {
@@ -190,16 +202,13 @@ void OrboSprite::LoadToys() {
         const OrboInfo orbo = OrboInfo::Read(std::span<const unsigned char, OrboInfo::kStoredSize>(
             orboInfos.data() + static_cast<size_t>(i) * OrboInfo::kStoredSize,
             OrboInfo::kStoredSize));
-        ToySprite* toy = nullptr;
-        if (std::strcmp(info->displayName, "Hole") == 0) {
-            toy = new Sprite_Hole;
-        } else if (IsCataloguedToy(info->modulePath)) {
-            XDownload* made = XDownload::DLLNew(LoadToy, info->modulePath, info->index);
-            toy = dynamic_cast<ToySprite*>(made);
-            if (!toy)
-                delete made;
-        }
-        if (!toy) {
+        XDownload* made = MakeMadeObject(info->displayName);
+        if (!made && IsCataloguedToy(info->modulePath))
+            made = XDownload::DLLNew(LoadToy, info->modulePath, info->index);
+        auto* object = dynamic_cast<OrboSprite*>(made);
+        auto* toy = dynamic_cast<OrboToy*>(made);
+        if (!object || !toy) {
+            delete made;
             XTrace("####################################################");
             XTrace("OrboSprite::LoadToys() - We didn't load a toy from %s something's amiss!",
                    info->modulePath);
@@ -208,18 +217,20 @@ void OrboSprite::LoadToys() {
         try {
             RestoringToys restoring;
             toy->InitToy(-1, nullptr, nullptr);
-            toy->SetLoadInfo(*info);
-            toy->FixUniqueID();
-            toy->SetOrboInfo(orbo);
-            toy->LoadToys();
-            AddSprite(toy, nullptr);
+            if (!KeepIfStaged(object))
+                continue;
+            object->SetLoadInfo(*info);
+            object->FixUniqueID();
+            object->SetOrboInfo(orbo);
+            object->LoadToys();
+            AddSprite(object, nullptr);
         } catch (ErrorType error) {
             // A toy whose set-up fails is skipped like one whose module is missing.
             XTrace("OrboSprite::LoadToys() - toy from %s failed to set up (error %d)",
                    info->modulePath, static_cast<int>(error));
             XApex::lastClearedError = error;
             XApex::theirError = ErrNone;
-            delete toy;
+            delete object;
         }
     }
     UpdateRects(false);

@@ -3,7 +3,7 @@
 #include "engine/XApex.h"
 #include "platform/Chance.h"
 #include "playpen/BannerSprite.h"
-#include "tests/creature/OrboWorld.h"
+#include "tests/orbo/OrboWorld.h"
 
 #include <cmath>
 
@@ -182,7 +182,7 @@ TEST_F(Grabbing, ATreatInItsBoxMayBeSnatchedByAMouse) {
     treat->SetParent(box);
     TestMouse* mouse = Make<TestMouse>(kTypeMouse, XTRect<int>(0, 0, 5, 5));
     mouse->SetActive(true);
-    g_MouseSprite[0] = mouse;
+    SetMouseSprite(0, mouse);
     shelf->SetSize(1);
     // A seed whose first draw is the 1-in-100 chance.
     unsigned seed = 0;

@@ -1,7 +1,7 @@
 // The adjective search with its six comparisons, the best one and the best several, the
 // predicates and collections, the holders, and the event broadcast.
 #include "platform/Chance.h"
-#include "tests/creature/OrboWorld.h"
+#include "tests/orbo/OrboWorld.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -138,10 +138,10 @@ TEST_F(Queries, PutAwayMeansTheParentOrGrandparentIsLimbo) {
 TEST_F(Queries, PetsComeDogsFirstAndNeverBeyondMax) {
     TestPet* cat = Pet(kTypeCat);
     TestPet* dog = Pet(kTypeDog);
-    PetSprite* one[1];
+    OrboSprite* one[1];
     EXPECT_EQ(GetAllPets(nullptr, one, 1), 1);
     EXPECT_EQ(one[0], dog);
-    PetSprite* all[4] = {};
+    OrboSprite* all[4] = {};
     ASSERT_EQ(GetAllPets(nullptr, all, 4), 2);
     EXPECT_EQ(all[0], dog);
     EXPECT_EQ(all[1], cat);
@@ -155,13 +155,20 @@ TEST_F(Queries, PetsComeDogsFirstAndNeverBeyondMax) {
     EXPECT_EQ(GetAllMice(nullptr, mice, 2), 1);
 
     // On stage only after coming out; mice only when out of their hole.
-    PetSprite* out[2] = {};
+    OrboSprite* out[2] = {};
     EXPECT_EQ(GetAllPetsOnStage(nullptr, out, 2), 0);
     cat->SetOnStage(true);
     EXPECT_EQ(GetAllPetsOnStage(nullptr, out, 2), 1);
     EXPECT_EQ(out[0], cat);
-    MouseSprite* onStage[2] = {};
+    // They answer how many they found, writing only the places the caller has.
+    dog->SetOnStage(true);
+    OrboSprite* first[2] = {};
+    EXPECT_EQ(GetAllPetsOnStage(nullptr, first, 1), 2);
+    EXPECT_EQ(first[0], dog);
+    EXPECT_EQ(first[1], nullptr);
+    OrboSprite* onStage[2] = {};
     EXPECT_EQ(GetAllMiceOnStage(nullptr, onStage, 2), 1);
+    EXPECT_EQ(GetAllMiceOnStage(nullptr, nullptr, 0), 1);
     mouse->BaseNewState(MouseSprite::kStateWaitInHole);
     EXPECT_EQ(GetAllMiceOnStage(nullptr, onStage, 2), 0);
     EXPECT_EQ(GetOtherPetSprite(dog, kTypeNone), cat);

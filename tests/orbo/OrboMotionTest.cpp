@@ -2,7 +2,7 @@
 // sounds and events, prediction from the position history and clipping to the playpen.
 #include "engine/XMath.h"
 #include "platform/Chance.h"
-#include "tests/creature/OrboWorld.h"
+#include "tests/orbo/OrboWorld.h"
 
 #include <cmath>
 

@@ -1,11 +1,9 @@
-#include "creature/StageQueries.h"
+#include "orbo/StageQueries.h"
 
+#include "engine/StateMachine.h"
 #include "engine/XStage.h"
-#include "pet/PetSprite.h"
+#include "orbo/PenLinks.h"
 #include "platform/Chance.h"
-#include "playpen/CursorSprite.h"
-#include "playpen/MouseSprite.h"
-#include "playpen/PenSprites.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -189,19 +187,19 @@ vlbool IsThisAMse(const OrboSprite* s) {
 }
 
 vlbool GetHeldByCursor(const OrboSprite* s) {
-    return s && s->GetIsOrboSprite() && g_CursorSprite && s->GetGrabbing() == g_CursorSprite;
+    return s && s->GetIsOrboSprite() && IsPenSprite(s->GetGrabbing(), PenRole::Cursor);
 }
 
 vlbool AmIOrMyParentInLimbo(const OrboSprite* s) {
-    if (!s || !g_LimboSprite)
+    if (!s)
         return false;
     XSprite* parent = s->GetParent();
     if (!parent)
         return false;
-    return parent == g_LimboSprite || parent->GetParent() == g_LimboSprite;
+    return IsPenSprite(parent, PenRole::Limbo) || IsPenSprite(parent->GetParent(), PenRole::Limbo);
 }
 
-int GetAllPets(OrboSprite* parent, PetSprite** out, int max) {
+int GetAllPets(OrboSprite* parent, OrboSprite** out, int max) {
     if (!out || max <= 0)
         return 0;
     std::fill(out, out + max, nullptr);
@@ -211,7 +209,7 @@ int GetAllPets(OrboSprite* parent, PetSprite** out, int max) {
     const int nCats = ByType(parent, cats, 2, kTypeCat);
     int n = 0;
     for (int i = 0; i < nDogs + nCats && n < max; ++i)
-        if (auto* pet = dynamic_cast<PetSprite*>(i < nDogs ? dogs[i] : cats[i - nDogs]))
+        if (OrboSprite* pet = i < nDogs ? dogs[i] : cats[i - nDogs]; dynamic_cast<OrboPet*>(pet))
             out[n++] = pet;
     return n;
 }
@@ -229,33 +227,39 @@ int GetAllPetsAndMice(OrboSprite* parent, OrboSprite** out, int max) {
     return n;
 }
 
-int GetAllPetsOnStage(OrboSprite* parent, PetSprite** out, int max) {
-    PetSprite* pets[4];
+int GetAllPetsOnStage(OrboSprite* parent, OrboSprite** out, int max) {
     OrboSprite* dogs[2];
     OrboSprite* cats[2];
     const int nDogs = ByType(parent, dogs, 2, kTypeDog);
     const int nCats = ByType(parent, cats, 2, kTypeCat);
+    // The answer is how many were found; only the places the caller has are written.
     int found = 0;
     for (int i = 0; i < nDogs + nCats; ++i) {
-        auto* pet = dynamic_cast<PetSprite*>(i < nDogs ? dogs[i] : cats[i - nDogs]);
-        if (pet && pet->GetOnStage())
-            pets[found++] = pet;
+        OrboSprite* pet = i < nDogs ? dogs[i] : cats[i - nDogs];
+        auto* link = dynamic_cast<OrboPet*>(pet);
+        if (!link || !link->GetOnStage())
+            continue;
+        if (out && found < max)
+            out[found] = pet;
+        ++found;
     }
-    const int n = out ? std::clamp(found, 0, std::max(max, 0)) : 0;
-    std::copy(pets, pets + n, out);
-    return n;
+    return found;
 }
 
-int GetAllMiceOnStage(OrboSprite* parent, MouseSprite** out, int max) {
+int GetAllMiceOnStage(OrboSprite* parent, OrboSprite** out, int max) {
     OrboSprite* mice[2];
     const int total = GetAllMice(parent, mice, 2);
-    int n = 0;
-    for (int i = 0; i < total && out && n < max; ++i) {
-        auto* mouse = dynamic_cast<MouseSprite*>(mice[i]);
-        if (mouse && mouse->GetCurState() != MouseSprite::kStateWaitInHole)
-            out[n++] = mouse;
+    int found = 0;
+    for (int i = 0; i < total; ++i) {
+        // A mouse waiting in its hole is not out.
+        auto* machine = dynamic_cast<StateMachine*>(mice[i]);
+        if (!machine || machine->GetCurState() == kMouseWaitingInHole)
+            continue;
+        if (out && found < max)
+            out[found] = mice[i];
+        ++found;
     }
-    return n;
+    return found;
 }
 
 int GetAllMice(OrboSprite* parent, OrboSprite** out, int max) {
@@ -279,7 +283,7 @@ int GetAllToys(OrboSprite* parent, OrboSprite** out, int max, vlbool all) {
 }
 
 OrboSprite* GetOtherPetSprite(OrboSprite* pet, EType type) {
-    PetSprite* pets[2];
+    OrboSprite* pets[2];
     const int n = GetAllPets(nullptr, pets, 2);
     for (int i = 0; i < n; ++i)
         if (pets[i] != pet && (type == kTypeNone || IsType(pets[i], type)))
@@ -301,10 +305,10 @@ OrboSprite* Get1OrboByGrabbing() {
 OrboSprite* GetSpriteHoldingThis(OrboSprite* s) {
     if (!s)
         return nullptr;
-    if (GetHeldByCursor(s) || (g_CursorSprite && s == g_CursorSprite))
-        return g_CursorSprite;
+    if (GetHeldByCursor(s) || IsPenSprite(s, PenRole::Cursor))
+        return GetPenSprite(PenRole::Cursor);
     OrboSprite* holders[4];
-    const int n = GetAllPetsAndMice(g_DesktopSprite, holders, 4);
+    const int n = GetAllPetsAndMice(GetPenSprite(PenRole::Desktop), holders, 4);
     for (int i = 0; i < n; ++i)
         if (holders[i]->GetControlSprite() == s)
             return holders[i];
@@ -313,17 +317,17 @@ OrboSprite* GetSpriteHoldingThis(OrboSprite* s) {
 
 void PushEventToAllKibo(EventName event, OrboSprite* subject, OrboSprite* object,
                         OrboSprite* except) {
-    PetSprite* pets[2];
+    OrboSprite* pets[2];
     const int n = GetAllPets(nullptr, pets, 2);
     const int16_t value = event == kEventDestroyed && subject ? subject->GetUniqueID() : -1;
     for (int i = 0; i < n; ++i)
         if (pets[i] != except)
-            pets[i]->PushEvent(event, subject, object, value);
+            dynamic_cast<OrboPet*>(pets[i])->PushEvent(event, subject, object, value);
     if (event != kEventDestroyed)
         return;
     OrboSprite* mice[2];
     const int m = GetAllMice(nullptr, mice, 2);
     for (int i = 0; i < m; ++i)
-        if (auto* mouse = dynamic_cast<MouseSprite*>(mice[i]))
+        if (auto* mouse = dynamic_cast<OrboMouse*>(mice[i]))
             mouse->HandleSpriteDestroyed(subject);
 }

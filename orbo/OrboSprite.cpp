@@ -1,6 +1,5 @@
-#include "creature/OrboSprite.h"
+#include "orbo/OrboSprite.h"
 
-#include "creature/StageQueries.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
 #include "engine/XDrawPort.h"
@@ -9,13 +8,10 @@
 #include "engine/XSystem.h"
 #include "engine/XTrace.h"
 #include "engine/Xflmstrp.h"
-#include "pet/PetSprite.h"
+#include "orbo/PenLinks.h"
+#include "orbo/StageQueries.h"
 #include "platform/Chance.h"
 #include "platform/Keyboard.h"
-#include "playpen/BannerSprite.h"
-#include "playpen/CursorSprite.h"
-#include "playpen/MouseSprite.h"
-#include "playpen/PenSprites.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,18 +24,26 @@ Banner OrboSprite::s_BEvent;
 
 namespace {
 
-// The pen globals are null until the playpen exists, so "is it the cursor" must not match
+// The pen objects are null until the playpen exists, so "is it the cursor" must not match
 // a null sprite.
 bool IsCursor(const XSprite* s) {
-    return s && s == g_CursorSprite;
+    return IsPenSprite(s, PenRole::Cursor);
 }
 
 bool IsDesktop(const XSprite* s) {
-    return s && s == g_DesktopSprite;
+    return IsPenSprite(s, PenRole::Desktop);
 }
 
 bool IsLimbo(const XSprite* s) {
-    return s && s == g_LimboSprite;
+    return IsPenSprite(s, PenRole::Limbo);
+}
+
+OrboSprite* Cursor() {
+    return GetPenSprite(PenRole::Cursor);
+}
+
+OrboSprite* Shelf() {
+    return GetPenSprite(PenRole::Shelf);
 }
 
 // Edges included.
@@ -231,9 +235,9 @@ XSprite* OrboSprite::GetSpritePtrFromGenericType(EScriptSpriteToken token) {
     case 3:
         return nullptr;
     case 1:
-        return g_CursorSprite;
+        return Cursor();
     case 2:
-        return g_ShelfSprite;
+        return Shelf();
     case 4:
     case 5:
     case 6:
@@ -282,8 +286,9 @@ XTPoint<int> OrboSprite::SetHoldPoint(XTPoint<int> p, vlbool clip) {
 XTPoint<int> OrboSprite::GetHoldPoint() const {
     if (!itsFilmstrip || GetAdjValue(kAdjOwnFilmstrip) != 0)
         return ScriptSprite::GetHoldPoint();
-    if (auto* pet = dynamic_cast<PetSprite*>(GetShifting());
-        pet && pet->GetShiftBall() == pet->MapFromUBall(3)) {
+    auto* holder = dynamic_cast<ScriptSprite*>(GetShifting());
+    if (auto* pet = dynamic_cast<OrboPet*>(holder);
+        pet && holder->GetShiftBall() == pet->MapFromUBall(3)) {
         const XTRect<int> r = GetDrawRect();
         return XTPoint<int>((r.left + r.right) / 2, r.top + 10);
     }
@@ -330,7 +335,7 @@ OrboSprite* OrboSprite::SetGrabbing(OrboSprite* grabbing, OrboSprite* previous) 
 
 void OrboSprite::AttachedToGrabbing() {
     SetZOrderOffset(kHeldZOrder);
-    SetGrabbing(g_CursorSprite, nullptr);
+    SetGrabbing(Cursor(), nullptr);
     SetHoldPoint(Mouse(0), false);
 }
 
@@ -370,7 +375,7 @@ EDropped OrboSprite::DroppedOn(OrboSprite* s) {
 }
 
 vlbool OrboSprite::GetContainsPet() {
-    if (g_ShelfSprite && this == g_ShelfSprite)
+    if (IsPenSprite(this, PenRole::Shelf))
         return false;
     for (int i = 0; i < itsAddSize && i < static_cast<int>(itsAddList.size()); ++i)
         if (IsThisAPet(itsAddList[static_cast<size_t>(i)]))
@@ -381,8 +386,9 @@ vlbool OrboSprite::GetContainsPet() {
 vlbool OrboSprite::SetShouldIBeDeleted(vlbool b) {
     for (OrboSprite* holder : StageOrbos())
         holder->RemSprite(this, nullptr);
-    if (g_LimboSprite && !IsLimbo(GetParent()) && this != g_LimboSprite)
-        SetParent(g_LimboSprite);
+    OrboSprite* limbo = GetPenSprite(PenRole::Limbo);
+    if (limbo && !IsLimbo(GetParent()) && this != limbo)
+        SetParent(limbo);
     SetShuffleSpriteNull();
     SetGrabable(false);
     SetVisible(false); // its area is repainted
@@ -416,7 +422,7 @@ void OrboSprite::UpdateTakeOutStuff() {
         UpdateFilmstripAndRect();
     }
     PlayFoleySound(kFoleyGrab);
-    if (g_ShelfSprite && itsPrevParent.Get() == g_ShelfSprite)
+    if (IsPenSprite(itsPrevParent.Get(), PenRole::Shelf))
         PushEventToAllKibo(kEventTakenOut, this, itsGrabbing, nullptr);
 }
 
@@ -455,8 +461,9 @@ void OrboSprite::PlaySoundIndex(int index) {
 
 void OrboSprite::PlayFoleySound(EFoleySound sound) {
     const int index = FoleyIndex(GetAdjValue(kAdjMaterial), sound);
-    if (index >= 0 && g_DesktopSprite)
-        g_DesktopSprite->PlaySoundIndex(index);
+    OrboSprite* desktop = GetPenSprite(PenRole::Desktop);
+    if (index >= 0 && desktop)
+        desktop->PlaySoundIndex(index);
 }
 
 void OrboSprite::GetBannerDataFromFile(const char* path, vlvector<Banner>& list) {
@@ -469,7 +476,7 @@ void OrboSprite::GetBannerDataFromFile(const char* path, vlvector<Banner>& list)
     const auto* bytes = static_cast<const char*>(file.XLock());
     const std::string text(bytes, static_cast<size_t>(file.GetSize()));
     file.XUnlock();
-    BannerSprite::AddBannerDataToBArray(text.c_str(), list);
+    AddBannerLines(text.c_str(), list);
 }
 
 void OrboSprite::SetBannerToDisplayNow(int index) {
@@ -511,13 +518,16 @@ vlbool OrboSprite::MouseTakesTreat() {
         return false;
     if (Random(100) != 0)
         return false;
-    if (!g_ShelfSprite || g_ShelfSprite->GetSize() <= 0 || g_ShelfSprite->GetShutToMice())
+    auto* shelf = dynamic_cast<OrboShelf*>(Shelf());
+    if (!shelf || shelf->GetSize() <= 0 || shelf->GetShutToMice())
         return false;
-    MouseSprite* first =
-        g_MouseSprite[0] && g_MouseSprite[0]->GetActive() ? g_MouseSprite[0] : nullptr;
-    MouseSprite* second =
-        g_MouseSprite[1] && g_MouseSprite[1]->GetActive() ? g_MouseSprite[1] : nullptr;
-    MouseSprite* taker =
+    auto activeMouse = [](PenRole role) -> OrboMouse* {
+        auto* mouse = dynamic_cast<OrboMouse*>(GetPenSprite(role));
+        return mouse && mouse->GetActive() ? mouse : nullptr;
+    };
+    OrboMouse* first = activeMouse(PenRole::FirstMouse);
+    OrboMouse* second = activeMouse(PenRole::SecondMouse);
+    OrboMouse* taker =
         first && second ? (Random(2) == 0 ? first : second) : (first ? first : second);
     if (!taker)
         return false;
@@ -528,10 +538,10 @@ vlbool OrboSprite::MouseTakesTreat() {
 void OrboSprite::GrabByCursor() {
     std::vector<OrboSprite*> holders = StageOrbos();
     for (auto it = holders.rbegin(); it != holders.rend(); ++it)
-        (*it)->RemSprite(this, g_CursorSprite);
+        (*it)->RemSprite(this, Cursor());
     SetZOrderOffset(kHeldZOrder);
     SetShuffleSpriteNull();
-    SetGrabbing(g_CursorSprite, nullptr);
+    SetGrabbing(Cursor(), nullptr);
     SetShouldIZOrderNow(true);
     if (g_ShlGlobals)
         g_ShlGlobals->clickCountdown = kClickCountdown;
@@ -555,7 +565,7 @@ void OrboSprite::ReleaseByCursor() {
         for (auto it = holders.rbegin(); it != holders.rend(); ++it) {
             const EDropped answer = (*it)->DroppedOn(this);
             if (answer == kDroppedInto)
-                (*it)->AddSprite(this, g_CursorSprite);
+                (*it)->AddSprite(this, Cursor());
             if (answer == kDroppedOn || answer == kDroppedInto)
                 break;
         }
