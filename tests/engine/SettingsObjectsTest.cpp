@@ -4,6 +4,7 @@
 #include "engine/CShlGlobals.h"
 #include "platform/MouseDevice.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FakeMouseDevice.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -216,33 +217,7 @@ TEST_F(SettingsObjects, GaugeCountsStepsAndRemembersThem) {
     EXPECT_EQ(g_ShlGlobals->gaugeExpected, 20);
 }
 
-namespace {
-
-class RecordingDevice final : public platform::MouseSpeedDevice {
-public:
-    RecordingDevice() { platform::SetMouseSpeedDevice(this); }
-    ~RecordingDevice() override { platform::SetMouseSpeedDevice(nullptr); }
-    bool Open(const std::string& name, std::string*) override {
-        opened = name;
-        return true;
-    }
-    bool Control(int code, const void* input, size_t inputSize, void*, size_t) override {
-        uint32_t value = 0;
-        if (input && inputSize == 4)
-            std::memcpy(&value, input, 4);
-        sent.emplace_back(code, value);
-        return true;
-    }
-    bool Close(std::string*) override {
-        closed = true;
-        return true;
-    }
-    std::string opened;
-    std::vector<std::pair<int, uint32_t>> sent;
-    bool closed = false;
-};
-
-} // namespace
+using RecordingDevice = platform::testing::FakeMouseDevice;
 
 TEST(CMouseDriver, SpeedProtocolWithADevice) {
     RecordingDevice device;

@@ -21,3 +21,18 @@ TEST(Chance, SameSeedSameRunAndStaysWithinRange) {
     for (int value : first)
         EXPECT_EQ(XRand(), value);
 }
+
+TEST(Chance, ScriptedDrawsComeFirstThenTheSeededRunGoesOnWhereItWas) {
+    XSRand(1);
+    EXPECT_EQ(XRand(), 41);
+    const int scripted[] = {7, 99999, -3};
+    platform::QueueRandResults(scripted);
+    EXPECT_EQ(platform::QueuedRandResults(), 3);
+    EXPECT_EQ(XRand(), 7);
+    EXPECT_EQ(XRand(), XRAND_MAX); // kept within range
+    EXPECT_EQ(XRand(), 0);
+    EXPECT_EQ(XRand(), 18467); // the seeded run, not disturbed by the scripted draws
+    platform::QueueRandResults(scripted);
+    platform::ClearQueuedRandResults();
+    EXPECT_EQ(XRand(), 6334);
+}
