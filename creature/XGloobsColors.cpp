@@ -1,8 +1,8 @@
 // Colour changes of a sphere model: painting a colour group, restoring the model's own
 // colours, and saving and re-applying the changes with the pet.
 
-#include "creature/PetSavedColorInfo.h"
 #include "creature/XGloobs.h"
+#include "engine/PetSavedColorInfo.h"
 #include "engine/XDrawPort.h"
 #include "engine/XTrace.h"
 #include "engine/Xtexture.h"
@@ -10,6 +10,7 @@
 #include <algorithm>
 
 using CordixLimits::kMaxBalls;
+static_assert(PetSavedColorInfo::kSpheres == kMaxBalls);
 
 namespace {
 

@@ -4,7 +4,9 @@
 // pets' records, the shell mode and pending action, the mouse history, the start-up
 // gauge, the mouse driver and the developer switches.
 
+#include "engine/KiboInfo.h"
 #include "engine/XArray.h"
+#include "engine/XDLink.h"
 #include "engine/XDownload.h"
 #include "engine/XMemory.h"
 #include "engine/XStruct.h"
@@ -13,8 +15,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CMouseDriver;
+class XSprite;
 struct KiboInfo;
 
 // Thrown while the gauge runs in a start as the screen saver and the user moves: the
@@ -143,8 +147,13 @@ public:
     vlvector<LoadInfo> breedList;
     vlvector<LoadInfo> toyList;
     vlvector<LoadInfo> adoptedList;
+    std::vector<KiboInfo> adoptedInfo; // beside adoptedList, index for index
 
     // Further state.
+    int32_t frameCount = 0;          // frames the frame driver has run
+    XTSmartPtr<XSprite*> currentPet; // the pet the pet menu acts on
+    int backyardCount = 0;           // set to 20 when a screen-saver pet leaves
+    int paintColorCount = 0;         // colours a paint pot offers
     int32_t territoryMarks[2][6] = {};
     vlbool autoSavePhotos = false;
     vlbool cameraMovieMode = false;

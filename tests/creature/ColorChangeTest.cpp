@@ -1,5 +1,5 @@
-#include "creature/PetSavedColorInfo.h"
 #include "creature/XGloobs.h"
+#include "engine/PetSavedColorInfo.h"
 #include "engine/Xtexture.h"
 #include "tests/creature/ModelTextTest.h"
 

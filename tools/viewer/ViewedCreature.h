@@ -6,9 +6,9 @@
 // new choice waits until the queue runs out, so that every change of posture plays.
 
 #include "creature/Cordix.h"
-#include "creature/PetSavedColorInfo.h"
 #include "creature/ScriptSprite.h"
 #include "creature/XGloobs.h"
+#include "engine/PetSavedColorInfo.h"
 
 #include <array>
 #include <cstdint>

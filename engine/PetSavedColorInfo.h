@@ -2,19 +2,18 @@
 // A pet's colour changes as saved with the pet: what painting changed, or the colours a pet
 // brought along from the earlier edition.
 
-#include "creature/Cordix.h"
-
 #include <cstdint>
 
 struct PetSavedColorInfo {
+    static constexpr int kSpheres = 142; // every per-sphere table of a model
     static constexpr int kColorGroups = 11;
 
     int32_t valid = 0;
     int32_t imported = 0; // the colours come from an earlier edition's pet
     int32_t eyelidColor = -1;
-    int32_t changed[CordixLimits::kMaxBalls] = {};
+    int32_t changed[kSpheres] = {};
     int32_t groupIndex[kColorGroups] = {};
-    int32_t ballColor[CordixLimits::kMaxBalls] = {};
+    int32_t ballColor[kSpheres] = {};
 
     void SetToDefault() {
         valid = 0;
