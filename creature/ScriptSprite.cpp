@@ -318,6 +318,8 @@ void ScriptSprite::CloneCopy(const ScriptSprite& source) {
     XSprite::CloneCopy(source);
     itsFudgers = source.itsFudgers;
     itsRollSwingSecond = source.itsRollSwingSecond;
+    itsTiltReset = source.itsTiltReset;
+    itsRollReset = source.itsRollReset;
     itsTiltSwingSecond = source.itsTiltSwingSecond;
     itsLengthFromRect = source.itsLengthFromRect;
     itsSwingLength = source.itsSwingLength;

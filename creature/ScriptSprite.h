@@ -208,6 +208,11 @@ public:
             itsSpareSprites[i] = s;
     }
     int GetHeft() const { return itsHeft; }
+    // Set while a swing has tilted or rolled the body; the next body state eases it back.
+    vlbool GetTiltReset() const { return itsTiltReset; }
+    vlbool SetTiltReset(vlbool b) { return itsTiltReset = b; }
+    vlbool GetRollReset() const { return itsRollReset; }
+    vlbool SetRollReset(vlbool b) { return itsRollReset = b; }
     void SetHeadTrackAcuteness(int acuteness) { itsAcuteness = acuteness; }
     int GetHeadTrackAcuteness() const { return itsAcuteness; }
     int GetHeadTrackMode() const { return itsHeadTrackMode; }
@@ -331,6 +336,8 @@ private:
 
     std::array<Fudger, kFudgerCount> itsFudgers{};
     int itsRollSwingSecond = 0;
+    vlbool itsTiltReset = false;
+    vlbool itsRollReset = false;
     int itsTiltSwingSecond = 0;
     int itsLengthFromRect = 0;
     int itsSwingLength = 147;

@@ -254,3 +254,10 @@ XSprite* GetSpriteByName(const char* name) {
             return list[i];
     return nullptr;
 }
+
+void DeleteSprite(XSprite* sprite) {
+    if (!sprite)
+        return;
+    sprite->PrepareForDelete();
+    delete sprite;
+}

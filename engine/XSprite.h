@@ -157,6 +157,9 @@ public:
     virtual void DebugDump() {}
     virtual XSprite* Clone(vlbool) { return nullptr; }
     virtual void RestoreFromClone(const XSprite*) {}
+    // Called just before the sprite is deleted (DeleteSprite), while every override of the
+    // derived classes still stands; a destructor can no longer reach them.
+    virtual void PrepareForDelete() {}
 
     // ---- invalidation -------------------------------------------------------------------
     void Invalidate(const XTRect<int>* r, vlbool erase);
@@ -220,3 +223,6 @@ int16_t GetNewUniqueID(int16_t start);
 XSprite* GetSpriteByUniqueID(int16_t id);
 // Exact, case-sensitive match of the sprite's own name.
 XSprite* GetSpriteByName(const char* name);
+
+// Deletes a sprite the proper way: PrepareForDelete first, then delete.
+void DeleteSprite(XSprite* sprite);

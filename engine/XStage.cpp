@@ -316,6 +316,23 @@ vlbool XStage::IsOnStage(const XSprite* sprite) const {
            itsSprites + itsSpriteCount;
 }
 
+int XStage::DeleteMarkedSprites() {
+    // Deleting one sprite may delete or mark others, so the search starts over each time.
+    int deleted = 0;
+    for (bool found = true; found;) {
+        found = false;
+        for (int i = 0; i < itsSpriteCount; ++i) {
+            if (itsSprites[i]->GetShouldIBeDeleted()) {
+                DeleteSprite(itsSprites[i]);
+                ++deleted;
+                found = true;
+                break;
+            }
+        }
+    }
+    return deleted;
+}
+
 void XStage::RenumberSprites() {
     for (int i = 0; i < itsSpriteCount; ++i)
         itsSprites[i]->itsStageIndex = i;

@@ -71,6 +71,9 @@ public:
     // Puts the sprite at the back; false (with a trace line) when the stage is full.
     vlbool AddSprite(XSprite* sprite);
     void RemSprite(XSprite* sprite);
+    // Deletes every sprite marked with SetShouldIBeDeleted (after the frame's redraw);
+    // returns how many went.
+    int DeleteMarkedSprites();
     XSprite* const* GetSpriteList() const { return itsSprites; }
     int GetSpriteNum() const { return itsSpriteCount; }
     vlbool IsOnStage(const XSprite* sprite) const;

@@ -110,7 +110,7 @@ void OrboSprite::KillKids(vlbool now) {
     if (now) {
         // Deleting one kid may take others with it, so the search starts again each time.
         for (std::vector<OrboSprite*> kids = KidsOf(this); !kids.empty(); kids = KidsOf(this))
-            delete kids.front();
+            DeleteSprite(kids.front());
     } else {
         for (OrboSprite* kid : KidsOf(this))
             kid->XSprite::SetShouldIBeDeleted(true);

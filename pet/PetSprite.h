@@ -1,15 +1,872 @@
 #pragma once
-// The pet: a grabbable creature with a mind, driven by its body states.
+// The pet: a grabbable creature with a mind. Around its body of spheres, played by
+// scripts, it keeps seventeen drives, ten goals with their plans, its adopted-pet record,
+// the events of the frame, thirty emotions, a to-do list of candidate goals, a table of
+// sprites it noticed, and learned tricks and behaviours; its 78 body states turn each
+// decision into script actions.
+//
+// Every behaviour operation is virtual and they keep one fixed order, so that a breed
+// module can override any of them and append its own after the last one.
 
+#include "engine/KiboInfo.h"
 #include "engine/StateMachine.h"
+#include "engine/Xdib.h"
 #include "orbo/OrboSprite.h"
 #include "orbo/PenLinks.h"
+#include "pet/PetTypes.h"
+#include "pet/XBrain.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+
+class Cordix;
+class GlobalPetStateMachine;
+class SliderWindow;
+class Sprite_Util;
+class WatchWindow;
 
 class PetSprite : public OrboSprite, public StateMachine, public OrboPet {
 public:
-    vlbool GetOnStage() const override { return itsOnStage; }
-    vlbool SetOnStage(vlbool b) { return itsOnStage = b; }
+    static constexpr int kGoals = 10;
+    static constexpr int kEvents = 30;
+    static constexpr int kEmotions = 30;
+    static constexpr int kToDo = 25;
+    static constexpr int kFirstState = 1;
+    static constexpr int kLastState = 78;
+    static constexpr int kStateTable = 1000;
+    static constexpr int kStateNames = 79;
+    static constexpr int kFramesPerSecond = 14; // the mind's clock
+    static constexpr int16_t kFirstUtilityID = 4000;
+
+    PetSprite();
+    ~PetSprite() override;
+
+    // Sets the pet up: called by the breed's InitBreedSprite with the requested unique id,
+    // the name, the kind (kTypeDog, any other a cat), the breed's model text, the species
+    // and the breed scripts, and whether the pet came out by itself.
+    void InitPetSprite(int16_t requestedID, const char* name, EType kind, const char* modelPath,
+                       const char* speciesScriptPath, const char* breedScriptPath,
+                       vlbool cameOutByItself);
+    // Enters a body state; the exit of the old state and the entry of the new run at once.
+    void NewState(PetState state);
+    // Saves the mind while the breed's overrides still stand: whoever deletes a pet calls
+    // this first (through PrepareForDelete); the destructor only falls back to it.
+    void PrepareForDelete() override;
+
+    // ---- replaced operations of the bases -------------------------------------------------
+    void PreUpdate() override;
+    vlbool Update(vlbool force) override;
+    void Draw(const XTRect<int>& clip, const XTRect<int>& spriteRect, XDrawPort* port,
+              EStackDraw mode) override;
+    void DebugDump() override;
+    void ResetStack(int type, int maxFrames) override;
+    XSprite* GetSpritePtrFromGenericType(EScriptSpriteToken token) override;
+    vlbool HandleCallbacks(CallbackType type, int value) override;
+    vlbool SetShouldIBeDeleted(vlbool b) override;
+    void PlayFoleySound(EFoleySound sound) override;
+    void Dispatch(vlbool enter, vlbool exit) override;
+    vlbool GetOnStage() const override { return onStage; }
+
+    // ---- operations of this class, in slot order ------------------------------------------
+    // BEGIN PET OPERATIONS
+    // ---- Stalking, pouncing, swatting, suckling and close contact --------------------------
+    virtual void DoPetPreStalking(vlbool enter, vlbool exit);
+    virtual void DoPetCatStalking(vlbool enter, vlbool exit);
+    virtual void DoPetPouncing(vlbool enter, vlbool exit);
+    virtual void DoPetSnagPouncing(vlbool enter, vlbool exit);
+    virtual void DoPetSnagHanging(vlbool enter, vlbool exit);
+    virtual void SnagHangDraw();
+    virtual void SetupPounce();
+
+    // ---- Docking, carrying, eating and the basket ------------------------------------------
+    virtual void DoPetJumpIntoBasket(vlbool enter, vlbool exit);
+    virtual void DoPetDroppedInBasket(vlbool enter, vlbool exit);
+    virtual void DoPetPeekFromBasket(vlbool enter, vlbool exit);
+    virtual void DoPetEndPeekFromBasket(vlbool enter, vlbool exit);
+    virtual void DoPetJumpOutOfBasket(vlbool enter, vlbool exit);
+    virtual BasketPeekType GetInitialBasketPeekType(OrboSprite* basket);
+    virtual OrboSprite* GetOtherPetInBasket(OrboSprite* basket);
+    virtual void ForcePetInBasket(OrboSprite* basket);
+    virtual void DoBasketAnimation(vlbool arriving);
+    virtual void DoBasketClipping(vlbool on);
+
+    // ---- Paired fights and tugging ---------------------------------------------------------
+    virtual void DoPetCatFighter(vlbool enter, vlbool exit);
+    virtual void DoPetCatFightee(vlbool enter, vlbool exit);
+    virtual void DoPetCatFightEnd(vlbool enter, vlbool exit);
+    virtual void CleanUpAfterCatFighting(vlbool report);
+    virtual UAction MapCatFighterMasterToSlave(PetSprite* master);
+    virtual UAction GetCatFighterAction();
+
+    // ---- Stalking, pouncing, swatting, suckling and close contact --------------------------
+    virtual void DoPetMounter(vlbool enter, vlbool exit);
+    virtual void DoPetSniffer(vlbool enter, vlbool exit);
+    virtual void DoPetContactee(vlbool enter, vlbool exit);
+    virtual void DoPetTosser(vlbool enter, vlbool exit);
+    virtual void DoPetTossee(vlbool enter, vlbool exit);
+    virtual void DoPetTosseeCatch(vlbool enter, vlbool exit);
+
+    // ---- Docking, carrying, eating and the basket ------------------------------------------
+    virtual void DoPetBlendDock(vlbool enter, vlbool exit);
+    virtual void DoPetBounceDock(vlbool enter, vlbool exit);
+    virtual void DoPetSkidorJumpDock(vlbool enter, vlbool exit);
+    virtual void DoPetBounceContactDock(vlbool enter, vlbool exit);
+    virtual void DoPetCarryPetDock(vlbool enter, vlbool exit);
+    virtual void DoPetBounceToRotation(vlbool enter, vlbool exit);
+    virtual void DoPetPickUpSprite(vlbool enter, vlbool exit);
+    virtual void DoPetDropSprite(vlbool enter, vlbool exit);
+    virtual void DoPetThrowSprite(vlbool enter, vlbool exit);
+    virtual void DoPetRegrabSprite(vlbool enter, vlbool exit);
+    virtual void DoPetJumpOnAndRideSprite(vlbool enter, vlbool exit);
+    virtual XTPoint<int> GetBounceDockPoint(OrboSprite* sprite, int ball);
+    virtual void DoPetEatCapturedSprite(vlbool enter, vlbool exit);
+    virtual void DoPetEatDrinkFromBowl(vlbool enter, vlbool exit);
+    virtual void DoPetEatFromHand(vlbool enter, vlbool exit);
+    virtual void IngestSprite(OrboSprite* food);
+    virtual void PetJustAteSomething(OrboSprite* food);
+    virtual vlbool MeetFoodFinickinessRequirement(OrboSprite* food);
+
+    // ---- General body states ---------------------------------------------------------------
+    virtual void DoGSGeneric(vlbool enter, vlbool exit);
+    virtual void DoPetMetascript(vlbool enter, vlbool exit);
+    virtual void DoPetMaltoscript(vlbool enter, vlbool exit);
+    virtual void DoPetHeld(vlbool enter, vlbool exit);
+    virtual void DoPetDropped(vlbool enter, vlbool exit);
+    virtual void DoPetGimmeSpace(vlbool enter, vlbool exit);
+    virtual void DoPetEnterPetDoor(vlbool enter, vlbool exit);
+    virtual void DoPetPreExitPetDoor(vlbool enter, vlbool exit);
+    virtual void DoPetWaitBehindPetDoor(vlbool enter, vlbool exit);
+    virtual void DoPetExitPetDoor(vlbool enter, vlbool exit);
+    virtual void DoPetSprayed(vlbool enter, vlbool exit);
+    virtual void DoPetFailSafeState(vlbool enter, vlbool exit);
+    virtual void DoPetCatMoment(vlbool enter, vlbool exit);
+    virtual void DoPetLookAroundAtToys(vlbool enter, vlbool exit);
+    virtual vlbool AmITooCloseToSprite(OrboSprite* sprite);
+    virtual vlbool IfOffscreenThenAnimateOnscreen();
+    virtual void ResumeAfterHeld(vlbool flag);
+
+    // ---- Drives and per-frame handlers -----------------------------------------------------
+    virtual void HandleBlinking();
+    virtual void HandleMiscEnvironment();
+    virtual void HandleBiorhythms();
+    virtual void HandleUserTugging();
+
+    // ---- Petting ---------------------------------------------------------------------------
+    virtual void HandlePetting();
+
+    // ---- Drives and per-frame handlers -----------------------------------------------------
+    virtual void HandleSpriteDestroyed(OrboSprite* sprite, int16_t id);
+    virtual void HandleMiscLayering();
+    virtual void HandlePetNearby(OrboSprite* pet);
+    virtual void HandleCatnipped(vlbool alreadyReacting);
+
+    // ---- Locomotion and climbing -----------------------------------------------------------
+    virtual void DoPetPrepareForJump(vlbool enter, vlbool exit);
+    virtual void DoPetJumpToEdge(vlbool enter, vlbool exit);
+    virtual void DoPetCrawlUpEdge(vlbool enter, vlbool exit);
+    virtual void DoPetCrawlAlongCeiling(vlbool enter, vlbool exit);
+    virtual void DoPetJumpToSprite(vlbool enter, vlbool exit);
+    virtual void DoPetSitOnSprite(vlbool enter, vlbool exit);
+    virtual void SetupForJump(int* min, int* max, PetState* next);
+    virtual void PutUtilityAtJumpOnEdge(OrboSprite* sprite, EdgeName edge);
+    virtual EdgeName PutUtilityAtClosestEdge();
+    virtual XTRect<int> GetJumpOnSpriteRect(OrboSprite* sprite, EdgeName edge);
+    virtual ScreenArea GetSpriteScreenArea(OrboSprite* sprite);
+    virtual void DoPetLocomote(vlbool enter, vlbool exit);
+    virtual void DoPetPerformLocomote(vlbool enter, vlbool exit);
+    virtual void DoPetSpinOnAFoot(vlbool enter, vlbool exit);
+    virtual void DoPetTripAndSkid(vlbool enter, vlbool exit);
+    virtual vlbool IsLocomotionTargetReached(OrboSprite* sprite);
+    virtual vlbool GetOnscreenIfNeeded(XTPoint<int>* point);
+
+    // ---- Body utilities --------------------------------------------------------------------
+    virtual void GetOrientationInfo(int sphere, XTPoint<int>* spherePoint, OrboSprite* sprite,
+                                    XTPoint<int>* spritePoint, PetFacingDirection* facing,
+                                    XTPoint<int>* difference);
+
+    // ---- Locomotion and climbing -----------------------------------------------------------
+    virtual void TargetACornerToAvoidSprite(OrboSprite* sprite, XTPoint<int>* point);
+    virtual void BumpAnyToys();
+    virtual vlbool CheckForCustomLocomoteConditions();
+    virtual int GetNumFramesInJumpOrSkid(UAction action);
+    virtual vlbool ComputeCatchToyStuff(XTPoint<int> ownFuture, XTPoint<int> targetFuture,
+                                        UAction* action, XTPoint<int>* point, UAction forced);
+    virtual vlbool CheckForBlendAlign();
+
+    // ---- Body utilities --------------------------------------------------------------------
+    virtual XTPoint<int> GetExtrapolatedFuturePoint(int frames, XTPoint<int> p,
+                                                    XTPoint<int> previous);
+
+    // ---- Locomotion and climbing -----------------------------------------------------------
+    virtual XTPoint<int> GetMyLocomoteFuturePt(int frames);
+    virtual void StartLocomotionLayering(UAction layer);
+    virtual void StopLocomotionLayering();
+    virtual void DoLocomoteHeadTracking(int distance);
+
+    // ---- Core ------------------------------------------------------------------------------
+    virtual UAction GetPostureLayerToDo();
+
+    // ---- Paired fights and tugging ---------------------------------------------------------
+    virtual void DoPetNipper(vlbool enter, vlbool exit);
+    virtual void DoPetNippee(vlbool enter, vlbool exit);
+    virtual void DoPetNipToWrestle(vlbool enter, vlbool exit);
+    virtual UAction GetNipperAction();
+    virtual void CleanUpAfterNipping(vlbool report);
+    virtual UAction MapNipperMasterToSlave(PetSprite* master);
+
+    // ---- Petting ---------------------------------------------------------------------------
+    virtual void DoPetPetting(vlbool enter, vlbool exit);
+    virtual void DoPetMayEndPetting(vlbool enter, vlbool exit);
+    virtual void DoPetAfterPetting(vlbool enter, vlbool exit);
+    virtual void DoPetUpsetPetting(vlbool enter, vlbool exit);
+    virtual void InitPettingModes();
+    virtual int WhichBallBeingPet();
+    virtual void DefuzzPet();
+    virtual void PetRegionSwitch(PettingRegion region);
+    virtual void SetPettingMode(PettingMode mode);
+    virtual PettingMode GetPettingModeHistory(int index);
+    virtual vlbool IsPetGettingMoreIntimate();
+    virtual PettingRegion WhichRegionBeingPet();
+    virtual int GetCursorMovement();
+    virtual vlbool HasUserStoppedPetting();
+    virtual void CleanUpAfterPetting();
+    virtual PetReaction GetBadPetReaction();
+    virtual void UpdatePettingCursor();
+    virtual void UpdatePettingFuzz();
+    virtual vlbool CanGoToSleepAfterPetting();
+    virtual vlbool AmIPetting();
+
+    // ---- Core ------------------------------------------------------------------------------
+    virtual void InitBreedSprite(int16_t uniqueId, const char* name, vlbool cameByItself) = 0;
+    virtual void InitPersonalityBiorhythms() = 0;
+    virtual vlbool PopScript(int* result);
+
+    // ---- General body states ---------------------------------------------------------------
+    virtual void DoPetCatJumpToCeiling(vlbool enter, vlbool exit);
+    virtual void DoPetPainted(vlbool enter, vlbool exit);
+
+    // ---- Drives and per-frame handlers -----------------------------------------------------
+    virtual void InitSocialAwareness();
+    virtual void HandleSocialAwareness();
+    virtual void StopAnySocialDiversion();
+    virtual void ResumeSocialDiversion();
+    virtual int32_t GetFrameLastNoticed(int16_t id);
+    virtual void SetFrameLastNoticed(int16_t id, int32_t frame);
+
+    // ---- Stalking, pouncing, swatting, suckling and close contact --------------------------
+    virtual void DoPetSucklingStand(vlbool enter, vlbool exit);
+    virtual void DoPetSucklingOnBack(vlbool enter, vlbool exit);
+    virtual void DoPetSwatting(vlbool enter, vlbool exit);
+    virtual void DoPetMayEndSwatting(vlbool enter, vlbool exit);
+    virtual int GetSwatMissDistance();
+    virtual TargetHeight GetTargetHeight(OrboSprite* sprite, int sphere);
+
+    // ---- Paired fights and tugging ---------------------------------------------------------
+    virtual void DoPetTugger(vlbool enter, vlbool exit);
+    virtual void DoPetTuggee(vlbool enter, vlbool exit);
+    virtual void DoPetTugEnd(vlbool enter, vlbool exit);
+    virtual void DoPetTuggingToSnagging(vlbool enter, vlbool exit);
+    virtual void DoPetStealToyAttempt(vlbool enter, vlbool exit);
+    virtual void DoPetUserTugToyTugging(vlbool enter, vlbool exit);
+    virtual void TuggeeBecomesTugger(OrboSprite* toy);
+    virtual void CleanUpAfterTugging(vlbool report);
+    virtual void TuggeeDraw(OrboSprite* toy);
+    virtual void EndUserTugToyTugging();
+    virtual void DoPetWrestler(vlbool enter, vlbool exit);
+    virtual void DoPetWrestlee(vlbool enter, vlbool exit);
+    virtual void DoPetWrestleSwitch(vlbool enter, vlbool exit);
+    virtual void CleanUpAfterWrestling(vlbool report);
+    virtual UAction MapWrestlerMasterToSlave(PetSprite* master);
+    virtual UAction MapWrestlerSlaveToMaster(PetSprite* slave);
+    virtual UAction GetWrestlerAction();
+
+    // ---- Verbs, queries and action layering ------------------------------------------------
+    virtual void BeContactedBySprite4(OrboSprite* partner, int contactValue, UAction action,
+                                      vlbool planMode);
+    virtual void BePaintedBySprite1(OrboSprite* sprite);
+    virtual void BeSprayedBySprite3(OrboSprite* sprite, UAction action, vlbool wetFur);
+    virtual void BlendDockToSprite1(OrboSprite* sprite);
+    virtual void BounceContactDockToSprite2(OrboSprite* sprite, UAction action);
+    virtual void BounceDockToSprite2(OrboSprite* sprite, int dockBall);
+    virtual void BounceDockToSpriteHeldBySprite2(OrboSprite* sprite, OrboSprite* holder);
+    virtual void BounceToRotation1(int angle);
+    virtual void CarryPetDockToPet1(OrboSprite* pet);
+    virtual void CatFight2(OrboSprite* pet, vlbool leader);
+    virtual void CatMoment0();
+    virtual void CatStalkSprite1(OrboSprite* sprite);
+    virtual void DropSprite2(UAction action, OrboSprite* where);
+    virtual void EatCapturedSprite0();
+    virtual void EatDrinkFromBowl1(OrboSprite* bowl);
+    virtual void EatFromHand0();
+    virtual void EnterPetDoor0();
+    virtual void EyeTrackSprite1(OrboSprite* sprite);
+    virtual void GimmeSpace0();
+    virtual void InBasket3(OrboSprite* basket, vlbool jumpIn, vlbool endPeek);
+    virtual void JumpOnAndRideSprite1(OrboSprite* sprite);
+    virtual void JumpToCeiling1(OrboSprite* sprite);
+    virtual void JumpToClosestEdgeAndClimb0();
+    virtual void JumpToEdgeAndClimb2(EdgeName edge, vlbool skipFacingCheck);
+    virtual void JumpToSprite2(OrboSprite* sprite, EdgeName edge);
+    virtual void LocomoteToPoint2(int x, int y);
+    virtual void LocomoteToSprite1(OrboSprite* sprite);
+    virtual void LookAroundAtToys1(UAction action);
+    virtual void LookAtSprite1(OrboSprite* sprite);
+    virtual void MountSprite1(OrboSprite* pet);
+    virtual void NipAtPet2(OrboSprite* pet, vlbool leader);
+    virtual void PickUpSprite4(OrboSprite* sprite, UAction action, OrboSprite* holder, vlbool eat);
+    virtual void PlayCatAction4(int action, vlbool lookAt, OrboSprite* sprite, OrboSprite* sprite2);
+    virtual void PlayDogAction4(int action, vlbool lookAt, OrboSprite* sprite, OrboSprite* sprite2);
+    virtual void PlayUAction4(UAction action, vlbool flag, OrboSprite* sprite, OrboSprite* sprite2,
+                              vlbool reset);
+    virtual void PlayMaltoUAction4(UAction talk, UAction listen, vlbool flag, OrboSprite* partner);
+    virtual void PounceOnSprite1(OrboSprite* sprite);
+    virtual void PreStalkSprite1(OrboSprite* sprite);
+    virtual void RegrabSprite1(OrboSprite* sprite);
+    virtual void RideOnSprite1(OrboSprite* sprite);
+    virtual void SitOnSprite1(OrboSprite* sprite);
+    virtual void SkidorJumpDockToSprite2(OrboSprite* sprite, UAction action);
+    virtual void SnagPounceOnSprite1(OrboSprite* sprite);
+    virtual void SniffButt1(OrboSprite* pet);
+    virtual void StealToyFromSprite1(OrboSprite* sprite);
+    virtual void SuckleSprite1(OrboSprite* sprite);
+    virtual void SwatSprite1(OrboSprite* sprite);
+    virtual void ThrowSprite1(UAction action);
+    virtual void TossSpriteWithPet2(OrboSprite* sprite, OrboSprite* pet);
+    virtual void TugOfWarWithSprite1(OrboSprite* sprite);
+    virtual void UserTugSprite1(OrboSprite* sprite);
+    virtual void WaitAndWatchSprite3(OrboSprite* sprite, UAction action, vlbool flag);
+    virtual void WrestlePet2(OrboSprite* pet, vlbool leader);
+    virtual int GetDistanceToSprite1(OrboSprite* sprite);
+    virtual XTPoint<int> GetSpriteLocation1(OrboSprite* sprite);
+    virtual int GetAngleBetweenSprites2(OrboSprite* a, OrboSprite* b);
+    virtual int GetDistanceFromPointToSprite2(XTPoint<int> point, OrboSprite* sprite);
+    virtual int GetSpriteSpeed1(OrboSprite* sprite);
+    virtual XTRect<int> GetSpriteDrawRect1(OrboSprite* sprite);
+    virtual vlbool IsSpriteBeingHeldByAPetOrMouse1(OrboSprite* sprite);
+    virtual vlbool IsSpriteBeingHeldByCursor1(OrboSprite* sprite);
+    virtual vlbool IsSpriteBeingHeldBySprite2(OrboSprite* sprite, OrboSprite* holder);
+    virtual vlbool IsSpriteBeingHeldByThisPetOrMouse2(OrboSprite* sprite, OrboSprite* holder);
+    virtual OrboSprite* GetSpriteHoldingSprite1(OrboSprite* sprite);
+    virtual OrboSprite* GetWhatThisSpriteIsHolding1(OrboSprite* sprite);
+    virtual vlbool IsSpriteInShelf1(OrboSprite* sprite);
+    virtual vlbool IsSpriteInContainer1(OrboSprite* sprite);
+    virtual vlbool IsSpriteInStrongContainer1(OrboSprite* sprite);
+    virtual vlbool IsSpriteInThisContainer2(OrboSprite* sprite, OrboSprite* container);
+    virtual vlbool AmIAttachedToSprite1(OrboSprite* sprite);
+    virtual EdgeName TryToTargetAnEdge6(EdgeName edge, vlbool flag, XTPoint<int>* point,
+                                        int* lowAngle, int* highAngle, OrboSprite* sprite);
+    virtual vlbool AmIOverlappingWithSprite1(OrboSprite* sprite);
+    virtual int GetSpriteRotation1(OrboSprite* sprite);
+    virtual PetState GetPetCurrentState1(OrboSprite* pet);
+    virtual int GetPetBiorhythm2(PetSprite* pet, PetBiorhythm drive);
+    virtual void SetPetBiorhythm3(PetSprite* pet, PetBiorhythm drive, int value);
+    virtual XTPoint<int> GetPetBallLocation2(OrboSprite* pet, int ball);
+    virtual void SetPetIAmCarrying(PetSprite* pet);
+    virtual void ResetLocomoteVariables0();
+    virtual void ResetDockingVariables0();
+    virtual void ResetPickUpVariables0();
+    virtual void GetPetGoalInfo5(OrboSprite* pet, PetGoalName* goal, PetPlanName* plan,
+                                 OrboSprite** planTarget, OrboSprite** planSecond);
+
+    // ---- Emotions and attitudes ------------------------------------------------------------
+    virtual void InitPetAttitudeMemory();
+    virtual AttitudeType* GetAttitudeTowardsSprite(OrboSprite* sprite, vlbool noFamiliarityStep);
+    virtual RelationshipName GetRelationshipTowardsPet(OrboSprite* pet);
+    virtual AttitudeType* CreateandGetPetAttitudeDefault(OrboSprite* sprite);
+    virtual OrboSprite* GetFavoriteToy();
+    virtual void GetFreshToyAttitude(OrboSprite* toy, int* like);
+    virtual RelationshipName GetFreshPetAttitude(OrboSprite* pet);
+    virtual void PrintAttitudes();
+    virtual vlbool GetIfIKnowOfThisKindOfToy(OrboSprite* sprite);
+    virtual void SetIKnowOfThisKindOfToy(OrboSprite* sprite);
+
+    // ---- Core ------------------------------------------------------------------------------
+    virtual vlbool AmINeverAfraid();
+
+    // ---- Emotions and attitudes ------------------------------------------------------------
+    virtual void InitEmotions();
+    virtual void UpdateEmotions();
+    virtual void ClearEmotion(int index);
+    virtual void CopyEmotion(int from, int to);
+    virtual void AddEmotion(EmotionName name, int strength, OrboSprite* sprite,
+                            OrboSprite* sprite2);
+    virtual void DeleteEmotion(int index);
+    virtual int GetEmotionValueTowardsSprite(EmotionName name, OrboSprite* sprite);
+    virtual int GetOverallEmotionValue(EmotionName name);
+    virtual void PrintOutEmotions();
+    virtual void DeleteAllEmotionsWithSprite(OrboSprite* sprite);
+    virtual vlbool IFeelOKAbout(OrboSprite* sprite);
+
+    // ---- Drives and per-frame handlers -----------------------------------------------------
+    virtual void GotPlayedWith();
+
+    // ---- Emotions and attitudes ------------------------------------------------------------
+    virtual void EmotionHappy(EmotionType* emotion);
+    virtual void EmotionSad(EmotionType* emotion);
+    virtual void EmotionAnger(EmotionType* emotion);
+    virtual void EmotionFear(EmotionType* emotion);
+    virtual void EmotionJealous(EmotionType* emotion);
+    virtual void EmotionShame(EmotionType* emotion);
+
+    // ---- Events ----------------------------------------------------------------------------
+    virtual void PushEvent(EventName event, OrboSprite* subject, OrboSprite* object,
+                           int16_t value) override;
+    virtual void ClearEventList();
+    virtual void HandleEvents();
+    virtual vlbool IsThisATrainableTreat(OrboSprite* sprite);
+    virtual void EventBall(EventType* event, int strength);
+    virtual void EventBasket(EventType* event, int strength);
+    virtual void EventBottle(EventType* event, int strength);
+    virtual void EventBowl(EventType* event, int strength);
+    virtual void EventCamera(EventType* event, int strength);
+    virtual void EventChewToy(EventType* event, int strength);
+    virtual void EventCursor(EventType* event, int strength);
+    virtual void EventDisciplineToy(EventType* event, int strength);
+    virtual void EventFlyingToy(EventType* event, int strength);
+    virtual void EventIngested(EventType* event, int strength);
+    virtual void EventLoudNoise(EventType* event, int strength);
+    virtual void EventMedicine(EventType* event, int strength);
+    virtual void EventMouse(EventType* event, int strength);
+    virtual void EventOverDisciplined(EventType* event, int strength);
+    virtual void EventPaint(EventType* event, int strength);
+    virtual void EventPet(EventType* event, int strength);
+    virtual void EventPillow(EventType* event, int strength);
+    virtual void EventRideableToy(EventType* event, int strength);
+    virtual void EventSmellsGoodButCantEatIt(EventType* event, int strength);
+    virtual void EventScratchingPost(EventType* event, int strength);
+    virtual void EventSwatToy(EventType* event, int strength);
+    virtual void EventTreat(EventType* event, int strength);
+    virtual void EventTugToy(EventType* event, int strength);
+    virtual void EventUnfamiliarSprite(EventType* event, int strength);
+    virtual void DoGenericThrowReaction(EventType* event, int priority, int strength);
+
+    // ---- Goals and the to-do list ----------------------------------------------------------
+    virtual PetGoalType* GetCurrentGoalOf(PetGoalName name, OrboSprite* target, OrboSprite* second,
+                                          int minPriority);
+    virtual PetGoalType* GetCurrentActiveGoal();
+    virtual void AddGoal(PetGoalName name, int priority, OrboSprite* target, OrboSprite* second,
+                         int p1, int p2, int p3);
+    virtual void InitGoals();
+    virtual void UpdateGoals();
+    virtual void PlanSuccess();
+    virtual void PlanFailure();
+    virtual void SetPlanStepStatus(PetPlanStatus status);
+    virtual void ClearGoal(int slot);
+    virtual void CopyGoal(int from, int to);
+    virtual void DeleteGoal(int slot, vlbool print);
+    virtual void PrintOutGoals();
+    virtual void SetGoalProcessing(vlbool on);
+    virtual void DeleteAllGoalsWithSprite(OrboSprite* sprite, vlbool force);
+    virtual void DeleteAllGoalsBeyondIndex(int slot, vlbool force);
+    virtual void TrimGoals(int priority, int keep);
+    virtual void ResetToDoList();
+    virtual void ToDoListAddGoal(int weight, PetGoalName name, int priority, OrboSprite* target,
+                                 OrboSprite* second, int p1, int p2, int p3);
+    virtual void AddGoalFromToDoList(vlbool force);
+    virtual int PareDownToDoList();
+    virtual vlbool AlreadyDoingSomethingOnToDoList();
+    virtual vlbool MaybeAddPauseGoal();
+    virtual void CleanUpAfterPreviousGoal();
+    virtual void GenerateNewGoal();
+
+    // ---- Relationship goals ----------------------------------------------------------------
+    virtual void AddPetRelationshipGoal(OrboSprite* other, OrboSprite* second,
+                                        RelationshipName relation, EventName event, vlbool forced);
+    virtual vlbool AlreadyInvolvedWith(OrboSprite* other, EventName event, vlbool forced);
+    virtual void AddNeutralRelationshipGoal(OrboSprite* other, OrboSprite* second, EventName event);
+    virtual void AddBuddyRelationshipGoal(OrboSprite* other, OrboSprite* second, EventName event);
+    virtual void AddEnemyRelationshipGoal(OrboSprite* other, OrboSprite* second, EventName event);
+    virtual void AddParentRelationshipGoal(OrboSprite* other, OrboSprite* second, EventName event);
+    virtual void AddChildRelationshipGoal(OrboSprite* other, OrboSprite* second, EventName event);
+    virtual void AddTerrifiedRelationshipGoal(OrboSprite* other, OrboSprite* second,
+                                              EventName event);
+    virtual void AddDefaultInvitationResponseGoal(OrboSprite* other, OrboSprite* second,
+                                                  EventName event);
+
+    // ---- Body utilities --------------------------------------------------------------------
+    virtual vlbool IsPetInAnAlignmentGoal(PetSprite* pet);
+
+    // ---- Goals and the to-do list ----------------------------------------------------------
+    virtual void FilterGoal(PetGoalName name, int* priority, OrboSprite* target,
+                            OrboSprite* second);
+    virtual vlbool WouldIRatherBeDoing(PetGoalName name, OrboSprite* target, OrboSprite* second,
+                                       int requests, PetGoalName otherName, OrboSprite* otherTarget,
+                                       OrboSprite* otherSecond);
+
+    // ---- Relationship goals ----------------------------------------------------------------
+    virtual void AddBreedSpecificRelationshipGoal(RelationshipName relation, OrboSprite* other,
+                                                  OrboSprite* second, EventName event);
+
+    // ---- Goals and the to-do list ----------------------------------------------------------
+    virtual void AddBreedSpecificGoal();
+
+    // ---- Relationship goals ----------------------------------------------------------------
+    virtual vlbool AmIAParentToYou(OrboSprite* other);
+    virtual vlbool AmIAChildToYou(OrboSprite* other);
+
+    // ---- Goal handlers ---------------------------------------------------------------------
+    virtual void GoalActNeglected(PetGoalType* goal);
+    virtual void GoalAdoptionKitFaceoff(PetGoalType* goal);
+    virtual void GoalAffection(PetGoalType* goal);
+    virtual void GoalBringSpriteToSprite(PetGoalType* goal);
+    virtual void GoalBringToyInShame(PetGoalType* goal);
+    virtual void GoalBurySprite(PetGoalType* goal);
+    virtual void GoalCarryPet(PetGoalType* goal);
+    virtual void GoalCatFight(PetGoalType* goal);
+    virtual void GoalChaseSprite(PetGoalType* goal);
+    virtual void GoalChewOnSprite(PetGoalType* goal);
+    virtual void GoalClimbWall(PetGoalType* goal);
+    virtual void GoalComfortPet(PetGoalType* goal);
+    virtual void GoalDefendToy(PetGoalType* goal);
+    virtual void GoalDigUpSprite(PetGoalType* goal);
+    virtual void GoalEat(PetGoalType* goal);
+    virtual void GoalEmotional(PetGoalType* goal);
+    virtual void GoalEnterPetDoor(PetGoalType* goal);
+    virtual void GoalFaceToFace(PetGoalType* goal);
+    virtual void GoalFollowSprite(PetGoalType* goal);
+    virtual void GoalGoToOpenFullscreenArea(PetGoalType* goal);
+    virtual void GoalGreetUser(PetGoalType* goal);
+    virtual void GoalGroom(PetGoalType* goal);
+    virtual void GoalFurclump(PetGoalType* goal);
+    virtual void GoalIdle(PetGoalType* goal);
+    virtual void GoalInBasket(PetGoalType* goal);
+    virtual void GoalInvestigateSprite(PetGoalType* goal);
+    virtual void GoalLonely(PetGoalType* goal);
+    virtual void GoalLookAroundAtToys(PetGoalType* goal);
+    virtual void GoalMarkTerritory(PetGoalType* goal);
+    virtual void GoalMountSprite(PetGoalType* goal);
+    virtual void GoalNaughty(PetGoalType* goal);
+    virtual void GoalNudged(PetGoalType* goal);
+    virtual void GoalPainted(PetGoalType* goal);
+    virtual void GoalPause(PetGoalType* goal);
+    virtual void GoalPlayFetch(PetGoalType* goal);
+    virtual void GoalPlayWithSprite(PetGoalType* goal);
+    virtual void GoalRideOnSprite(PetGoalType* goal);
+    virtual void GoalRunAwayFromSprite(PetGoalType* goal);
+    virtual void GoalScarePet(PetGoalType* goal);
+    virtual void GoalSharpenClawsOnSprite(PetGoalType* goal);
+    virtual void GoalSitOnSprite(PetGoalType* goal);
+    virtual void GoalSleep(PetGoalType* goal);
+    virtual void GoalSleepTogether(PetGoalType* goal);
+    virtual void GoalSniffButt(PetGoalType* goal);
+    virtual void GoalSnubSprite(PetGoalType* goal);
+    virtual void GoalSprayed(PetGoalType* goal);
+    virtual void GoalSpraySprite(PetGoalType* goal);
+    virtual void GoalSSBringProp(PetGoalType* goal);
+    virtual void GoalSSIdle(PetGoalType* goal);
+    virtual void GoalStalkAttackSprite(PetGoalType* goal);
+    virtual void GoalStealToy(PetGoalType* goal);
+    virtual void GoalSuckleSprite(PetGoalType* goal);
+    virtual void GoalTossSprite(PetGoalType* goal);
+    virtual void GoalTrainTricks(PetGoalType* goal);
+    virtual void GoalTugOnSprite(PetGoalType* goal);
+    virtual void GoalWrestlePet(PetGoalType* goal);
+
+    // ---- Plans -----------------------------------------------------------------------------
+    virtual void PlanActNeglected(PetPlanType* plan);
+    virtual void PlanAdoptionKitFaceoff(PetPlanType* plan);
+    virtual void PlanAffectionToCursor(PetPlanType* plan);
+    virtual void PlanAmbushPet(PetPlanType* plan);
+    virtual void PlanBringSpriteToSprite(PetPlanType* plan);
+    virtual void PlanBringToyInShame(PetPlanType* plan);
+    virtual void PlanCaptureSprite(PetPlanType* plan);
+    virtual void PlanCarryPet(PetPlanType* plan);
+    virtual void PlanCatFight(PetPlanType* plan);
+    virtual void PlanCatMoment(PetPlanType* plan);
+    virtual void PlanChaseSprite(PetPlanType* plan);
+    virtual void PlanChewOnSprite(PetPlanType* plan);
+    virtual void PlanClimbWall(PetPlanType* plan);
+    virtual void PlanComfortPet(PetPlanType* plan);
+    virtual void PlanDefendToy(PetPlanType* plan);
+    virtual void PlanDig(PetPlanType* plan);
+    virtual void PlanEatCapturedSprite(PetPlanType* plan);
+    virtual void PlanEatDrinkFromBowl(PetPlanType* plan);
+    virtual void PlanEmotional(PetPlanType* plan);
+    virtual void PlanEnterPetDoor(PetPlanType* plan);
+    virtual void PlanFollowSprite(PetPlanType* plan);
+    virtual void PlanGetFaceToFace(PetPlanType* plan);
+    virtual void PlanGivingGifts(PetPlanType* plan);
+    virtual void PlanGoToOpenFullscreenArea(PetPlanType* plan);
+    virtual void PlanFurclump(PetPlanType* plan);
+    virtual void PlanHideBehindSprite(PetPlanType* plan);
+    virtual void PlanInBasket(PetPlanType* plan);
+    virtual void PlanInvestigateSprite(PetPlanType* plan);
+    virtual void PlanJumpToCeiling(PetPlanType* plan);
+    virtual void PlanLonely(PetPlanType* plan);
+    virtual void PlanLookAroundAtToys(PetPlanType* plan);
+    virtual void PlanMarkTerritory(PetPlanType* plan);
+    virtual void PlanMaltoscript(PetPlanType* plan);
+    virtual void PlanMetascript(PetPlanType* plan);
+    virtual void PlanMountSprite(PetPlanType* plan);
+
+    // ---- Learning, tricks and mischief -----------------------------------------------------
+    virtual void PlanNaughtyHideAllToys(PetPlanType* plan);
+    virtual void PlanNaughtyMakeAMess(PetPlanType* plan);
+    virtual void PlanNaughtyMetascript(PetPlanType* plan);
+
+    // ---- Plans -----------------------------------------------------------------------------
+    virtual void PlanNipAtPet(PetPlanType* plan);
+    virtual void PlanNudged(PetPlanType* plan);
+    virtual void PlanPainted(PetPlanType* plan);
+    virtual void PlanPickUpSprite(PetPlanType* plan);
+    virtual void PlanPlayFetch(PetPlanType* plan);
+    virtual void PlanPlayWithCapturedSprite(PetPlanType* plan);
+    virtual void PlanRideOnSprite(PetPlanType* plan);
+    virtual void PlanRunAwayFromSprite(PetPlanType* plan);
+    virtual void PlanScarePet(PetPlanType* plan);
+    virtual void PlanSharpenClawsOnSprite(PetPlanType* plan);
+    virtual void PlanSitOnSprite(PetPlanType* plan);
+    virtual void PlanSleepOnSprite(PetPlanType* plan);
+    virtual void PlanSleepTogether(PetPlanType* plan);
+    virtual void PlanSnagHangFromSprite(PetPlanType* plan);
+    virtual void PlanSniffButt(PetPlanType* plan);
+    virtual void PlanSnubSprite(PetPlanType* plan);
+    virtual void PlanSprayed(PetPlanType* plan);
+    virtual void PlanSpraySprite(PetPlanType* plan);
+    virtual void PlanSSBringProp(PetPlanType* plan);
+    virtual void PlanSSIdle(PetPlanType* plan);
+    virtual void PlanStalkAttackSprite(PetPlanType* plan);
+    virtual void PlanStealToy(PetPlanType* plan);
+    virtual void PlanSuckleSprite(PetPlanType* plan);
+    virtual void PlanSwatSprite(PetPlanType* plan);
+    virtual void PlanTossSprite(PetPlanType* plan);
+    virtual void PlanTugOnSprite(PetPlanType* plan);
+    virtual void PlanWrestlePet(PetPlanType* plan);
+
+    // ---- Verbs, queries and action layering ------------------------------------------------
+    virtual void MakeVocalSound(OrboSprite* sprite);
+    virtual void MapAndPlayPetSound(PetSoundType type);
+    virtual UAction MapPetSound(PetSoundType type);
+    virtual void SetPurring(PurrLevel level);
+
+    // ---- Learning, tricks and mischief -----------------------------------------------------
+    virtual void PlanTrickBounceOnSprite(PetPlanType* plan);
+    virtual void PlanTrickFetchSprite(PetPlanType* plan);
+    virtual void PlanTrickPerformLeftOrRight(PetPlanType* plan);
+    virtual void PlanTrickPerformMetascript(PetPlanType* plan);
+    virtual void PlanTrickPreWait(PetPlanType* plan);
+    virtual void PlanTrickSlideOnWall(PetPlanType* plan);
+    virtual void PlanTrickToyBalance(PetPlanType* plan);
+    virtual OrboSprite* FindABouncyBallishProp();
+    virtual OrboSprite* FindAFetchProp();
+    virtual OrboSprite* FindAFoodProp();
+    virtual OrboSprite* FindBouncyBallishPropNearSprite(OrboSprite* sprite);
+
+    // ---- The plan engine -------------------------------------------------------------------
+    virtual void UpdatePlan(PetPlanType* plan);
+    virtual void AdvanceToNextStep(PetPlanType* plan);
+    virtual void MoveToPhase(PetPlanType* plan, PlanStepIndex phase);
+    virtual void SetupGoToStep(PetPlanType* plan, PlanStepIndex index);
+
+    // ---- Learning, tricks and mischief -----------------------------------------------------
+    virtual void InitTrickMemory();
+    virtual void GetTrickToDo(OrboSprite* treat, GestureType gesture, OrboSprite* sprite,
+                              PetPlanName* plan, int* argument, int* target);
+    virtual TrickMemoryType* GetRandomNewTrickForThisGesture(GestureType gesture);
+    virtual void LearnTrick(vlbool reward);
+    virtual int GetCurrentLearningRate(vlbool reward);
+    virtual GestureType GetCurrentGesture();
+    virtual void InitGeneralBehaviorMemory();
+    virtual void GetNaughtyBehaviorToDo(PetPlanName* plan, int* first, int* second);
+    virtual void LearnGeneralBehavior(GeneralBehaviorName behavior, vlbool reward, vlbool small);
+    virtual void PrintGeneralBehaviorMemory();
+    virtual void HandleDisciplined(OrboSprite* thing, OrboSprite* discipliner);
+    virtual vlbool IKnowIShouldntBeDoingThis(GeneralBehaviorName behavior, OrboSprite* sprite);
+
+    // ---- Verbs, queries and action layering ------------------------------------------------
+    virtual int MapFromUBall(UBall ball) override;
+    virtual int MapFromUNeutral(UNeutral neutral);
+    virtual void PushUAction(UAction action);
+    virtual void PushCatAction(int action);
+    virtual void PushDogAction(int action);
+    virtual void PushLayeredUAction(UAction action, int layer, int mode);
+    virtual void PushCatLayeredAction(int action, int layer, int mode);
+    virtual void PushDogLayeredAction(int action, int layer, int mode);
+
+    // ---- Core ------------------------------------------------------------------------------
+    virtual int MapBreedUAction(UAction action) = 0;
+
+    // ---- Verbs, queries and action layering ------------------------------------------------
+    virtual vlbool IsThisADogLieDownNeutral(int neutral);
+    virtual UAction GetDefaultListenScriptFromTalk(UAction talk);
+    virtual int GetMaltoDistanceReq(UAction talk);
+
+    // ---- Core ------------------------------------------------------------------------------
+    virtual int GetScriptDialogState();
+
+    // ---- Body utilities --------------------------------------------------------------------
+    virtual vlbool IsSafeToAttachSprite(OrboSprite* sprite, int sphere, int margin);
+    virtual vlbool IsPositionSafeToAttachSprite(OrboSprite* sprite, int sphere, int margin);
+    virtual void AttachSprite(OrboSprite* sprite, int petSphere, E3DToyAttach mode,
+                              int spriteSphere, OrboSprite* partner, vlbool flag);
+    virtual void DetachWithVelocity(int speed, int angle);
+    virtual void DetachSprites();
+    virtual void LookAtRandomPoint();
+    virtual void LookForward();
+    virtual void LookAtUser();
+    virtual void EyesNormal();
+    virtual void EyesClosed();
+    virtual void EyesWideOpen();
+    virtual void EyesSad();
+    virtual void EyesMean();
+    virtual void EyesPleased();
+    virtual void EyesTired();
+
+    // ---- Drives and per-frame handlers -----------------------------------------------------
+    virtual void PetGetsTiredAndHungry(int energyCost, int foodCost);
+
+    // ---- Body utilities --------------------------------------------------------------------
+    virtual int PtToPtAngle(XTPoint<int>* p, XTPoint<int>* q);
+    virtual void ResetEyelids();
+    virtual vlbool ArePointsTooFarApart(XTPoint<int>* p, XTPoint<int>* q, int d);
+
+    // ---- Core ------------------------------------------------------------------------------
+    virtual vlbool AmIACat();
+    virtual vlbool AmIADog();
+
+    // ---- The mind record -------------------------------------------------------------------
+    virtual void LoadPetBiorhythms();
+
+    // ---- Drives and per-frame handlers -----------------------------------------------------
+    // Loads what is absent: the breed model from path, the young model it names, the blend.
+    virtual void LoadCordixFileStuff(std::unique_ptr<Cordix>& blend, std::unique_ptr<Cordix>& breed,
+                                     std::unique_ptr<Cordix>& young, const char* path);
+    virtual void UpdateCordixFileStuff(Cordix* working, Cordix* breed, Cordix* young);
+
+    // ---- Core ------------------------------------------------------------------------------
+    virtual void CreateHeadShot(ColorTypes colour);
+
+    // ---- Body utilities --------------------------------------------------------------------
+    virtual vlbool GetStrongestTerritoryMarking(XTPoint<int>* point);
+    virtual void SetTerritoryMarking(XTPoint<int> point, int strength);
+    virtual OrboSprite* GetHoleToBuryInto();
+    virtual OrboSprite* GetHoleToDigUp();
+    virtual XTPoint<int> GetNosePointIfFacingForward();
+    virtual XTPoint<int> GetBallPointIfBallAlignsAt(int sphereA, int sphereB, XTPoint<int> point,
+                                                    UAction action, int rotation);
+    virtual XTPoint<int> ProjectPointGivenRotation(XTPoint<int> point, int angle, int forward,
+                                                   int sideways, vlbool setFacing);
+
+    // ---- Core ------------------------------------------------------------------------------
+    virtual vlbool AmIAnAdult();
+
+    // ---- Body utilities --------------------------------------------------------------------
+    virtual vlbool AreWeNearPetDoor();
+    virtual OrboSprite* GetBasketNearby();
+
+    // ---- Core ------------------------------------------------------------------------------
+    virtual void EnterBackyard();
+    virtual int GetMyAdoptedPetIndex(vlbool flag);
+
+    // ---- Body utilities --------------------------------------------------------------------
+    virtual OrboSprite* GetNewSSProp();
+    virtual void ReturnSSProp();
+    virtual vlbool IsUserHoldingBrush();
+    virtual OrboSprite* GetPillowWeWereDroppedOn();
+    virtual vlbool AreWeAsleep();
+
+    // ---- Core ------------------------------------------------------------------------------
+    virtual void FailSafe();
+
+    // ---- The mind record -------------------------------------------------------------------
+    virtual void LoadKiboInfo();
+    virtual void SaveKiboInfo(vlbool force);
+    virtual void SavePetToDisk();
+
+    // ---- Drives and per-frame handlers -----------------------------------------------------
+    virtual int MapBiorhythmToRange(PetBiorhythm drive, int from, int to);
+
+    // ---- Core ------------------------------------------------------------------------------
+    virtual void ResetPet();
+
+    // ---- Body utilities --------------------------------------------------------------------
+    virtual OrboSprite* MyGet1OrboByAdj(OrboSprite* parent, int adjective, ...);
+    // END PET OPERATIONS
+
+    // ---- plan helpers ---------------------------------------------------------------------
+    // The common tail of every plan handler, after its own step: unless the plan's type
+    // changed inside the handler, phase 2 advances to the next step at once and phase 3
+    // fails the plan.
+    void FinishPlanStep(PetPlanType* plan, PetPlanName type);
+
+    // ---- the pet's own state ------------------------------------------------------------
+    // The body-state working variables.
+    UAction stateAction = 0; // the action a verb hands to a body state
+    int32_t stateLatch = 0;  // a per-state done flag
+    XTPoint<int> targetPoint;
+    int32_t jumpRotation = 0;
+
+    std::unique_ptr<GlobalPetStateMachine> globalStateMachine;
+    // The working model (a blend of the breed and young models by age), the breed model,
+    // the young model, and the first blend.
+    std::unique_ptr<Cordix> workingModel;
+    std::unique_ptr<Cordix> breedModel;
+    std::unique_ptr<Cordix> youngModel;
+    std::unique_ptr<Cordix> firstBlend;
+    std::unique_ptr<SliderWindow> sliderWindow;
+    XBrain drives[kDriveCount];
+
+    // Pet-wide scalars.
+    int32_t bodyWidth = 130; // the nominal size that distances are measured in
+    int32_t bodyHeight = 70;
+    XTSmartPtr<PetSprite*> carrier;    // the pet that carries this one
+    XTSmartPtr<PetSprite*> carriedPet; // the pet this one carries
+    vlbool releasedByCarrier = false;
+    std::unique_ptr<Sprite_Util> pointMarker; // "Utility 1": stands for a target point
+    std::unique_ptr<Sprite_Util> jumpMarker;  // "Utility 2": marks a jump target
+    vlbool cameOutByItself = false;
+    vlbool petDoorFlag = false; // coming through the pet door: no grabbing, no events
+    vlbool onStage = false;     // out through the pet door
+    uint32_t adoptionModelSeed = 0;
+    int16_t requestedUniqueID = -1;
+    int32_t lastPopFrame = -1;
+    int32_t frameCounter = 0;
+    vlbool screenSaverCopy = false; // made while the shell runs as screen saver: never saved
+    vlbool savedAtShutDown = false; // the shell saved it as it ended: never saved again
+
+    PetGoalType goals[kGoals];
+    vlbool goalProcessing = false;
+    std::unique_ptr<WatchWindow> watchWindows[2];
+    KiboInfo kiboInfo;
+    EventType events[kEvents];
+    AttitudeType spareAttitude;
+    EmotionType emotions[kEmotions];
+    ToDoEntry toDo[kToDo];
+    int32_t toDoCount = 0;
+
+    vlbool tugFlag = false; // tugging a toy, against the user or another pet
+
+    // Handler countdowns.
+    int32_t driveCheckCountdown = 0;
+    int32_t emotionCountdown = 0;
+    int32_t fidgetCountdown = 0;
+
+    // Frame-cycle scalars.
+    int32_t giftCountdown = 0;
+    vlbool painted = false;
+    vlbool catnipEaten = false;
+    vlbool untilLeftButtonUp = false;
+
+    SpriteRef dirtSprite;  // the heap of earth the pet made
+    SpriteRef tooClosePet; // the sprite that crowds the pet
+    SpriteRef lastCatnip;  // the last object the pet ate from
+
+    // The operations still to be filled in that this pet has called (each traced once).
+    std::unordered_set<const char*> pendingSaid;
 
 private:
-    vlbool itsOnStage = false;
+    // The breed's model text, young model and blend for the pet's age and colours.
+    void InitModel(const char* modelPath);
+    // Puts the pet off-screen as a screen-saver pet starts.
+    void PlaceOffScreenForScreenSaver();
+    // The head-shot square's side for the grab test, and whether the cursor is in it.
+    vlbool CursorInGrabSquare() const;
+    void GrabWithCursor();
+    // The mind saved and the pet taken off the shelf or out of the adoption centre.
+    void SaveBeforeDestruction();
+    vlbool itsSavedBeforeDestruction = false;
+    // How deep UpdatePlan calls itself within one frame.
+    int itsPlanDepth = 0;
+    int32_t itsPlanDepthFrame = -1;
 };

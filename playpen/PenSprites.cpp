@@ -3,6 +3,7 @@
 DesktopSprite* g_DesktopSprite = nullptr;
 LimboSprite* g_LimboSprite = nullptr;
 ShelfSprite* g_ShelfSprite = nullptr;
+AdoptSprite* g_AdoptSprite = nullptr;
 
 namespace {
 
@@ -39,4 +40,12 @@ ShelfSprite::ShelfSprite() {
 
 ShelfSprite::~ShelfSprite() {
     Forget(g_ShelfSprite, this);
+}
+
+AdoptSprite::AdoptSprite() {
+    g_AdoptSprite = this;
+}
+
+AdoptSprite::~AdoptSprite() {
+    Forget(g_AdoptSprite, this);
 }

@@ -6,6 +6,37 @@
 #include "orbo/OrboSprite.h"
 #include "orbo/PenLinks.h"
 
+class PetSprite;
+
+// The pet door of the shelf and of the adoption centre, as the pets use it: where they
+// leave and come in, whether it is locked or shut, and whether a pet is passing.
+class PetDoorHolder {
+public:
+    // left, top, right, bottom; pets leave through its centre.
+    const XTRect<int>& GetPetDoorRect() const { return itsPetDoorRect; }
+    void SetPetDoorRect(const XTRect<int>& r) { itsPetDoorRect = r; }
+    vlbool GetLockShut() const { return itsLockShut; }
+    vlbool SetLockShut(vlbool b) { return itsLockShut = b; }
+    vlbool GetDoorShut() const { return itsDoorShut; }
+    vlbool SetDoorShut(vlbool b) { return itsDoorShut = b; }
+    // While in use the door is drawn in front of the pet.
+    vlbool GetDoorUsed() const { return itsDoorUsed; }
+    void SetDoorUsed(vlbool b) { itsDoorUsed = b; }
+    // A pet that leaves the stage is taken out of the pet slots.
+    virtual void KillPet(PetSprite* pet) { itsLastKilled = pet; }
+    PetSprite* GetLastKilledPet() const { return itsLastKilled; }
+
+protected:
+    virtual ~PetDoorHolder() = default;
+
+private:
+    XTRect<int> itsPetDoorRect;
+    vlbool itsLockShut = false;
+    vlbool itsDoorShut = false;
+    vlbool itsDoorUsed = false;
+    PetSprite* itsLastKilled = nullptr;
+};
+
 class DesktopSprite : public OrboSprite {
 public:
     DesktopSprite();
@@ -18,7 +49,7 @@ public:
     ~LimboSprite() override;
 };
 
-class ShelfSprite : public OrboSprite, public OrboShelf {
+class ShelfSprite : public OrboSprite, public OrboShelf, public PetDoorHolder {
 public:
     ShelfSprite();
     ~ShelfSprite() override;
@@ -39,6 +70,20 @@ private:
     int itsRequestedSpot = -1;
 };
 
+// The adoption centre; in adoption mode its pet door serves in place of the shelf's.
+class AdoptSprite : public OrboSprite, public PetDoorHolder {
+public:
+    AdoptSprite();
+    ~AdoptSprite() override;
+    // Redraws the buttons after a pet was destroyed.
+    virtual void InvalidateButtons() { ++itsButtonRedraws; }
+    int GetButtonRedraws() const { return itsButtonRedraws; }
+
+private:
+    int itsButtonRedraws = 0;
+};
+
 extern DesktopSprite* g_DesktopSprite;
 extern LimboSprite* g_LimboSprite;
 extern ShelfSprite* g_ShelfSprite;
+extern AdoptSprite* g_AdoptSprite;

@@ -5,7 +5,22 @@
 #include "orbo/OrboSprite.h"
 #include "orbo/PenLinks.h"
 
+class PetSprite;
+
 class ToySprite : public OrboSprite, public OrboToy {
 public:
     void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override = 0;
+    // Places a held toy on the pet in 3-D: the pet, whether the pet is not in the middle of
+    // picking it up, whether it hangs from the mouth, and the pet's tug flag. Until the toy
+    // base places toys, the last call is only remembered.
+    virtual void AlignToPet(PetSprite* pet, vlbool notPickingUp, vlbool fromMouth, vlbool tugging) {
+        itsAlignedTo = pet;
+        itsAlignFlags = (notPickingUp ? 1 : 0) | (fromMouth ? 2 : 0) | (tugging ? 4 : 0);
+    }
+    PetSprite* GetAlignedTo() const { return itsAlignedTo; }
+    int GetAlignFlags() const { return itsAlignFlags; }
+
+private:
+    PetSprite* itsAlignedTo = nullptr;
+    int itsAlignFlags = 0;
 };

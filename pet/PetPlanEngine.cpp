@@ -1,0 +1,139 @@
+// The engine every plan runs on: the step index (4 x step + phase), the control word that
+// moves it, and the jump to another step. A plan re-enters it while a step's verb or the
+// body reports at once; a fixed depth keeps such a chain from running away.
+
+#include "pet/PetSprite.h"
+
+#include "pet/PetHandlerLists.h"
+#include "pet/PetTrace.h"
+
+#include <iterator>
+
+namespace {
+
+// Deeper than any plan goes by design: a step's entry, its report and the next step's
+// entry within one frame are a handful of calls.
+constexpr int kMaxPlanDepth = 24;
+
+using PlanHandler = void (PetSprite::*)(PetPlanType*);
+
+// The handler of each plan, from plan 1.
+#define KIBO_PLAN_HANDLER(Name) &PetSprite::Plan##Name,
+constexpr PlanHandler kPlanHandlers[] = {KIBO_PET_PLANS(KIBO_PLAN_HANDLER)};
+#undef KIBO_PLAN_HANDLER
+constexpr int kLastPlan = static_cast<int>(std::size(kPlanHandlers));
+static_assert(kLastPlan == 72);
+
+int StepOf(PlanStepIndex index) {
+    return index < 0 ? -1 : index / 4;
+}
+
+// Counts one level of plan updates for as long as it lives.
+class Depth {
+public:
+    explicit Depth(int& depth) : itsDepth(++depth) {}
+    ~Depth() { --itsDepth; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+
+private:
+    int& itsDepth;
+};
+
+} // namespace
+
+void PetSprite::UpdatePlan(PetPlanType* plan) {
+    if (!plan)
+        return;
+    if (itsPlanDepth >= kMaxPlanDepth) {
+        PetTraceAbout(this, "plan %s left to the next frame at step index %d",
+                      PetPlanNameText(plan->type), plan->stepIndex);
+        return;
+    }
+    Depth depth(itsPlanDepth);
+    const int before = StepOf(plan->stepIndex);
+
+    ++plan->framesInPlan;
+    ++plan->framesInStep;
+    plan->secondsInPlan = plan->framesInPlan / kFramesPerSecond;
+    plan->secondsInStep = plan->framesInStep / kFramesPerSecond;
+
+    switch (plan->control) {
+    case kPlanIdle:
+        plan->stepIndex = 0;
+        break;
+    case kPlanGoToPending:
+        plan->control = kPlanRunning;
+        if (plan->pendingStep == -1) {
+            MoveToPhase(plan, kPhaseEntered);
+        } else {
+            plan->stepIndex = plan->pendingStep;
+            plan->framesInStep = 0;
+            plan->secondsInStep = 0;
+        }
+        break;
+    case kPlanStepSucceeded:
+        MoveToPhase(plan, kPhaseSucceeded);
+        break;
+    case kPlanStepFailed:
+        MoveToPhase(plan, kPhaseFailed);
+        break;
+    case kPlanAdvance:
+        AdvanceToNextStep(plan);
+        plan->control = kPlanRunning;
+        plan->pendingStep = -1;
+        break;
+    default:
+        break;
+    }
+
+    if (plan->type >= 1 && plan->type <= kLastPlan)
+        (this->*kPlanHandlers[plan->type - 1])(plan);
+
+    // A step's entry runs exactly once, on the frame the step is reached.
+    if (plan->stepIndex >= 0 && plan->stepIndex % 4 == kPhaseEntered)
+        MoveToPhase(plan, kPhaseRunning);
+
+    if (StepOf(plan->stepIndex) != before) {
+        PetTraceAbout(this, "plan %s step %d", PetPlanNameText(plan->type),
+                      StepOf(plan->stepIndex));
+        PrintOutGoals();
+    }
+}
+
+void PetSprite::AdvanceToNextStep(PetPlanType* plan) {
+    plan->framesInStep = 0;
+    plan->secondsInStep = 0;
+    plan->stepIndex = plan->stepIndex - plan->stepIndex % 4 + 4;
+}
+
+void PetSprite::MoveToPhase(PetPlanType* plan, PlanStepIndex phase) {
+    plan->stepIndex = plan->stepIndex - plan->stepIndex % 4 + phase;
+}
+
+void PetSprite::SetupGoToStep(PetPlanType* plan, PlanStepIndex index) {
+    if (StepOf(index) != StepOf(plan->stepIndex)) {
+        plan->framesInStep = 0;
+        plan->secondsInStep = 0;
+    }
+    plan->stepIndex = index;
+    plan->control = kPlanGoToPending;
+    plan->pendingStep = -1;
+    UpdatePlan(plan);
+}
+
+void PetSprite::FinishPlanStep(PetPlanType* plan, PetPlanName type) {
+    if (plan->type != type)
+        return; // the goal was replaced or ended inside the handler
+    switch (plan->stepIndex % 4) {
+    case kPhaseSucceeded:
+        plan->control = kPlanAdvance;
+        UpdatePlan(plan);
+        break;
+    case kPhaseFailed:
+        PlanFailure();
+        break;
+    default:
+        break;
+    }
+}

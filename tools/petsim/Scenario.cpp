@@ -1,0 +1,106 @@
+#include "tools/petsim/Scenario.h"
+
+#include <sstream>
+
+namespace {
+
+bool Fail(std::string* error, int line, const std::string& what) {
+    if (error)
+        *error = "line " + std::to_string(line) + ": " + what;
+    return false;
+}
+
+bool ReadCommand(const std::string& command, std::istringstream& words, Scenario& s, int line,
+                 std::string* error) {
+    if (command == "size") {
+        if (!(words >> s.width >> s.height) || s.width < 64 || s.height < 64)
+            return Fail(error, line, "size needs a width and height of at least 64");
+    } else if (command == "seed") {
+        if (!(words >> s.seed))
+            return Fail(error, line, "seed needs a number");
+    } else if (command == "frames") {
+        if (!(words >> s.frames) || s.frames < 0)
+            return Fail(error, line, "frames needs a number of 0 or more");
+    } else if (command == "pet") {
+        ScenarioPet pet;
+        std::string kind;
+        if (!(words >> kind >> pet.name >> pet.where.x >> pet.where.y) ||
+            (kind != "dog" && kind != "cat"))
+            return Fail(error, line, "pet needs dog or cat, a name and a point");
+        pet.kind = kind == "dog" ? kTypeDog : kTypeCat;
+        s.pets.push_back(pet);
+    } else if (command == "drive") {
+        ScenarioDrive drive;
+        if (!(words >> drive.pet >> drive.index >> drive.value) || drive.index < 0 ||
+            drive.index >= kDriveCount)
+            return Fail(error, line, "drive needs a pet, a drive 0 to 16 and a value");
+        s.drives.push_back(drive);
+    } else if (command == "toy") {
+        ScenarioToy toy;
+        XTRect<int>& r = toy.rect;
+        if (!(words >> toy.name >> r.left >> r.top >> r.right >> r.bottom))
+            return Fail(error, line, "toy needs a name and a rectangle");
+        for (std::string pair; words >> pair;) {
+            const size_t eq = pair.find('=');
+            int adjective = -1;
+            int value = 0;
+            if (eq == std::string::npos ||
+                std::sscanf(pair.c_str(), "%d=%d", &adjective, &value) != 2 || adjective < 0 ||
+                adjective >= kAdjCount)
+                return Fail(error, line, "an adjective is INDEX=VALUE with an index 0 to 29");
+            toy.adjectives[adjective] = value;
+        }
+        s.toys.push_back(toy);
+    } else if (command == "mouse") {
+        int frame = 0;
+        MouseFrame mouse;
+        if (!(words >> frame >> mouse.position.x >> mouse.position.y) || frame < 0)
+            return Fail(error, line, "mouse needs a frame and a point");
+        for (std::string flag; words >> flag;) {
+            if (flag == "left")
+                mouse.left = true;
+            else if (flag == "right")
+                mouse.right = true;
+            else if (flag == "double")
+                mouse.leftDouble = true;
+            else
+                return Fail(error, line, "unknown mouse flag " + flag);
+        }
+        s.mouse.emplace_back(frame, mouse);
+    } else {
+        return Fail(error, line, "unknown command " + command);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Scenario> ReadScenario(std::istream& in, std::string* error) {
+    Scenario scenario;
+    int number = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++number;
+        if (const size_t hash = text.find('#'); hash != std::string::npos)
+            text.erase(hash);
+        std::istringstream words(text);
+        std::string command;
+        if (!(words >> command))
+            continue;
+        if (!ReadCommand(command, words, scenario, number, error))
+            return std::nullopt;
+    }
+    return scenario;
+}
+
+void SetUpScenario(const Scenario& scenario, PetWorld& world) {
+    std::map<std::string, PetSprite*> pets;
+    for (const ScenarioPet& pet : scenario.pets)
+        pets[pet.name] = world.AddPet(pet.kind, pet.name.c_str(), pet.where);
+    for (const ScenarioDrive& drive : scenario.drives)
+        if (const auto found = pets.find(drive.pet); found != pets.end())
+            found->second->drives[drive.index].SetVal(drive.value);
+    for (const ScenarioToy& toy : scenario.toys)
+        world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives);
+    for (const auto& [frame, mouse] : scenario.mouse)
+        world.ScriptMouse(frame, mouse);
+}

@@ -1,0 +1,235 @@
+#include "tools/petworld/PetWorld.h"
+
+#include "engine/CMouseDriver.h"
+#include "engine/CShlGlobals.h"
+#include "engine/XApex.h"
+#include "engine/XCursor.h"
+#include "platform/Chance.h"
+#include "platform/Trace.h"
+#include "playpen/CursorSprite.h"
+#include "playpen/PenSprites.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// The desktop takes in what is dropped on it.
+class WorldDesktop : public DesktopSprite {
+public:
+    void AddSprite(OrboSprite* s, OrboSprite*) override { s->SetParent(this); }
+};
+
+} // namespace
+
+PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", options.programRoot) {
+    if (!itsSession.Start())
+        throw std::runtime_error("the pet world could not start the program's globals");
+    XApex::Reset();
+    XSRand(options.seed);
+    platform::ClearQueuedRandResults();
+    clock.calendarSeconds = 1'800'000'000; // a fixed day, so records and traces repeat
+
+    CShlGlobals& shell = *g_ShlGlobals;
+    shell.screenWidth = options.width;
+    shell.screenHeight = options.height;
+    shell.stageRect = XTRect<int>(0, 0, options.width, options.height);
+    shell.shellMode = ShellMode::Playpen;
+    shell.frameCount = 0;
+    shell.adoptedList.SetSize(0);
+    shell.adoptedInfo.clear();
+    if (shell.mouseDriver)
+        shell.mouseDriver->Open();
+
+    itsScreen.XInitScreenPort();
+    itsStage = std::make_unique<XStage>();
+    XStage::theirStage = itsStage.get();
+    const XTRect<int> screen = GetTheScreenRect();
+    itsStage->InitStage(&screen);
+    XStage::InitMixBuffer(nullptr);
+
+    auto pen = [this](std::unique_ptr<OrboSprite> sprite, int16_t id, const char* name,
+                      XSprite* parent, EType type) {
+        OrboSprite* raw = sprite.get();
+        raw->InitOrboSprite(id, name, parent, type);
+        itsPens.push_back(std::move(sprite));
+        return raw;
+    };
+    desktop = static_cast<DesktopSprite*>(
+        pen(std::make_unique<WorldDesktop>(), 1000, "Desktop", nullptr, kTypeRoot));
+    limbo = static_cast<LimboSprite*>(
+        pen(std::make_unique<LimboSprite>(), 1001, "Limbo", nullptr, kTypeRoot));
+    shelf = static_cast<ShelfSprite*>(
+        pen(std::make_unique<ShelfSprite>(), 1002, "Shelf", desktop, kTypePen));
+    adoption = static_cast<AdoptSprite*>(
+        pen(std::make_unique<AdoptSprite>(), 1003, "Adoption", limbo, kTypePen));
+    cursor = static_cast<CursorSprite*>(
+        pen(std::make_unique<CursorSprite>(), 1004, "Cursor", desktop, kTypeCursor));
+    // The shelf sits at the bottom left with its pet door; pen areas stay behind all objects.
+    shelf->SetDrawRect(XTRect<int>(0, options.height - 120, 200, options.height), false);
+    shelf->SetPetDoorRect(XTRect<int>(150, options.height - 90, 190, options.height - 20));
+    shelf->SetZOrderOffset(-30000);
+    shelf->SetSize(1);
+
+    if (options.keepTrace)
+        platform::SetTraceSink([this](platform::TraceCategory category, std::string_view line) {
+            if (category == platform::TraceCategory::Behaviour)
+                itsTrace.emplace_back(line);
+        });
+}
+
+PetWorld::~PetWorld() {
+    platform::SetTraceSink({});
+    // Pets first: they still talk to the toys and the pens as they go.
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto it = itsMade.rbegin(); it != itsMade.rend();) {
+            const bool pet = dynamic_cast<PetSprite*>(*it) != nullptr;
+            if ((pass == 0) == pet) {
+                DeleteSprite(*it);
+                it = decltype(it)(itsMade.erase(std::next(it).base()));
+            } else {
+                ++it;
+            }
+        }
+    for (auto it = itsPens.rbegin(); it != itsPens.rend(); ++it)
+        it->reset();
+    itsPens.clear();
+    itsStage.reset();
+    XStage::theirStage = nullptr;
+    XStage::DeleteMixBuffer();
+    XDrawPort::NilDrawPortGlobals();
+    platform::ClearQueuedRandResults();
+}
+
+// ---- pets and toys --------------------------------------------------------------------------
+
+void PetWorld::InitPet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name) {
+    TestBreedSprite* raw = pet.release();
+    itsMade.push_back(raw);
+    raw->SetKind(kind);
+    raw->InitBreedSprite(itsNextPetID++, name, false);
+}
+
+void PetWorld::MakePet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name,
+                       XTPoint<int> where) {
+    TestBreedSprite* raw = pet.get();
+    InitPet(std::move(pet), kind, name);
+    PlaceOnStage(raw, where);
+}
+
+void PetWorld::PlaceOnStage(PetSprite* pet, XTPoint<int> where) {
+    if (auto* holder = dynamic_cast<OrboSprite*>(pet->GetParent()); holder && holder != desktop)
+        holder->RemSprite(pet, nullptr);
+    pet->SetParent(desktop);
+    pet->onStage = true;
+    pet->petDoorFlag = false;
+    pet->goalProcessing = true;
+    pet->NewState(kStateNone);
+    pet->SetVisible(true);
+    XTRect<int> rect;
+    if (XGloobs* gloobs = pet->GetGloobs())
+        gloobs->CenterFrameOnBall(rect, pet->GetNextBallState(), where);
+    pet->SetDrawRect(rect, false);
+}
+
+void PetWorld::SetUpToy(std::unique_ptr<ToySprite> toy, const char* name, const XTRect<int>& rect,
+                        const Adjectives& adjectives) {
+    ToySprite* raw = toy.release();
+    itsMade.push_back(raw);
+    raw->InitToy(GetNewUniqueID(2000), name, desktop);
+    for (const auto& [adjective, value] : adjectives)
+        raw->SetAdjValue(static_cast<EAdj>(adjective), value);
+    raw->SetDrawRect(rect, false);
+    raw->SetVisible(true);
+}
+
+void PetWorld::Delete(XSprite* sprite) {
+    const auto found = std::find(itsMade.begin(), itsMade.end(), sprite);
+    if (found != itsMade.end())
+        itsMade.erase(found);
+    DeleteSprite(sprite);
+}
+
+// ---- frames ---------------------------------------------------------------------------------
+
+void PetWorld::ScriptMouse(int frame, const MouseFrame& mouse) {
+    itsScript.emplace_back(frame, mouse);
+}
+
+int PetWorld::Frame() const {
+    return g_ShlGlobals ? g_ShlGlobals->frameCount : 0;
+}
+
+void PetWorld::RecordMouse() {
+    CShlGlobals& shell = *g_ShlGlobals;
+    for (const auto& [frame, mouse] : itsScript)
+        if (frame == shell.frameCount)
+            itsMouse = mouse;
+    for (int i = CShlGlobals::kHistory - 1; i > 0; --i) {
+        shell.mousePosition[i] = shell.mousePosition[i - 1];
+        shell.leftButton[i] = shell.leftButton[i - 1];
+        shell.rightButton[i] = shell.rightButton[i - 1];
+        shell.leftDoubleClick[i] = shell.leftDoubleClick[i - 1];
+        shell.rightDoubleClick[i] = shell.rightDoubleClick[i - 1];
+    }
+    shell.mousePosition[0] = itsMouse.position;
+    shell.leftButton[0] = itsMouse.left;
+    shell.rightButton[0] = itsMouse.right;
+    // A double click lasts one frame.
+    shell.leftDoubleClick[0] = itsMouse.leftDouble;
+    shell.rightDoubleClick[0] = itsMouse.rightDouble;
+    itsMouse.leftDouble = itsMouse.rightDouble = false;
+    shell.pendingShellAction = ShellAction::None;
+}
+
+void PetWorld::DeleteMarked() {
+    itsStage->DeleteMarkedSprites();
+    std::erase_if(itsMade, [this](XSprite* s) { return !itsStage->IsOnStage(s); });
+}
+
+void PetWorld::Step(int frames) {
+    Step(frames, {});
+}
+
+void PetWorld::Step(int frames, const std::function<void(int)>& check) {
+    for (int n = 0; n < frames; ++n) {
+        clock.Advance(kFrameMilliseconds);
+        RecordMouse();
+        if (XCursor::theirCursor)
+            XCursor::theirCursor->Update();
+        std::vector<XSprite*> list(itsStage->GetSpriteList(),
+                                   itsStage->GetSpriteList() + itsStage->GetSpriteNum());
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (itsStage->IsOnStage(*it))
+                (*it)->PreUpdate();
+        list.assign(itsStage->GetSpriteList(),
+                    itsStage->GetSpriteList() + itsStage->GetSpriteNum());
+        for (XSprite* s : list)
+            if (itsStage->IsOnStage(s))
+                s->Update(false);
+        itsStage->ZOrderSprites(false);
+        itsStage->UpdateSprites();
+        DeleteMarked();
+        OrboSprite::SetBlockingSprite(nullptr);
+        ++g_ShlGlobals->frameCount;
+        if (check)
+            check(Frame());
+    }
+}
+
+// ---- what happened --------------------------------------------------------------------------
+
+std::string PetWorld::TraceText() const {
+    std::string text;
+    for (const std::string& line : itsTrace)
+        text += line + "\n";
+    return text;
+}
+
+std::vector<std::string> PetWorld::TraceLinesWith(const std::string& text) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : itsTrace)
+        if (line.find(text) != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}

@@ -1,0 +1,142 @@
+#pragma once
+// A playpen in memory where pets live without a window: the program's globals on a
+// scratch user root, the palette, a stage drawn into a memory port, the pen areas and the
+// hand cursor, fake clocks, a seeded generator, a scripted mouse, and a frame stepper that
+// does what the frame driver does. Every line of the behaviour trace is kept.
+
+#include "engine/XDrawPort.h"
+#include "engine/XStage.h"
+#include "platform/testing/FakeAudioDevice.h"
+#include "platform/testing/FakeClock.h"
+#include "platform/testing/FakeDialogs.h"
+#include "platform/testing/FakeMouseDevice.h"
+#include "tools/common/ToolSession.h"
+#include "tools/petworld/TestBreedSprite.h"
+#include "tools/petworld/WorldToys.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CursorSprite;
+class DesktopSprite;
+class LimboSprite;
+class ShelfSprite;
+class AdoptSprite;
+
+struct PetWorldOptions {
+    std::optional<std::filesystem::path> programRoot; // the build's when not given
+    unsigned seed = 1;
+    int width = 1024;
+    int height = 768;
+    bool keepTrace = true;
+};
+
+// What the mouse does in one frame.
+struct MouseFrame {
+    XTPoint<int> position;
+    bool left = false;
+    bool right = false;
+    bool leftDouble = false;
+    bool rightDouble = false;
+};
+
+class PetWorld {
+public:
+    // One frame of the frame driver costs this much of the fake tick clock.
+    static constexpr uint32_t kFrameMilliseconds = 30;
+
+    explicit PetWorld(const PetWorldOptions& options = {});
+    ~PetWorld();
+    PetWorld(const PetWorld&) = delete;
+    PetWorld& operator=(const PetWorld&) = delete;
+
+    // ---- pets and toys ------------------------------------------------------------------
+    // A pet of the species content, made as the shelf makes one, then placed as the
+    // pet-door states leave it: on the desktop, out on the stage, goal processing on, its
+    // key sphere at where. T derives from TestBreedSprite.
+    template <class T = TestBreedSprite>
+    T* AddPet(EType kind, const char* name, XTPoint<int> where) {
+        auto pet = std::make_unique<T>();
+        T* raw = pet.get();
+        MakePet(std::move(pet), kind, name, where);
+        return raw;
+    }
+    // A pet left as the breed made it (coming through the pet door).
+    template <class T = TestBreedSprite>
+    T* MakePetOnly(EType kind, const char* name) {
+        auto pet = std::make_unique<T>();
+        T* raw = pet.get();
+        InitPet(std::move(pet), kind, name);
+        return raw;
+    }
+    // Puts a pet where the pet-door states leave it.
+    void PlaceOnStage(PetSprite* pet, XTPoint<int> where);
+    // A toy on the desktop with the given adjectives in a rectangle. T derives from ToySprite.
+    template <class T = WorldToy>
+    T* AddToy(const char* name, const XTRect<int>& rect, const Adjectives& adjectives) {
+        auto toy = std::make_unique<T>();
+        T* raw = toy.get();
+        SetUpToy(std::move(toy), name, rect, adjectives);
+        return raw;
+    }
+    // Deletes a sprite the world made (pet or toy) now, as the frame driver would.
+    void Delete(XSprite* sprite);
+
+    // ---- frames ---------------------------------------------------------------------------
+    // The mouse for the coming frames: a frame not scripted repeats the last one.
+    void ScriptMouse(int frame, const MouseFrame& mouse);
+    void SetMouse(const MouseFrame& mouse) { itsMouse = mouse; }
+    // Runs frames as the frame driver does.
+    void Step(int frames = 1);
+    // Runs frames, calling check after each (for invariants).
+    void Step(int frames, const std::function<void(int frame)>& check);
+    int Frame() const;
+
+    // ---- what happened --------------------------------------------------------------------
+    const std::vector<std::string>& Trace() const { return itsTrace; }
+    void ClearTrace() { itsTrace.clear(); }
+    std::string TraceText() const;
+    // Lines containing text.
+    std::vector<std::string> TraceLinesWith(const std::string& text) const;
+
+    platform::testing::FakeClock clock;
+    // Sounds are recorded, not heard; boxes the program shows are recorded and answered.
+    platform::testing::FakeAudioDevice audio;
+    platform::testing::FakeDialogs dialogs;
+    // The pointer's speed as the pets set it (the shell's mouse driver is opened on it).
+    platform::testing::FakeMouseDevice mouseDevice;
+    DesktopSprite* desktop = nullptr;
+    LimboSprite* limbo = nullptr;
+    ShelfSprite* shelf = nullptr;
+    AdoptSprite* adoption = nullptr;
+    CursorSprite* cursor = nullptr;
+    XDrawPort& Screen() { return itsScreen; }
+    // Writes the stage as it was last drawn to an 8-bit BMP; false (with a message) if not.
+    bool WriteScreen(const std::filesystem::path& file) {
+        return itsSession.WriteBmp(itsScreen, file);
+    }
+    XStage& Stage() { return *itsStage; }
+
+private:
+    void InitPet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name);
+    void MakePet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name,
+                 XTPoint<int> where);
+    void SetUpToy(std::unique_ptr<ToySprite> toy, const char* name, const XTRect<int>& rect,
+                  const Adjectives& adjectives);
+    void RecordMouse();
+    void DeleteMarked();
+
+    ToolSession itsSession;
+    std::unique_ptr<XStage> itsStage;
+    XDrawPort itsScreen;
+    std::vector<std::unique_ptr<XSprite>> itsPens;
+    std::vector<XSprite*> itsMade; // pets and toys; the frame driver may delete them
+    MouseFrame itsMouse;
+    std::vector<std::pair<int, MouseFrame>> itsScript;
+    std::vector<std::string> itsTrace;
+    int16_t itsNextPetID = 3000;
+};
