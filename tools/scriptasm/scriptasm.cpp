@@ -7,6 +7,7 @@
 #include "engine/XApex.h"
 #include "platform/Trace.h"
 #include "tools/scriptasm/ScriptLint.h"
+#include "tools/scriptasm/ScriptLintSolo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,9 +26,14 @@ const char* const kUsage =
     "                                            print the source (frames named by the\n"
     "                                            source's frame labels)\n"
     "       scriptasm lint IN.scp [--master MASTER.scp] [--cues FILE]\n"
+    "                     [--needs FILE --frames SET.bhd]\n"
     "                                            check ids, neutrals, scripts, transition\n"
     "                                            chains and cues; with --master IN.scp is a\n"
-    "                                            breed's child or a downloaded file\n"
+    "                                            breed's child or a downloaded file; with\n"
+    "                                            --needs the solo actions of the landed\n"
+    "                                            families against what they ask (the\n"
+    "                                            file make_needs.py writes), the poses\n"
+    "                                            read from the frame set\n"
     "\n"
     "A cue file holds lines \"<action> <cue>\": every script of the action must raise the\n"
     "cue (by cueCode1, or through an action it plays).\n";
@@ -69,7 +75,8 @@ int Disassemble(const std::string& in, const std::optional<std::string>& labels)
 }
 
 int Lint(const std::string& in, const std::optional<std::string>& master,
-         const std::optional<std::string>& cues) {
+         const std::optional<std::string>& cues, const std::optional<std::string>& solo,
+         const std::optional<std::string>& frames) {
     ScriptFileImage file = ReadScripts(in);
     std::optional<ScriptFileImage> main;
     if (master)
@@ -78,6 +85,14 @@ int Lint(const std::string& in, const std::optional<std::string>& master,
     if (cues)
         needs = scriptasm::ParseCues(ReadText(*cues));
     scriptasm::LintReport report = scriptasm::Lint(file, main ? &*main : nullptr, needs);
+    if (solo) {
+        if (!frames)
+            throw std::runtime_error("--needs needs --frames");
+        const FrameSetImage set = scriptasm::ReadFrameSet(*frames);
+        scriptasm::LintReport more = scriptasm::LintSolo(
+            file, scriptasm::ParseNeeds(ReadText(*solo)), scriptasm::FactsOf(set));
+        report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
+    }
     for (const std::string& warning : report.warnings)
         std::printf("%s: warning: %s\n", in.c_str(), warning.c_str());
     for (const std::string& error : report.errors)
@@ -116,8 +131,10 @@ int main(int argc, char** argv) {
             return Assemble(args[1], args[2]);
         if (args.size() >= 2 && args[0] == "disasm" && optionsValid(2, {"--labels"}))
             return Disassemble(args[1], option(2, "--labels"));
-        if (args.size() >= 2 && args[0] == "lint" && optionsValid(2, {"--master", "--cues"}))
-            return Lint(args[1], option(2, "--master"), option(2, "--cues"));
+        if (args.size() >= 2 && args[0] == "lint" &&
+            optionsValid(2, {"--master", "--cues", "--needs", "--frames"}))
+            return Lint(args[1], option(2, "--master"), option(2, "--cues"), option(2, "--needs"),
+                        option(2, "--frames"));
     } catch (ErrorType error) {
         std::fprintf(stderr, "scriptasm: error %d: %s\n", static_cast<int>(error),
                      XApex::theirErrorParamString1);
