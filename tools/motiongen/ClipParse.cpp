@@ -335,6 +335,10 @@ private:
                 gait.bounce = value;
             else if (name == "turn")
                 gait.turn = value;
+            else if (name == "surge" && value > 0)
+                gait.surge = value;
+            else if (name == "ramp" && value > 0)
+                gait.ramp = value;
             else
                 Fail("unknown gait option " + name);
         }

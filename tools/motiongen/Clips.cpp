@@ -151,7 +151,13 @@ Pose ClipBook::Evaluate(const Clip& clip, int frame) const {
             rock = 7 * std::sin(TWO_PI * (cycle + 0.45));
             break;
         }
-        pose.values[kLift] += gait.bounce * bob * weight;
+        const double t =
+            gait.to > gait.from
+                ? std::clamp(static_cast<double>(frame - gait.from) / (gait.to - gait.from), 0.0,
+                             1.0)
+                : 0.0;
+        const double ramp = 1 + (gait.ramp - 1) * Smooth(t);
+        pose.values[kLift] += gait.bounce * ramp * bob * weight;
         pose.values[kArch] += flex * weight;
         pose.values[kPitch] += rock * weight;
     }

@@ -116,6 +116,8 @@ struct Gait {
     double lift = 0;
     double bounce = 0; // body bob, units
     double turn = 0;   // sweep of each paw along its circle round the middle (+: turns left)
+    double surge = 1;  // stride and lift in the middle of the gait, times the given
+    double ramp = 1;   // stride, lift and bob at the gait's end, times the given
 };
 
 enum class WaveShape { Sine, Pulse };
@@ -186,6 +188,9 @@ struct GaitTrack {
     std::vector<std::array<Vec3, kLegs>> steps;
 };
 GaitTrack TrackGait(const Gait& gait, int length);
+// What a gait's stride and lift are scaled by at frame: a surge swells them in the middle
+// of the gait and leaves its ends alone; a ramp eases them to another size by its end.
+double GaitScale(const Gait& gait, double frame);
 // A gait's cycles at frame (whole numbers where the left hind paw is half way through its
 // time on the floor).
 double GaitCycle(const Gait& gait, double frame);

@@ -116,9 +116,12 @@ std::vector<std::string> CheckSet(const Rig& rig, const GeneratedSet& set,
             if (alignment == 9999 || std::abs(alignment - limits.facing) > limits.facingSlack)
                 report(run, fi, "alignment %d, not facing the viewer", alignment);
             if (f > 0) {
+                // A limb may move as far again as the whole body does: a gallop or a leap
+                // carries the legs with it; a pop moves one part alone.
                 int which = 0;
                 double gap = LargestGap(frames[f - 1], frame, &which);
-                if (gap > limits.stepDistance)
+                double body = (At(frames[f - 1], butt) - At(frame, butt)).Length();
+                if (gap > limits.stepDistance + body)
                     report(run, fi, "%s jumps %.1f from the frame before",
                            rig.spheres[static_cast<size_t>(which)].name.c_str(), gap);
             }

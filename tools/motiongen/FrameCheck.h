@@ -19,7 +19,8 @@ struct CheckLimits {
     double floorSlack = 1.0;    // units a planted paw may sit off the floor
     double rangeSlack = 2.0;    // degrees, beyond integer rounding
     double joinDistance = 2.0;  // largest sphere gap where two clips meet
-    double stepDistance = 22.0; // largest sphere move from one frame to the next
+    double stepDistance = 22.0; // largest sphere move from one frame to the next, beyond
+                                // the body's own
     int facing = 64;            // alignment (butt to neck) of a pet facing the viewer
     int facingSlack = 10;
     double travelSlack = 1.0; // units a loop's cycle may miss its travel by

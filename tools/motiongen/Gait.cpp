@@ -60,6 +60,14 @@ double Envelope(int from, int to, int frame, int length) {
 // cycle starts and ends with the left hind paw in the middle of its time on the floor. The
 // program joins one script to the next by keeping sphere 0 (the left hind ankle) in place,
 // so a cycle played again continues exactly where the last one left the body.
+double GaitScale(const Gait& gait, double frame) {
+    if ((gait.surge == 1 && gait.ramp == 1) || gait.to <= gait.from)
+        return 1.0;
+    const double t = std::clamp((frame - gait.from) / (gait.to - gait.from), 0.0, 1.0);
+    const double hump = std::sin(PI * t);
+    return (1 + (gait.ramp - 1) * Smooth(t)) * (1 + (gait.surge - 1) * hump * hump);
+}
+
 double GaitCycle(const Gait& gait, double frame) {
     GaitPattern pattern = PatternOf(gait.kind);
     double shift = pattern.duty / 2 - pattern.offset[kHindLeft];
@@ -80,13 +88,16 @@ GaitTrack TrackGait(const Gait& gait, int length) {
         return Envelope(gait.from, gait.to, a, length) * (1 - t) +
                Envelope(gait.from, gait.to, a + 1, length) * t;
     };
+    // What the stride and lift are scaled by at a time: the gait's ramp and surge.
+    auto surge = [&](double f) { return GaitScale(gait, f); };
 
     GaitTrack track;
     track.travel.assign(static_cast<size_t>(length), 0.0);
     track.steps.assign(static_cast<size_t>(length), {});
     for (int f = gait.from + 1; f < length; ++f)
         track.travel[static_cast<size_t>(f)] =
-            track.travel[static_cast<size_t>(f - 1)] + speed * (weight(f - 1) + weight(f)) / 2;
+            track.travel[static_cast<size_t>(f - 1)] +
+            speed * (weight(f - 1) * surge(f - 1) + weight(f) * surge(f)) / 2;
     // Travel at any time, carried on at the last speed past the clip's end (a loop's next
     // cycle).
     auto travelAt = [&](double f) {
@@ -100,7 +111,7 @@ GaitTrack TrackGait(const Gait& gait, int length) {
         return track.travel[static_cast<size_t>(a)] * (1 - t) +
                track.travel[static_cast<size_t>(a + 1)] * t;
     };
-    auto landing = [&](double f) { return travelAt(f) + 0.5 * sweep * weight(f); };
+    auto landing = [&](double f) { return travelAt(f) + 0.5 * sweep * weight(f) * surge(f); };
 
     // A gait that stops before the clip ends squares the paws up under the body after it:
     // each paw still away from its place takes one short step there, hind paws first.
@@ -151,7 +162,7 @@ GaitTrack TrackGait(const Gait& gait, int length) {
             } else if (swinging) {
                 double s = (phase - duty) / (1 - duty);
                 step.z = liftedFrom + (landsAt - liftedFrom) * Smooth(s);
-                step.y = gait.lift * std::sin(PI * s) * swingWeight;
+                step.y = gait.lift * std::sin(PI * s) * swingWeight * surge(f);
                 along = Smooth(s) - 0.5;
             } else {
                 step.z = footprint;
