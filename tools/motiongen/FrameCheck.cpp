@@ -142,8 +142,11 @@ std::vector<std::string> CheckSet(const Rig& rig, const GeneratedSet& set,
         if (clip.wantedLength > 0 && clip.wantedLength != clip.length)
             report(run, last, "has %d frames, %d wanted", clip.length, clip.wantedLength);
         // A loop played again starts where its last but one frame left sphere 0: each cycle
-        // must carry the body by its travel and bring it back to the same height.
-        if (clip.loop && frames.size() > 2) {
+        // that stands on the left hind paw (sphere 0 is its ankle) must carry the body by its
+        // travel and bring it back to the same height. A body held in the air is placed by
+        // whoever holds it.
+        const auto& seam = run.bodies.back().planted;
+        if (clip.loop && frames.size() > 2 && seam[2]) {
             const Vec3 moved = At(frames[frames.size() - 2], 0) - At(frames.front(), 0);
             const double travel = run.bodies.back().travel - run.bodies.front().travel;
             if (std::abs(moved.y) > limits.travelSlack ||
