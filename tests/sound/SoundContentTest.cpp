@@ -113,7 +113,8 @@ TEST_F(BuiltSounds, EveryListReachesItsCountAndEveryWaveResolvesOnceAndSounds) {
             EXPECT_EQ(wave->format.bitsPerSample, 16) << name;
             const auto samples = platform::DecodeWave(*wave, &problem);
             ASSERT_TRUE(samples) << name << ": " << problem;
-            EXPECT_GT(*std::max_element(samples->begin(), samples->end()), 3000) << name;
+            // The quietest families sit at -28 dBFS: every wave reaches -30 dBFS somewhere.
+            EXPECT_GT(*std::max_element(samples->begin(), samples->end()), 1000) << name;
         }
     }
 }

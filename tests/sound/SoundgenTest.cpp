@@ -48,7 +48,7 @@ TEST(SoundgenRecipes, MistakesNameTheirLine) {
          "test.txt:5: \"wobble\" is not a parameter of call"},
         {"family X dog voice\n  length 0.2 0.1\nend\n", "test.txt:2: the bounds are the wrong way"},
         {"family X dog voice\n  length 0.1 0.2\n  centroid 1 2\n  layer call f0 3 >\nend\n",
-         "test.txt:4: \">\" needs a value on each side"},
+         "test.txt:4: \"f0\" needs a value"},
         {"family X dog voice\n  length 0.1 0.2\n  centroid 1 2\n  layer noise dur 0.1\n",
          "family X has no \"end\""},
         {"family X cow voice\nend\n", "no voice cow"},
