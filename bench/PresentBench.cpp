@@ -6,7 +6,7 @@
 
 #include "engine/CShlGlobals.h"
 #include "engine/XDrawPort.h"
-#include "platform/Presenter.h"
+#include "platform/SdlPresenter.h"
 #include "platform/Roots.h"
 
 #include <benchmark/benchmark.h>

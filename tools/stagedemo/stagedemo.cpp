@@ -18,7 +18,7 @@
 #include "engine/Xflmstrp.h"
 #include "platform/Cursor.h"
 #include "platform/PathMapper.h"
-#include "platform/Presenter.h"
+#include "platform/SdlPresenter.h"
 #include "platform/Roots.h"
 #include "tools/common/ToolSession.h"
 #include "tools/stagedemo/ThrowToy.h"

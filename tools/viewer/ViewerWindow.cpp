@@ -9,7 +9,7 @@
 #include "platform/InputLog.h"
 #include "platform/Keyboard.h"
 #include "platform/PathMapper.h"
-#include "platform/Presenter.h"
+#include "platform/SdlPresenter.h"
 #include "tools/viewer/ActionNames.h"
 #include "tools/viewer/ViewedCreature.h"
 
