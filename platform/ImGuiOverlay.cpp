@@ -96,7 +96,8 @@ std::optional<PresentRect> ImGuiOverlay::End() {
     ImGui::SetCurrentContext(itsCallersContext);
     if (!data || data->TotalVtxCount == 0)
         return std::nullopt;
-    // The bounds of what is drawn, with a pixel for the edges' smoothing.
+    // The bounds of what is drawn, with room for the edges' smoothing and for the software
+    // rasteriser, which fills the pixels on a shape's far edges too.
     float left = std::numeric_limits<float>::max(), top = left;
     float right = std::numeric_limits<float>::lowest(), bottom = right;
     for (int n = 0; n < data->CmdListsCount; ++n)

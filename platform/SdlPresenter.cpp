@@ -132,6 +132,7 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Create(const std::string& title, int
         return nullptr;
     }
     std::unique_ptr<SdlPresenter> presenter(new SdlPresenter);
+    presenter->itsVideo = true;
     presenter->itsWindow =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                          height, SDL_WINDOW_RESIZABLE);
@@ -157,6 +158,8 @@ SdlPresenter::~SdlPresenter() {
     itsSurface.reset();
     if (itsWindow)
         SDL_DestroyWindow(itsWindow);
+    if (itsVideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlPresenter::Present(const PresentPicture& picture, std::span<const PresentRect> changed) {

@@ -39,6 +39,7 @@ public:
 private:
     SdlPresenter() = default;
 
+    bool itsVideo = false; // SDL's video started for this window
     SDL_Window* itsWindow = nullptr;
     std::unique_ptr<SdlWindowSurface> itsSurface;
     std::unique_ptr<FramebufferPresenter> itsPresenter;
