@@ -4,8 +4,12 @@
 #include "platform/Trace.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -146,6 +150,10 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Create(const std::string& title, int
             *error = SDL_GetError();
         return nullptr;
     }
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(presenter->itsWindow, &system) && system.subsystem == SDL_SYSWM_X11)
+        presenter->itsDisplay = system.info.x11.display;
     presenter->itsSurface = std::make_unique<SdlWindowSurface>(presenter->itsWindow);
     presenter->itsPresenter = std::make_unique<FramebufferPresenter>(*presenter->itsSurface);
     return presenter;
@@ -166,14 +174,47 @@ void SdlPresenter::Present(const PresentPicture& picture, std::span<const Presen
     itsPresenter->Present(picture, changed);
 }
 
+namespace {
+
+bool Closes(const SDL_Event& event) {
+    return event.type == SDL_QUIT ||
+           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+} // namespace
+
 bool SdlPresenter::PumpEvents() {
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event))
-        if (event.type == SDL_QUIT ||
-            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
-            open = false;
+        open = open && !Closes(event);
     return open;
+}
+
+bool SdlPresenter::WaitEvents(std::chrono::steady_clock::time_point until) {
+    using namespace std::chrono;
+    SDL_Event event;
+    bool open = true;
+    for (;;) {
+        // What SDL already holds, without asking the X server.
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            open = open && !Closes(event);
+        if (!open)
+            return false;
+        const auto left = ceil<milliseconds>(until - steady_clock::now()).count();
+        if (left <= 0)
+            return true;
+        if (!itsDisplay) {
+            std::this_thread::sleep_until(until);
+        } else if (XEventsQueued(itsDisplay, QueuedAlready) == 0) {
+            // Asleep on the X connection: the time or anything from the server wakes it.
+            // A quiet frame costs this one call and no request.
+            pollfd connection{ConnectionNumber(itsDisplay), POLLIN, 0};
+            if (poll(&connection, 1, static_cast<int>(left)) == 0)
+                return true;
+        }
+        SDL_PumpEvents();
+    }
 }
 
 bool SdlPresenter::BeginOverlay() {

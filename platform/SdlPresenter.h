@@ -7,10 +7,12 @@
 #include "platform/FramebufferPresenter.h"
 #include "platform/Presenter.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace platform {
 
@@ -29,6 +31,10 @@ public:
     SDL_Window* Window() const { return itsWindow; }
     // Handles the window's pending events; false once the user closed it.
     bool PumpEvents();
+    // Handles the window's events as they come until the time given, asleep in between (a
+    // frame loop's wait: one wake-up a frame, and none for the X server when nothing
+    // happens); false as soon as the user closed the window.
+    bool WaitEvents(std::chrono::steady_clock::time_point until);
     // Where the picture sits in the window (input maps window points back through it).
     PictureLayout Layout() const { return itsPresenter->Layout(); }
     // Starts a frame of Dear ImGui over the picture: ImGui calls from here to the next
@@ -41,6 +47,7 @@ private:
 
     bool itsVideo = false; // SDL's video started for this window
     SDL_Window* itsWindow = nullptr;
+    _XDisplay* itsDisplay = nullptr; // the X connection, when the window is on X11
     std::unique_ptr<SdlWindowSurface> itsSurface;
     std::unique_ptr<FramebufferPresenter> itsPresenter;
 };
