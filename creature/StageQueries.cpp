@@ -241,21 +241,25 @@ int GetAllPetsOnStage(OrboSprite* parent, PetSprite** out, int max) {
         if (pet && pet->GetOnStage())
             pets[found++] = pet;
     }
-    const int n = out ? std::clamp(found, 0, std::max(max, 0)) : 0;
-    std::copy(pets, pets + n, out);
-    return n;
+    // The answer is how many there are; only the places the caller has are written.
+    if (out)
+        std::copy(pets, pets + std::clamp(found, 0, std::max(max, 0)), out);
+    return found;
 }
 
 int GetAllMiceOnStage(OrboSprite* parent, MouseSprite** out, int max) {
     OrboSprite* mice[2];
     const int total = GetAllMice(parent, mice, 2);
-    int n = 0;
-    for (int i = 0; i < total && out && n < max; ++i) {
+    int found = 0;
+    for (int i = 0; i < total; ++i) {
         auto* mouse = dynamic_cast<MouseSprite*>(mice[i]);
-        if (mouse && mouse->GetCurState() != MouseSprite::kStateWaitInHole)
-            out[n++] = mouse;
+        if (!mouse || mouse->GetCurState() == MouseSprite::kStateWaitInHole)
+            continue;
+        if (out && found < max)
+            out[found] = mouse;
+        ++found;
     }
-    return n;
+    return found;
 }
 
 int GetAllMice(OrboSprite* parent, OrboSprite** out, int max) {
