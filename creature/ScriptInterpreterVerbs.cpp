@@ -283,6 +283,15 @@ void ScriptSprite::PlayAction(int32_t verb, Stack& stack) {
             return; // the nesting is full: the action would play after the rest of this one
     }
     for (int i = 0; i < count; ++i) {
+        // A count from a script is taken only as far as the stack holds it: a huge one
+        // would keep this frame pushing for minutes.
+        const Stack& into = queues.GetItsCurStack();
+        if (into.GetStackSize() >= into.GetCapacity()) {
+            XTrace("###WARNING:  %s: the script stack is full after %d of %d plays, the rest "
+                   "dropped",
+                   NameOf(verb), i, count);
+            break;
+        }
         const int used = PushStoredAction(action, index);
         if (Is(verb, V::playActionStore2) && used >= 0) {
             SetLastScriptIndex(action, used);
@@ -377,6 +386,11 @@ bool ScriptSprite::DoAlignVerb(int32_t verb, Stack& stack, FrameRequests& reques
     case V::setMotionScale2: {
         const int32_t frame = Is(verb, V::setMotionScale2) ? stack.Pop() : itsNextPose.frame;
         const int32_t scale = stack.Pop();
+        // The scale is the blend percent of every following frame.
+        if (scale < 0 || scale > 100) {
+            XTrace("###WARNING:  %s: scale %d, ignored", NameOf(verb), static_cast<int>(scale));
+            break;
+        }
         if (scale != 0 && !CheckFrame(frame, NameOf(verb)))
             break;
         itsMotionScaleFrame = frame;
