@@ -486,12 +486,13 @@ void ScriptSprite::DoFudgerVerb(int32_t verb, Stack& stack) {
 // ---- looking ------------------------------------------------------------------------------
 
 void ScriptSprite::DoLookVerb(int32_t verb, Stack& stack, FrameRequests& requests) {
+    // Every looking verb ends a look at a sprite; the two that start one set it again.
+    itsTargetHeadSprite = nullptr;
     switch (static_cast<V>(verb)) {
     case V::lookAtLocation2:
     case V::lookAtLocationEyes2: {
         const int32_t x = stack.Pop();
         const XTPoint<int> point(x, stack.Pop());
-        itsTargetHeadSprite = nullptr;
         if (Is(verb, V::lookAtLocation2)) {
             ResetHeadEyes();
             SetHeadTarget(&point, 0);
@@ -503,7 +504,6 @@ void ScriptSprite::DoLookVerb(int32_t verb, Stack& stack, FrameRequests& request
     }
     case V::lookAtRandomPt0:
     case V::lookAtRandomPtEyes0: {
-        itsTargetHeadSprite = nullptr;
         const XTRect<int> area = g_ShlGlobals ? g_ShlGlobals->stageRect : XTRect<int>();
         const XTPoint<int> point(area.left + XRand() % std::max(area.Width(), 1),
                                  area.top + XRand() % std::max(area.Height(), 1));
@@ -520,7 +520,6 @@ void ScriptSprite::DoLookVerb(int32_t verb, Stack& stack, FrameRequests& request
     case V::lookAtSpriteEyes1: {
         const int32_t token = stack.Pop();
         ResetHeadEyes();
-        itsTargetHeadSprite = nullptr;
         if (token == 0)
             break;
         XSprite* sprite = TokenSprite(token);
@@ -532,7 +531,6 @@ void ScriptSprite::DoLookVerb(int32_t verb, Stack& stack, FrameRequests& request
     }
     case V::lookAtUser0:
         requests.lookAtUser = true;
-        itsTargetHeadSprite = nullptr;
         ResetHeadEyes();
         AimAt(FudgerId::headRotation, -itsNextPose.rotation);
         AimAt(FudgerId::headTilt, 0);
@@ -540,12 +538,10 @@ void ScriptSprite::DoLookVerb(int32_t verb, Stack& stack, FrameRequests& request
         itsNextPose.eyeEnlargement = 0;
         break;
     case V::lookFoward0:
-        itsTargetHeadSprite = nullptr;
         ResetHeadEyes();
         SetHeadTarget(nullptr, 0);
         break;
     case V::lookFowardEyes0:
-        itsTargetHeadSprite = nullptr;
         ResetEyes();
         SetEyesTarget(nullptr);
         break;

@@ -172,6 +172,17 @@ TEST_F(Interpreter, LookVerbsAimTheHeadAndEyes) {
     Play(watcher, 2);
     EXPECT_EQ(watcher.GetTargetHeadSprite(), nullptr);
     EXPECT_EQ(watcher.GetNextBallState().eyeTargetMode, 2);
+
+    // Every looking verb ends a look at a sprite, the tracking settings too.
+    for (const char* verb : {"setHeadTrackAcuteness1 5", "setHeadTrackMode1 1",
+                             "setReverseHeadTrack1 1", "targetSprite4 cursor 10 10 1"}) {
+        TestCreature& looker = Playing(std::string("lookAtSprite1 cursor 0 ") + verb + " 2");
+        looker.tokens[EScriptSpriteToken::cursor] = &cursor;
+        looker.PopScript();
+        EXPECT_EQ(looker.GetTargetHeadSprite(), &cursor) << verb;
+        looker.PopScript();
+        EXPECT_EQ(looker.GetTargetHeadSprite(), nullptr) << verb;
+    }
 }
 
 TEST_F(Interpreter, AFocusTargetInsideTheFocusRectangleSetsBitOne) {
