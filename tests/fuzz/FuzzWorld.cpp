@@ -66,7 +66,13 @@ World::World() {
     // Sound goes nowhere and no window opens.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    itsBase = fs::temp_directory_path() / ("kibo-fuzz-" + std::to_string(getpid()));
+    // Memory-backed where there is such a folder: the settings store syncs every write.
+    std::error_code error;
+    const fs::path shared = "/dev/shm";
+    const fs::path temporary = fs::is_directory(shared, error) && access(shared.c_str(), W_OK) == 0
+                                   ? shared
+                                   : fs::temp_directory_path();
+    itsBase = temporary / ("kibo-fuzz-" + std::to_string(getpid()));
     itsRoots.program = itsBase / "program";
     itsRoots.user = itsBase / "user";
     itsRoots.config = itsBase / "config";

@@ -1,6 +1,7 @@
 // Sound lists: read as an object's list, then every sound it names played and queued
 // (one wave of the list's folder exists, the rest are missing).
 #include "engine/XSound.h"
+#include "engine/XSoundPlayer.h"
 #include "tests/fuzz/FuzzWorld.h"
 
 #include "tests/support/TestWaves.h"
@@ -11,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<uint8_t> bytes =
             testwaves::Pcm16(testwaves::Sine(440, 0.02, 22050), 22050);
         world.WriteProgramFile("Sounds/Fuzz/a.wav", bytes);
-        return true;
+        // SDL's dummy driver: the sounds are mixed and go nowhere.
+        return XSoundOpenAudio();
     }();
     (void)wave;
     world.WriteProgramFile("Sounds/List.txt", {data, size});
