@@ -27,6 +27,10 @@ constexpr uint32_t kCompressionNone = 0;
 constexpr uint32_t kCompressionRle8 = 1;
 constexpr uint32_t kCompressionRle4 = 2;
 constexpr uint32_t kCompressionBitFields = 3;
+// The most pixels a run-length picture may have: this many for each byte of its runs, and
+// at least kRunLengthFloor.
+constexpr uint64_t kRunLengthRatio = 1024;
+constexpr uint64_t kRunLengthFloor = uint64_t{1} << 20;
 constexpr int64_t kMaxDimension = 16384;
 constexpr size_t kPiece = 32768;
 // XMemory blocks are sized by a signed 32-bit count.
@@ -291,6 +295,17 @@ void WriteHeader(unsigned char* out, const BitmapInfoHeader& header) {
 // reason, when compressed pixels turn out damaged.
 XMemory* BuildPacked(const DibLayout& layout, std::span<const unsigned char> bytes,
                      std::string& problem) {
+    if (layout.form == PixelForm::RunLengths) {
+        // Encoders write every row, so real run lengths never expand a byte into more than
+        // a few hundred pixels; a few hundred bytes that claim a huge picture would only
+        // make the reader fill memory.
+        const uint64_t pixels = static_cast<uint64_t>(layout.Width()) * layout.Height();
+        if (pixels > std::max<uint64_t>(kRunLengthFloor, kRunLengthRatio * layout.sourceSize)) {
+            problem = std::to_string(layout.sourceSize) + " bytes of run lengths for " +
+                      std::to_string(pixels) + " pixels";
+            return nullptr;
+        }
+    }
     auto dib = std::make_unique<XMemory>();
     dib->XAllocate(static_cast<int32_t>(layout.PackedSize()), XMemoryFlag::ZeroFill);
     LockedBlock locked(dib.get());

@@ -333,6 +333,10 @@ TEST_F(Bitmaps, MalformedFilesAreRefusedWithErrorEight) {
     cases.push_back({"a run of pixels past the end", bmp.Bytes()});
     bmp = runs(4, std::string("\0\x02\x01", 3));
     cases.push_back({"a move past the end", bmp.Bytes()});
+    bmp = runs(4, std::string("\0\x01", 2)); // four bytes for twelve million pixels
+    bmp.width = 4000;
+    bmp.height = 3000;
+    cases.push_back({"run lengths that claim a huge picture", bmp.Bytes()});
     bmp = runs(8, std::string("\x04\x0b\0\x01", 4));
     bmp.height = -2;
     cases.push_back({"runs stored top-down", bmp.Bytes()});
