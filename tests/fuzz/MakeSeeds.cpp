@@ -6,11 +6,11 @@
 //   fuzz_seeds OUT_FOLDER
 
 #include "creature/BallFrameFile.h"
-#include "orbo/OrboSprite.h"
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XDownload.h"
 #include "engine/XflmFormat.h"
+#include "orbo/OrboSprite.h"
 #include "tests/fuzz/FuzzWorld.h"
 #include "tests/support/TestWaves.h"
 

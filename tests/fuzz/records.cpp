@@ -1,8 +1,8 @@
 // The binary records: catalogue records (800 bytes, the head of every adopted-pet file)
 // and objects' saved states (128 bytes), read from the two parts of the input; every record
 // read, written and read again must write the same bytes.
-#include "orbo/OrboSprite.h"
 #include "engine/XDownload.h"
+#include "orbo/OrboSprite.h"
 #include "tests/fuzz/FuzzWorld.h"
 
 #include <array>
