@@ -4,7 +4,7 @@
 // frame into a contact sheet, a row (or more) an action.
 //
 //   viewer --species dog|cat [--root FOLDER] [--scripts FOLDER] [--seed N] [--growth P]
-//          [--rotation R] [--seconds N]
+//          [--rotation R] [--seconds N] [--play N]
 //   viewer --species dog|cat --action N[,N...] --sheet OUT.bmp [--frames N] [--every N]
 //          [--from ACTION]
 //          [--growth P] [--rotation R] [--scale PERCENT] [--columns N]
@@ -30,6 +30,7 @@ namespace {
 const char kUsage[] =
     "usage: viewer --species dog|cat [options]\n"
     "  --action N,...    with --sheet: the actions to draw, each from a new row\n"
+    "  --play N          in the window: the action to play first\n"
     "  --sheet OUT.bmp   draw the actions frame by frame into a contact sheet, no window\n"
     "  --frames N        at most N frames of each action (default 120)\n"
     "  --every N         draw every N-th frame and the last (default 1)\n"
@@ -46,6 +47,7 @@ const char kUsage[] =
 struct Options {
     std::string species;
     std::vector<int32_t> actions;
+    std::optional<int> play;
     std::optional<fs::path> sheet;
     int frames = 120;
     int every = 1;
@@ -103,6 +105,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             return false;
         } else if (arg == "--every" && n > 0) {
             o.every = n;
+        } else if (arg == "--play") {
+            o.play = n;
         } else if (arg == "--frames" && n > 0) {
             o.frames = n;
         } else if (arg == "--from") {
@@ -124,7 +128,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         }
     }
     // A sheet draws actions; actions alone have nowhere to go.
-    return !o.species.empty() && o.sheet.has_value() == !o.actions.empty();
+    return !o.species.empty() && o.sheet.has_value() == !o.actions.empty() &&
+           !(o.sheet && o.play);
 }
 
 int Run(const Options& o, ToolSession& session) {
@@ -144,6 +149,7 @@ int Run(const Options& o, ToolSession& session) {
     }
     WindowRequest request;
     request.seconds = o.seconds;
+    request.action = o.play;
     request.userRoot = session.UserRoot();
     return RunViewerWindow(creature, names, request);
 }
