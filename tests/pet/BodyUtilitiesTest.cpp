@@ -289,6 +289,22 @@ TEST_F(BodyUtilities, AttachingHangsTheSpriteFromThePetsSphere) {
     EXPECT_EQ(pup->GetControlSprite(), nullptr);
 }
 
+TEST_F(BodyUtilities, AHeld3DToyIsPlacedFromTheMouthOrFromThePaws) {
+    auto* pet = Pet();
+    auto* toy = Toy(XTRect<int>(380, 380, 400, 400), {{kAdjOwnFilmstrip, 1}});
+    constexpr int kFromMouth = 2;
+    pet->AttachSprite(toy, pet->MapFromUBall(3), 0, 0, nullptr, true);
+    world.Step(1);
+    EXPECT_EQ(toy->GetAlignedTo(), pet);
+    EXPECT_TRUE(toy->GetAlignFlags() & kFromMouth);
+    pet->AttachSprite(toy, pet->MapFromUBall(20), 0, 0, nullptr, false);
+    world.Step(1);
+    EXPECT_FALSE(toy->GetAlignFlags() & kFromMouth);
+    pet->AttachSprite(toy, pet->MapFromUBall(3), 0, 0, nullptr, false);
+    world.Step(1);
+    EXPECT_TRUE(toy->GetAlignFlags() & kFromMouth); // held by the mouth, carried or not
+}
+
 TEST_F(BodyUtilities, LettingGoPushesTheToyAway) {
     auto* pet = Pet();
     auto* toy = Toy(XTRect<int>(380, 380, 400, 400));
