@@ -559,7 +559,11 @@ protected:
         }
         g_ShlGlobals->paintColorCount = 12;
     }
-    void TearDown() override { g_ShlGlobals->toyList.SetSize(0); }
+    // Every prop is gone by now; the module goes with the last of them.
+    void TearDown() override {
+        g_ShlGlobals->toyList.SetSize(0);
+        XDownload::FreeDLLs();
+    }
 
     // The next prop comes from the module's class at index.
     OrboSprite* Fetch(PetSprite* pet, int index, std::vector<int> more = {}) {
@@ -625,4 +629,6 @@ TEST_F(Props, APropMarkedToStayIsNotGivenBack) {
     pet->ReturnSSProp();
     EXPECT_EQ(pet->GetControlSprite(), prop);
     EXPECT_FALSE(prop->GetShouldIBeDeleted());
+    pet->DetachSprites();
+    DeleteSprite(prop);
 }
