@@ -167,8 +167,11 @@ public:
     virtual void PlaySoundIndex(int index);
     virtual void PlayFoleySound(EFoleySound sound);
     virtual void SetDownloadedBehavior(DownloadedBehavior* behavior);
-    // No sphere of a plain object takes an attachment: -1.
-    virtual int GetFreeBallToAttachTo() { return -1; }
+    // Which of its spheres a pet's paw or mouth takes (ball) and at what angle, for an attach
+    // of kind (E3DToyAttach) beside a pet already holding usedBall (-1: none). A plain object
+    // has no spheres and leaves both alone.
+    virtual void GetFreeBallToAttachTo(int /*kind*/, int /*usedBall*/, int* /*ball*/,
+                                       int* /*angle*/) {}
     virtual void GetBannerDataFromFile(const char* path, vlvector<Banner>& list);
     virtual void SetBannerToDisplayNow(int index);
     virtual void SetBannerToDisplayNow(const Banner& banner);

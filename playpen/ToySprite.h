@@ -20,7 +20,13 @@ public:
     PetSprite* GetAlignedTo() const { return itsAlignedTo; }
     int GetAlignFlags() const { return itsAlignFlags; }
 
+    // ---- how a 3-D toy hangs on the pet holding it ----
+    // 3 while sucked or pulled by the user (the mouth at an angle), 0 or 1 otherwise.
+    virtual void Set3DAttachMode(int mode) { its3DAttachMode = mode; }
+    int Get3DAttachMode() const { return its3DAttachMode; }
+
 private:
     PetSprite* itsAlignedTo = nullptr;
     int itsAlignFlags = 0;
+    int its3DAttachMode = 0;
 };

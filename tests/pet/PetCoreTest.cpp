@@ -209,7 +209,7 @@ TEST_F(PetCore, ADownloadedBehaviourIsAskedFirstAndMayTakeTheDispatch) {
 TEST_F(PetCore, TheScriptIsPoppedOnceAFrameUnlessThePopEndedTheAction) {
     auto* pet = world.AddPet(kTypeDog, "Rex", XTPoint<int>(400, 400));
     int result = -1;
-    pet->PushUAction(1); // still to be built: the queue stays empty
+    pet->PushUAction(1);
     EXPECT_FALSE(pet->PopScript(&result));
     const bool ended = (result & 1) != 0;
     // A pop that used up the action lets the handler push and pop again.

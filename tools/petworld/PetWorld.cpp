@@ -5,6 +5,7 @@
 #include "engine/ShellSeams.h"
 #include "engine/XApex.h"
 #include "engine/XCursor.h"
+#include "engine/XflmFormat.h"
 #include "platform/Chance.h"
 #include "platform/Trace.h"
 #include "playpen/CursorSprite.h"
@@ -12,15 +13,12 @@
 #include "playpen/PenSprites.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace {
-
-// The desktop takes in what is dropped on it.
-class WorldDesktop : public DesktopSprite {
-public:
-    void AddSprite(OrboSprite* s, OrboSprite*) override { s->SetParent(this); }
-};
 
 // A mouse that only stands on the stage: it holds no references to drop.
 class WorldMouse : public MouseSprite {
@@ -34,6 +32,15 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
     if (!itsSession.Start())
         throw std::runtime_error("the pet world could not start the program's globals");
     XApex::Reset();
+    // The installation's resource packs, as the shell loads them: the species' action
+    // tables are found there.
+    for (const char* pack : {"\\Resource\\Kibo II Rez.pack", "\\Resource\\Barko II Rez.pack",
+                             "\\Resource\\Mewo II Rez.pack"}) {
+        HINSTANCE library = CShlGlobals::LoadAndCheckLibrary(pack, true);
+        if (!library)
+            throw std::runtime_error(std::string("the pet world can't load ") + pack);
+        g_ShlGlobals->resourceLibraries.Append(library);
+    }
     XSRand(options.seed);
     platform::ClearQueuedRandResults();
     clock.calendarSeconds = 1'800'000'000; // a fixed day, so records and traces repeat
@@ -64,7 +71,7 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
         return raw;
     };
     desktop = static_cast<DesktopSprite*>(
-        pen(std::make_unique<WorldDesktop>(), 1000, "Desktop", nullptr, kTypeRoot));
+        pen(std::make_unique<DesktopSprite>(), 1000, "Desktop", nullptr, kTypeRoot));
     limbo = static_cast<LimboSprite*>(
         pen(std::make_unique<LimboSprite>(), 1001, "Limbo", nullptr, kTypeRoot));
     shelf = static_cast<ShelfSprite*>(
@@ -168,6 +175,31 @@ MouseSprite* PetWorld::AddMouse(int index, const XTRect<int>& rect, int state) {
 
 void PetWorld::SetVisibleWindows(const XTRect<int>& covered) {
     SetVisibleWindowsSource([covered] { return covered; });
+}
+
+// The hole's art is the playpen's to draw; until it ships, one plain frame in its group.
+void PetWorld::WriteHoleArt() {
+    const std::filesystem::path folder = UserRoot() / "Art" / "Sprites" / "Plunx" / "Hole";
+    if (std::filesystem::exists(folder / "Hole.flm"))
+        return;
+    flm::Header header;
+    flm::FrameRecord frame;
+    frame.bounds = XTRect<int>(0, 0, 40, 20);
+    frame.placement = XTRect<int>(0, 0, 40, 20);
+    frame.SetComment("UsedA");
+    frame.flags =
+        flm::FrameFlag::FirstOfGroup | flm::FrameFlag::LastOfGroup | flm::FrameFlag::LastFrame;
+    header.frames.push_back(frame);
+    header.UpdateMaxima();
+    const std::string pixels(static_cast<size_t>(flm::LayOutPixels(header)), '\x30');
+    const auto bytes = flm::WriteHeader(header, nullptr);
+    if (!bytes)
+        throw std::runtime_error("the pet world could not write the hole's art");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Hole.FLH", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()),
+               static_cast<std::streamsize>(bytes->size()));
+    std::ofstream(folder / "Hole.flm", std::ios::binary).write(pixels.data(), pixels.size());
 }
 
 void PetWorld::Delete(XSprite* sprite) {

@@ -10,6 +10,7 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/FakeDialogs.h"
 #include "platform/testing/FakeMouseDevice.h"
+#include "playpen/Sprite_Hole.h"
 #include "tools/common/ToolSession.h"
 #include "tools/petworld/TestBreedSprite.h"
 #include "tools/petworld/WorldToys.h"
@@ -84,6 +85,13 @@ public:
         SetUpToy(std::move(toy), name, rect, adjectives);
         return raw;
     }
+    // A hole in the floor (the program's own kind, T derived from Sprite_Hole) of a depth,
+    // with plain art of its own in the scratch user root.
+    template <class T = Sprite_Hole>
+    T* AddHole(const XTRect<int>& rect, int depth) {
+        WriteHoleArt();
+        return AddToy<T>("Hole", rect, {{kAdjSize, depth}});
+    }
     // Deletes a sprite the world made (pet or toy) now, as the frame driver would.
     void Delete(XSprite* sprite);
 
@@ -128,6 +136,8 @@ public:
         return itsSession.WriteBmp(itsScreen, file);
     }
     XStage& Stage() { return *itsStage; }
+    // The scratch user root: program paths not found in the program root are found here.
+    const std::filesystem::path& UserRoot() const { return itsSession.UserRoot(); }
 
 private:
     void InitPet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name);
@@ -136,6 +146,7 @@ private:
     void SetUpToy(std::unique_ptr<ToySprite> toy, const char* name, const XTRect<int>& rect,
                   const Adjectives& adjectives);
     void RecordMouse();
+    void WriteHoleArt();
     void DeleteMarked();
 
     ToolSession itsSession;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 void TestBreedSprite::InitBreedSprite(int16_t uniqueID, const char* name, vlbool cameOutByItself) {
     Record("InitBreedSprite");
@@ -9,6 +10,26 @@ void TestBreedSprite::InitBreedSprite(int16_t uniqueID, const char* name, vlbool
     InitPetSprite(
         uniqueID, name, itsKind, dog ? "\\KboFiles\\Dog\\Dog.crd" : "\\KboFiles\\Cat\\Cat.crd",
         dog ? "\\KboFiles\\Dog\\Dog.scp" : "\\KboFiles\\Cat\\Cat.scp", nullptr, cameOutByItself);
+}
+
+int TestBreedSprite::PushStoredAction(int32_t action, int scriptIndex, vlbool ignored) {
+    if (recordPushes)
+        Record("stored " + std::to_string(action));
+    return PetSprite::PushStoredAction(action, scriptIndex, ignored);
+}
+
+void TestBreedSprite::PushLayeredAction(int32_t action, int scriptIndex, int repeat, int layer,
+                                        int32_t baseFrame) {
+    if (recordPushes)
+        Record("layered " + std::to_string(action) + " repeat " + std::to_string(repeat) +
+               " layer " + std::to_string(layer));
+    PetSprite::PushLayeredAction(action, scriptIndex, repeat, layer, baseFrame);
+}
+
+void TestBreedSprite::ResetStack(int type, int maxFrames) {
+    if (recordPushes)
+        Record("reset " + std::to_string(type));
+    PetSprite::ResetStack(type, maxFrames);
 }
 
 #define KIBO_RECORDED_STATE(Name)                                                                  \

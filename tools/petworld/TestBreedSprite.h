@@ -38,6 +38,14 @@ public:
     void Record(const std::string& call) { calls.push_back(call); }
     std::vector<std::string> calls;
 
+    // What the pet hands the script engine, recorded (and still pushed) while this is set:
+    // "stored <action>", "layered <action> repeat <n> layer <n>", "reset <type>".
+    bool recordPushes = false;
+    int PushStoredAction(int32_t action, int scriptIndex, vlbool ignored = false) override;
+    void PushLayeredAction(int32_t action, int scriptIndex, int repeat, int layer,
+                           int32_t baseFrame) override;
+    void ResetStack(int type, int maxFrames) override;
+
     // Body-state handlers record "DoPet<Name> enter" and "... exit" while this is set.
     bool recordStates = false;
 #define KIBO_RECORDED_STATE(Name) void DoPet##Name(vlbool enter, vlbool exit) override;
