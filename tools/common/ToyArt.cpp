@@ -135,7 +135,6 @@ std::vector<Frame> Chew() {
 Painter PillowPicture() {
     return [](XDrawPort& port, int w, int h) {
         const int r = h / 2;
-        port.XFillRect(XTRect<int>(r / 2, 0, w - r / 2, h), kBlue + 2);
         Disc(port, 0, 0, r * 2, h, kBlue + 2, kOutline);
         Disc(port, w - r * 2, 0, w, h, kBlue + 2, kOutline);
         port.XFillRect(XTRect<int>(r, 1, w - r, h - 1), kBlue + 2);

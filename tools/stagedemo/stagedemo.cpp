@@ -1,7 +1,7 @@
 // Runs the real stage in a window: balls drawn from filmstrips bounce over the tiled
 // wallpaper, redrawn by changed rectangles every 30 ms, while the hand cursor plays its
-// animations; one ball toy can be grabbed with the mouse, dragged and thrown, and bounces
-// to rest. Meant for looking at, and for screenshots on a virtual display.
+// animations. Meant for looking at, and for screenshots on a virtual display; toyview shows
+// toys to grab and throw.
 //
 //   stagedemo [--root FOLDER] [--seconds N] [--sprites N]
 
@@ -15,13 +15,11 @@
 #include "engine/XStage.h"
 #include "engine/Xdib.h"
 #include "engine/Xflmstrp.h"
-#include "orbo/OrboSprite.h"
 #include "platform/Cursor.h"
 #include "platform/PathMapper.h"
 #include "platform/Presenter.h"
 #include "platform/Roots.h"
 #include "tools/common/ToolSession.h"
-#include "tools/stagedemo/ThrowToy.h"
 
 #include <chrono>
 #include <cstdio>
@@ -137,8 +135,6 @@ int Run(int seconds, int count) {
             ball->SetVisible(true);
             balls.push_back(std::move(ball));
         }
-        ThrowToyPlaypen playpen(platform::TheRoots().user / "Art" / "StageDemo", kWidth / 2,
-                                kHeight / 2);
         stage.ZOrderSprites(true);
 
         const int actions[] = {15, 16, 17};
@@ -146,13 +142,11 @@ int Run(int seconds, int count) {
         for (int frame = 0; std::chrono::steady_clock::now() < end; ++frame) {
             if (!presenter->PumpEvents())
                 break;
-            // The idle animations wait while the hand holds the toy.
-            if (cursor.IsCursorStackEmpty() && !OrboSprite::GetGrabbingSprite())
+            if (cursor.IsCursorStackEmpty())
                 cursor.PushStoredAction(actions[(frame / 60) % 3], 2);
             cursor.Update();
             for (auto& ball : balls)
                 ball->Step();
-            playpen.Frame();
             XDrawPort::OpenScreenDrawPort();
             stage.ZOrderSprites(false);
             stage.UpdateSprites();
