@@ -16,22 +16,24 @@ SCENARIO_WINDOW=
 scenario_xvfb=
 
 scenario_start_display() {
-    local screen=${1:-1024x768x24} n
-    for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-            Xvfb ":${n}" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
-            scenario_xvfb=$!
+    local screen=${1:-1024x768x24} number_file n
+    number_file=$(mktemp)
+    # Xvfb picks a free display itself and writes its number, so scripts running at once
+    # never share one.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    scenario_xvfb=$!
+    trap scenario_stop EXIT
+    for _ in $(seq 100); do
+        n=$(cat "$number_file")
+        if [ -n "$n" ]; then
+            rm -f "$number_file"
             export DISPLAY=":${n}"
-            trap scenario_stop EXIT
-            for _ in $(seq 50); do
-                xdotool getmouselocation >/dev/null 2>&1 && return 0
-                sleep 0.1
-            done
-            echo "scenario: Xvfb did not start on :${n}" >&2
-            return 1
+            return 0
         fi
+        sleep 0.1
     done
-    echo "scenario: no free X display" >&2
+    rm -f "$number_file"
+    echo "scenario: Xvfb did not start" >&2
     return 1
 }
 

@@ -38,12 +38,23 @@ scenario_shot "$out/03-pillow-bounces.png"
 sleep 1
 
 # The ball grabbed from the pillow, swung and thrown with a flick; it rolls and comes to rest.
-scenario_drag "$pillow_x" $((pillow_y + 10)) 420 200 8
-sleep 0.3
-scenario_shot "$out/04-ball-held.png"
-xdotool mousemove --window "$SCENARIO_WINDOW" 560 120 mouseup 1
-sleep 0.25
-scenario_shot "$out/05-ball-thrown.png"
+# A release the window takes a frame after the last move is a drop where the pointer stopped,
+# as it would be for a user; the flick is tried again from there.
+from_x=$pillow_x
+from_y=$((pillow_y + 10))
+for attempt in 1 2 3; do
+    scenario_drag "$from_x" "$from_y" 420 200 8
+    sleep 0.3
+    scenario_shot "$out/04-ball-held.png"
+    xdotool mousemove --window "$SCENARIO_WINDOW" 490 160 sleep 0.02 \
+        mousemove --window "$SCENARIO_WINDOW" 560 120 mouseup 1
+    sleep 0.25
+    scenario_shot "$out/05-ball-thrown.png"
+    grep -q " Bouncer Ball Used[A-H]$" "$out/toyview.log" && break
+    echo "the flick was taken as a drop (attempt $attempt)"
+    from_x=560
+    from_y=120
+done
 sleep 0.5
 scenario_shot "$out/06-ball-rolling.png"
 sleep 5
