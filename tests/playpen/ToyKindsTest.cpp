@@ -20,6 +20,15 @@ public:
     OrboSprite* MakeCrumb() override { return nullptr; }
 };
 
+// A still dog that writes down the events it is told.
+class ListeningDog : public StillPet {
+public:
+    void PushEvent(EventName event, OrboSprite* subject, OrboSprite*, int16_t) override {
+        heard.emplace_back(event, subject);
+    }
+    std::vector<std::pair<EventName, OrboSprite*>> heard;
+};
+
 template <class T>
 class Plain : public T {
 public:
@@ -238,7 +247,7 @@ TEST_F(ToyKinds, APillowAndAPostPlayTheirOwnTakeOutAndPickUpFrames) {
 }
 
 TEST_F(ToyKinds, KindsWithoutAFilmstripStillSoundAndSendTheirEvents) {
-    StillPet* dog = Dog(XTPoint<int>(700, 300));
+    auto* dog = world.AddPet<ListeningDog>(kTypeDog, "Rex", XTPoint<int>(700, 300));
     auto* ball = BareToy<Sprite_Ball>(XTPoint<int>(100, 100));
     ball->SetFriction(1.0);
     ball->SetVelocity(3.0, 0.0);
@@ -256,7 +265,9 @@ TEST_F(ToyKinds, KindsWithoutAFilmstripStillSoundAndSendTheirEvents) {
     Mouse(XTPoint<int>(500, 100), false);
     world.Step(1);
     EXPECT_EQ(pillow->FoleyCount(kFoleyDrop), 1);
-    (void)dog;
+    const std::vector<std::pair<EventName, OrboSprite*>> expected = {{kEventGrabbed, pillow},
+                                                                     {kEventDropped, pillow}};
+    EXPECT_EQ(dog->heard, expected);
 }
 
 TEST_F(ToyKinds, FoodBreaksOffNoMoreThanFiveCrumbs) {
