@@ -26,6 +26,7 @@ class DesktopSprite;
 class LimboSprite;
 class ShelfSprite;
 class AdoptSprite;
+class MouseSprite;
 
 struct PetWorldOptions {
     std::optional<std::filesystem::path> programRoot; // the build's when not given
@@ -86,12 +87,20 @@ public:
     // Deletes a sprite the world made (pet or toy) now, as the frame driver would.
     void Delete(XSprite* sprite);
 
+    // ---- mice and the shell's seams ---------------------------------------------------------
+    // Pet mouse index (0 or 1) in rect on the desktop, in a mouse state (1: waiting in its
+    // hole; any other: out).
+    MouseSprite* AddMouse(int index, const XTRect<int>& rect, int state);
+    // The area other programs' windows cover (none until set).
+    void SetVisibleWindows(const XTRect<int>& covered);
+
     // ---- toy modules ----------------------------------------------------------------------
     // Copies the toy modules of a folder laid out as a root (Resource/Plunx/*.toy) into the
     // world's user root, or one module file, and catalogues every toy module found.
     void AddToyModules(const std::filesystem::path& rootOrModule);
-    // A catalogued module's object index made as every creator makes a toy (engine's maker),
-    // on the desktop with its resting frame centred on where; null when the maker left it out.
+    // A catalogued module's object index made as every creator makes a toy (the program's one
+    // maker), on the desktop with its resting frame centred on where; null when the maker left it
+    // out.
     OrboSprite* AddModuleToy(const char* modulePath, XTPoint<int> where, int index = 0);
     // Takes in a toy made elsewhere (a toy's crumb, say), so that the world deletes it at the end.
     void Adopt(XSprite* sprite);

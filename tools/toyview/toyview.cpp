@@ -12,17 +12,17 @@
 #include "engine/XMessages.h"
 #include "platform/Cursor.h"
 #include "platform/Display.h"
-#include "platform/Presenter.h"
+#include "platform/SdlPresenter.h"
 #include "tools/toyview/ToyPlaypen.h"
 #include "tools/toyview/ToyScript.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -54,22 +54,26 @@ int RunWindow(ToyPlaypenOptions options, int seconds) {
         if (!playpen.SetUp()) {
             result = 1;
         } else {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-            auto next = std::chrono::steady_clock::now();
-            while (seconds <= 0 || std::chrono::steady_clock::now() < end) {
-                if (!presenter->PumpEvents())
+            using Clock = std::chrono::steady_clock;
+            const auto end = Clock::now() + std::chrono::seconds(seconds);
+            auto next = Clock::now();
+            while (seconds <= 0 || Clock::now() < end) {
+                if (!presenter->WaitEvents(next))
                     break;
+                // The frame driver's 30 ms tick.
+                next = std::max(next + std::chrono::milliseconds(PetWorld::kFrameMilliseconds),
+                                Clock::now());
+                // The pointer over the stage as the window lays the picture out.
                 const platform::PointerState pointer = platform::WindowPointer();
+                const platform::PictureLayout layout = presenter->Layout();
                 MouseFrame mouse;
-                mouse.position = XTPoint<int>(pointer.x, pointer.y);
+                mouse.position =
+                    XTPoint<int>(layout.PictureX(pointer.x), layout.PictureY(pointer.y));
                 mouse.left = pointer.left;
                 mouse.right = pointer.right;
                 XDrawPort::OpenScreenDrawPort();
                 playpen.Frame(mouse);
                 XDrawPort::CloseScreenDrawPort();
-                // The frame driver's 30 ms tick.
-                next += std::chrono::milliseconds(PetWorld::kFrameMilliseconds);
-                std::this_thread::sleep_until(next);
             }
         }
     }
