@@ -73,7 +73,8 @@ void PetSprite::AttachSprite(OrboSprite* sprite, int petSphere, E3DToyAttach mod
         spriteSphere = freeBalls[0];
         if (auto* toy = dynamic_cast<ToySprite*>(sprite);
             toy && toy->GetAdjValue(kAdjType) == kTypeToy)
-            toy->Set3DAttachMode(petSphere == MapFromUBall(20) ? 1 : 0);
+            toy->Set3DAttachMode(petSphere == MapFromUBall(20) ? kAttachFollowMode1
+                                                               : kAttachFollowMode0);
     }
     sprite->SetShuffleSpriteNull();
     if (auto* pet = dynamic_cast<PetSprite*>(sprite)) {

@@ -289,20 +289,36 @@ TEST_F(BodyUtilities, AttachingHangsTheSpriteFromThePetsSphere) {
     EXPECT_EQ(pup->GetControlSprite(), nullptr);
 }
 
+namespace {
+
+// Records how the pet asks its held toy to follow it.
+class AligningToy : public WorldToy {
+public:
+    void AlignToPet(PetSprite* pet, vlbool now, vlbool withHead, vlbool keepRotation) override {
+        alignedTo = pet;
+        alignedWithHead = withHead;
+        WorldToy::AlignToPet(pet, now, withHead, keepRotation);
+    }
+    PetSprite* alignedTo = nullptr;
+    vlbool alignedWithHead = false;
+};
+
+} // namespace
+
 TEST_F(BodyUtilities, AHeld3DToyIsPlacedFromTheMouthOrFromThePaws) {
     auto* pet = Pet();
-    auto* toy = Toy(XTRect<int>(380, 380, 400, 400), {{kAdjOwnFilmstrip, 1}});
-    constexpr int kFromMouth = 2;
+    auto* toy =
+        world.AddToy<AligningToy>("Toy", XTRect<int>(380, 380, 400, 400), {{kAdjOwnFilmstrip, 1}});
     pet->AttachSprite(toy, pet->MapFromUBall(3), 0, 0, nullptr, true);
     world.Step(1);
-    EXPECT_EQ(toy->GetAlignedTo(), pet);
-    EXPECT_TRUE(toy->GetAlignFlags() & kFromMouth);
+    EXPECT_EQ(toy->alignedTo, pet);
+    EXPECT_TRUE(toy->alignedWithHead);
     pet->AttachSprite(toy, pet->MapFromUBall(20), 0, 0, nullptr, false);
     world.Step(1);
-    EXPECT_FALSE(toy->GetAlignFlags() & kFromMouth);
+    EXPECT_FALSE(toy->alignedWithHead);
     pet->AttachSprite(toy, pet->MapFromUBall(3), 0, 0, nullptr, false);
     world.Step(1);
-    EXPECT_TRUE(toy->GetAlignFlags() & kFromMouth); // held by the mouth, carried or not
+    EXPECT_TRUE(toy->alignedWithHead); // held by the mouth, carried or not
 }
 
 TEST_F(BodyUtilities, LettingGoPushesTheToyAway) {

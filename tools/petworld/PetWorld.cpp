@@ -6,7 +6,9 @@
 #include "engine/XApex.h"
 #include "engine/XCursor.h"
 #include "engine/XflmFormat.h"
+#include "orbo/ToyMaker.h"
 #include "platform/Chance.h"
+#include "platform/PathMapper.h"
 #include "platform/Trace.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/MouseSprite.h"
@@ -209,6 +211,39 @@ void PetWorld::Delete(XSprite* sprite) {
     DeleteSprite(sprite);
 }
 
+// ---- toy modules ----------------------------------------------------------------------------
+
+void PetWorld::AddToyModules(const std::filesystem::path& rootOrModule) {
+    namespace fs = std::filesystem;
+    const fs::path folder = UserRoot() / "Resource" / "Plunx";
+    fs::create_directories(folder);
+    if (fs::is_directory(rootOrModule))
+        fs::copy(rootOrModule / "Resource" / "Plunx", folder,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    else
+        fs::copy_file(rootOrModule, folder / rootOrModule.filename(),
+                      fs::copy_options::overwrite_existing);
+    platform::ForgetMappedPaths();
+    g_ShlGlobals->toyList.SetSize(0);
+    g_ShlGlobals->LoadDownloadedToy();
+}
+
+OrboSprite* PetWorld::AddModuleToy(const char* modulePath, XTPoint<int> where, int index) {
+    OrboSprite* toy = MakeModuleToy(modulePath, index, GetNewUniqueID(2000), nullptr, desktop);
+    if (!toy)
+        return nullptr;
+    itsMade.push_back(toy);
+    XTRect<int> r = toy->GetDrawRect();
+    r.Offset(XTPoint<int>(where.x - r.Center().x, where.y - r.Center().y));
+    toy->SetDrawRect(r, true);
+    return toy;
+}
+
+void PetWorld::Adopt(XSprite* sprite) {
+    if (sprite && std::find(itsMade.begin(), itsMade.end(), sprite) == itsMade.end())
+        itsMade.push_back(sprite);
+}
+
 // ---- frames ---------------------------------------------------------------------------------
 
 void PetWorld::ScriptMouse(int frame, const MouseFrame& mouse) {
@@ -270,6 +305,7 @@ void PetWorld::Step(int frames, const std::function<void(int)>& check) {
         itsStage->UpdateSprites();
         DeleteMarked();
         OrboSprite::SetBlockingSprite(nullptr);
+        ShowToyWarnings();
         ++g_ShlGlobals->frameCount;
         if (check)
             check(Frame());

@@ -102,11 +102,23 @@ public:
     // The area other programs' windows cover (none until set).
     void SetVisibleWindows(const XTRect<int>& covered);
 
+    // ---- toy modules ----------------------------------------------------------------------
+    // Copies the toy modules of a folder laid out as a root (Resource/Plunx/*.toy) into the
+    // world's user root, or one module file, and catalogues every toy module found.
+    void AddToyModules(const std::filesystem::path& rootOrModule);
+    // A catalogued module's object index made as every creator makes a toy (the program's one
+    // maker), on the desktop with its resting frame centred on where; null when the maker left it
+    // out.
+    OrboSprite* AddModuleToy(const char* modulePath, XTPoint<int> where, int index = 0);
+    // Takes in a toy made elsewhere (a toy's crumb, say), so that the world deletes it at the end.
+    void Adopt(XSprite* sprite);
+
     // ---- frames ---------------------------------------------------------------------------
     // The mouse for the coming frames: a frame not scripted repeats the last one.
     void ScriptMouse(int frame, const MouseFrame& mouse);
     void SetMouse(const MouseFrame& mouse) { itsMouse = mouse; }
-    // Runs frames as the frame driver does.
+    // Runs frames as the frame driver does, the warnings of toys that failed to set up
+    // shown after each.
     void Step(int frames = 1);
     // Runs frames, calling check after each (for invariants).
     void Step(int frames, const std::function<void(int frame)>& check);
