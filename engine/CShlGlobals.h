@@ -61,6 +61,10 @@ public:
     int UniqueIDtoIndex(short id) const;
     static unsigned short CheckSum(const unsigned char* data, unsigned length);
 
+    // ---- attitude records ----
+    // Empties attitude record index (0 to 199) of a pet's record; other indexes do nothing.
+    static void ClearAttitude(int index, KiboInfo& info);
+
     void BeginInitGasGuage();
     void UpdateInitGasGuage();
     void EndInitGasGuage();

@@ -8,6 +8,7 @@
 #include "platform/Trace.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/PenSprites.h"
+#include "tools/petworld/MindInvariants.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -71,6 +72,7 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
     shelf->SetZOrderOffset(-30000);
     shelf->SetSize(1);
 
+    itsCheckInvariants = options.checkInvariants;
     if (options.keepTrace)
         platform::SetTraceSink([this](platform::TraceCategory category, std::string_view line) {
             if (category == platform::TraceCategory::Behaviour)
@@ -212,8 +214,21 @@ void PetWorld::Step(int frames, const std::function<void(int)>& check) {
         DeleteMarked();
         OrboSprite::SetBlockingSprite(nullptr);
         ++g_ShlGlobals->frameCount;
+        if (itsCheckInvariants)
+            CheckInvariants();
         if (check)
             check(Frame());
+    }
+}
+
+void PetWorld::CheckInvariants() {
+    for (XSprite* sprite : itsMade) {
+        const auto* pet = dynamic_cast<const PetSprite*>(sprite);
+        if (!pet)
+            continue;
+        for (const std::string& line : CheckMindInvariants(*pet))
+            itsViolations.push_back("f" + std::to_string(Frame()) + " pet " +
+                                    std::to_string(pet->GetUniqueID()) + ": " + line);
     }
 }
 
