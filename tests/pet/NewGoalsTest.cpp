@@ -95,6 +95,11 @@ TEST_F(ToDo, ATwentySixthEntryIsDropped) {
 
 // ---- a pet with nothing to do ------------------------------------------------------------------
 
+std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // Answers the body's object search by its first adjective, as a case sets it.
 class PropBreed : public TestBreedSprite {
 public:
@@ -114,8 +119,13 @@ TEST(NewGoals, WhatAPetDoesOfItsOwnAccord) {
         std::vector<int> draws; // the first draws; then every draw is 99
         std::function<void(Scene&)> setUp;
         std::vector<std::string> goals;
-        int p1 = -1; // of the first goal, when not -1
+        int p1 = -1;         // of the first goal, when not -1
+        bool notice = false; // the pet only notices the ball (event 17)
     };
+    // Toy branch: the branch draw, three draws that keep the order in which the search finds
+    // the ball, bowl and rope (the treat is left out), the shelf draw, the third of them
+    // picked (the ball), then the notice draw.
+    const std::vector<int> toBall = {99, 99, 99, 99, 10, 0, 0, 0, 99, 2};
     const std::vector<Case> cases = {
         {"an awake pet with nothing to do looks around at least",
          kTypeDog,
@@ -173,6 +183,28 @@ TEST(NewGoals, WhatAPetDoesOfItsOwnAccord) {
          {},
          [](Scene& s) { s.pet->drives[kDriveUrge].SetVal(80); },
          {"lookAroundAtToys 75 Rex"}},
+        {"a toy picked is mostly only noticed",
+         kTypeDog,
+         Concat(toBall, {79}),
+         [](Scene&) {},
+         {"lookAroundAtToys 75 Rex"},
+         -1,
+         true},
+        {"a dog may chew it",
+         kTypeDog,
+         Concat(toBall, {80, 59}),
+         [](Scene&) {},
+         {"lookAroundAtToys 75 Rex", "chewOnSprite 50 Ball"}},
+        {"a dog may fetch it",
+         kTypeDog,
+         Concat(toBall, {80, 60}),
+         [](Scene&) {},
+         {"lookAroundAtToys 75 Rex", "playFetch 50 Ball"}},
+        {"a cat may stalk it",
+         kTypeCat,
+         Concat(toBall, {80, 100}),
+         [](Scene&) {},
+         {"lookAroundAtToys 75 Rex", "stalkAttackSprite 50 Ball"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,6 +224,12 @@ TEST(NewGoals, WhatAPetDoesOfItsOwnAccord) {
         pet.GenerateNewGoal();
         g_ShlGlobals->screenSaverRunning = false;
         EXPECT_EQ(scene.GoalList(), c.goals);
+        const bool noticed =
+            std::any_of(pet.pushedEvents.begin(), pet.pushedEvents.end(), [&](const auto& event) {
+                return event.name == kEventNotice && event.subject == scene.ball &&
+                       event.object == GetPenSprite(PenRole::Cursor);
+            });
+        EXPECT_EQ(noticed, c.notice);
         if (c.p1 != -1) {
             EXPECT_EQ(pet.goals[0].p1, c.p1);
         }
