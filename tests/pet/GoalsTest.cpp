@@ -146,6 +146,39 @@ TEST_F(Goals, ALoweredWishReadsSeventyFiveOnceActive) {
     EXPECT_EQ(pet->goals[0].priority, 75);
 }
 
+TEST_F(Goals, AWishMadeAgainWhileWaitingIsCounted) {
+    SetGoals({{kGoalPause, 99, Who::Self, kGoalRunning},
+              {kGoalIdle, 75},
+              {kGoalPlayFetch, 50, Who::Ball}});
+    pet->AddGoal(kGoalPlayFetch, 75, ball, ball, -1, -1, -1);
+    pet->AddGoal(kGoalPlayFetch, 75, ball, ball, -1, -1, -1);
+    EXPECT_EQ(GoalList(),
+              (std::vector<std::string>{"pause 99 Rex", "idle 75 Rex", "playFetch 50 Ball"}));
+    EXPECT_EQ(pet->goals[2].numCurrentPlayRequests, 2);
+    EXPECT_EQ(world.TraceLinesWith("---- numCurrentPlayRequests 2").size(), 1u);
+}
+
+// A breed that would rather do any new wish than one already waiting.
+class EagerBreed : public TestBreedSprite {
+public:
+    vlbool WouldIRatherBeDoing(PetGoalName, OrboSprite*, OrboSprite*, int, PetGoalName, OrboSprite*,
+                               OrboSprite*) override {
+        return true;
+    }
+};
+
+TEST(GoalsOfABreed, ABreedMayLetANewWishGoFirst) {
+    MindScene<EagerBreed> scene;
+    scene.SetGoals({{kGoalPause, 99, Who::Self, kGoalRunning},
+                    {kGoalIdle, 75},
+                    {kGoalGroom, 60},
+                    {kGoalAffection, 60}});
+    scene.pet->AddGoal(kGoalPlayFetch, 75, scene.ball, scene.ball, -1, -1, -1);
+    EXPECT_EQ(scene.GoalList(),
+              (std::vector<std::string>{"pause 99 Rex", "playFetch 75 Ball", "idle 60 Rex",
+                                        "groom 50 Rex", "affection 50 Rex"}));
+}
+
 // ---- the life of the active goal ---------------------------------------------------------------
 
 TEST_F(Goals, AGoalStartsRunsEndsAndIsDoneThenAPauseFollows) {
