@@ -1,19 +1,21 @@
-// What showing a frame costs: the changed rectangles of an 8-bit 1024 x 768 stage turned
-// into screen colours and sent to an SDL window, for a whole frame and for a frame with
-// 5 % changed, each beside a plain memcpy of the same 8-bit bytes.
+// What showing a frame costs beyond the work it can't avoid. Each frame copies rectangles
+// of an 8-bit 1024 x 768 stage to the screen port and shows them through the presenter,
+// which converts them through the palette into the window's framebuffer and sends them;
+// beside it the same rectangles are copied to a plain 8-bit port and converted through the
+// palette into plain memory. For a whole frame and for 5 % of one, the ratio of the two is
+// printed.
 //
-// Run with SDL_VIDEODRIVER=dummy where there is no display.
+// Run it on an X display (xvfb-run -a build/bench/bench_present) to count what the X
+// server is sent; with SDL_VIDEODRIVER=dummy the sending costs nothing.
 
-#include "engine/CShlGlobals.h"
+#include "bench/BenchRoots.h"
 #include "engine/XDrawPort.h"
-#include "platform/Presenter.h"
-#include "platform/Roots.h"
+#include "platform/SdlPresenter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,39 +28,47 @@ constexpr int kHeight = 768;
 
 struct Stage {
     std::unique_ptr<platform::SdlPresenter> presenter;
-    std::unique_ptr<CShlGlobals> shell;
+    BenchRoots roots{"present"};
     XDrawPort screen;
     XDrawPort mix;
+    XDrawPort plain; // where the copy without showing goes
+    std::vector<uint32_t> colours = std::vector<uint32_t>(kWidth * kHeight);
 
     Stage() {
         std::string error;
         presenter = platform::SdlPresenter::Create("bench", kWidth, kHeight, &error);
-        if (presenter)
-            platform::SetPresenter(presenter.get());
-        // The palette comes from the build's program root.
-        platform::Roots roots = platform::FindRoots(std::filesystem::path(KIBO_BUILD_ROOT));
-        roots.config = std::filesystem::temp_directory_path() / "kibo-bench-settings";
-        platform::SetRoots(roots);
-        shell = std::make_unique<CShlGlobals>();
-        g_ShlGlobals = shell.get();
-        g_ShlGlobals->LoadGlobals();
+        if (!presenter)
+            std::fprintf(stderr, "bench_present: no window (%s)\n", error.c_str());
+        platform::SetPresenter(presenter.get());
         g_ShlGlobals->stageRect = XTRect<int>(0, 0, kWidth, kHeight);
         screen.XInitScreenPort();
         mix.XInitPort(XTRect<int>(0, 0, kWidth, kHeight), 8, false, true, false);
+        plain.XInitPort(XTRect<int>(0, 0, kWidth, kHeight), 8, false, true, false);
         for (int y = 0; y < kHeight; ++y)
             std::memset(mix.PixelRow(y), y & 0xFF, kWidth);
+        Show({}); // the first showing is whole
     }
-    ~Stage() {
-        g_ShlGlobals = nullptr;
-        platform::SetPresenter(nullptr);
-    }
+    ~Stage() { platform::SetPresenter(nullptr); }
 
-    // Copies the rectangles to the screen and shows them.
-    void Frame(const std::vector<XTRect<int>>& rects) {
+    void Show(const std::vector<XTRect<int>>& rects) {
         XDrawPort::OpenScreenDrawPort();
         for (const XTRect<int>& rect : rects)
             mix.XCopyBits(&screen, rect, rect);
         XDrawPort::CloseScreenDrawPort();
+    }
+    void CopyAndConvert(const std::vector<XTRect<int>>& rects) {
+        const uint32_t* palette = XDrawPort::GetScreenColors();
+        for (const XTRect<int>& rect : rects) {
+            mix.XCopyBits(&plain, rect, rect);
+            for (int y = rect.top; y < rect.bottom; ++y) {
+                const unsigned char* from = plain.PixelRow(y);
+                uint32_t* to = colours.data() + static_cast<size_t>(y) * kWidth;
+                for (int x = rect.left; x < rect.right; ++x)
+                    to[x] = palette[from[x]];
+            }
+        }
+        benchmark::DoNotOptimize(colours.data());
+        benchmark::ClobberMemory();
     }
 };
 
@@ -82,49 +92,50 @@ std::vector<XTRect<int>> FivePercent() {
     return rects;
 }
 
-int64_t Bytes(const std::vector<XTRect<int>>& rects) {
-    int64_t bytes = 0;
+int64_t Pixels(const std::vector<XTRect<int>>& rects) {
+    int64_t pixels = 0;
     for (const XTRect<int>& r : rects)
-        bytes += static_cast<int64_t>(r.Width()) * r.Height();
-    return bytes;
-}
-
-void PresentFrame(benchmark::State& state, const std::vector<XTRect<int>>& rects) {
-    Stage& stage = TheStage();
-    for (auto _ : state)
-        stage.Frame(rects);
-    state.SetBytesProcessed(state.iterations() * Bytes(rects));
-}
-
-void MemcpyFrame(benchmark::State& state, const std::vector<XTRect<int>>& rects) {
-    std::vector<unsigned char> from(kWidth * kHeight, 1), to(kWidth * kHeight);
-    size_t bytes = static_cast<size_t>(Bytes(rects));
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+        pixels += static_cast<int64_t>(r.Width()) * r.Height();
+    return pixels;
 }
 
 const std::vector<XTRect<int>> kWhole = {XTRect<int>(0, 0, kWidth, kHeight)};
 
-void BM_PresentWholeFrame(benchmark::State& state) {
-    PresentFrame(state, kWhole);
-}
-void BM_MemcpyWholeFrame(benchmark::State& state) {
-    MemcpyFrame(state, kWhole);
-}
-void BM_PresentFivePercent(benchmark::State& state) {
-    PresentFrame(state, FivePercent());
-}
-void BM_MemcpyFivePercent(benchmark::State& state) {
-    MemcpyFrame(state, FivePercent());
+void ShowRects(benchmark::State& state, const std::vector<XTRect<int>>& rects) {
+    Stage& stage = TheStage();
+    if (!stage.presenter) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state)
+        stage.Show(rects);
+    state.SetBytesProcessed(state.iterations() * Pixels(rects));
 }
 
-BENCHMARK(BM_PresentWholeFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemcpyWholeFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentFivePercent)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemcpyFivePercent)->Unit(benchmark::kMicrosecond);
+void CopyRects(benchmark::State& state, const std::vector<XTRect<int>>& rects) {
+    Stage& stage = TheStage();
+    for (auto _ : state)
+        stage.CopyAndConvert(rects);
+    state.SetBytesProcessed(state.iterations() * Pixels(rects));
+}
+
+void BM_ShowWholeFrame(benchmark::State& state) {
+    ShowRects(state, kWhole);
+}
+void BM_CopyWholeFrame(benchmark::State& state) {
+    CopyRects(state, kWhole);
+}
+void BM_ShowFivePercent(benchmark::State& state) {
+    ShowRects(state, FivePercent());
+}
+void BM_CopyFivePercent(benchmark::State& state) {
+    CopyRects(state, FivePercent());
+}
+
+BENCHMARK(BM_ShowWholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyWholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowFivePercent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyFivePercent)->Unit(benchmark::kMicrosecond);
 
 // Prints the ratios after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -136,12 +147,13 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto ratio = [&](const char* present, const char* copy) {
-            if (itsTimes.count(present) && itsTimes.count(copy) && itsTimes[copy] > 0)
-                std::printf("%-24s %8.1f x memcpy\n", present, itsTimes[present] / itsTimes[copy]);
+        auto ratio = [&](const char* show, const char* copy) {
+            if (itsTimes.count(show) && itsTimes.count(copy) && itsTimes[copy] > 0)
+                std::printf("%-20s %6.2f x converting and copying the same pixels\n", show,
+                            itsTimes[show] / itsTimes[copy]);
         };
-        ratio("BM_PresentWholeFrame", "BM_MemcpyWholeFrame");
-        ratio("BM_PresentFivePercent", "BM_MemcpyFivePercent");
+        ratio("BM_ShowWholeFrame", "BM_CopyWholeFrame");
+        ratio("BM_ShowFivePercent", "BM_CopyFivePercent");
     }
 
 private:

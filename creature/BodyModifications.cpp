@@ -179,11 +179,13 @@ void EnlargeFeet(int species, XPointRot3_16* s, int p) {
 int Alignment(int species, const XPointRot3_16* s) {
     int butt = species == kCat ? 3 : 49;
     int neck = species == kCat ? 36 : 54;
-    int dx = s[butt].x - s[neck].x;
-    int dz = s[butt].z - s[neck].z;
+    // Squares of coordinates from frame files can pass the int range.
+    const int64_t dx = s[butt].x - s[neck].x;
+    const int64_t dz = s[butt].z - s[neck].z;
     if ((dx == 0 && dz == 0) || dx * dx + dz * dz < 500)
         return 9999;
-    double a = std::atan2(static_cast<double>(dz), dx) * 256.0 / (2 * 3.14159265358979323846);
+    double a = std::atan2(static_cast<double>(dz), static_cast<double>(dx)) * 256.0 /
+               (2 * 3.14159265358979323846);
     return static_cast<int>(a < 0 ? -std::floor(-a + 0.5) : std::floor(a + 0.5));
 }
 

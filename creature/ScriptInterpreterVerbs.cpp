@@ -283,6 +283,15 @@ void ScriptSprite::PlayAction(int32_t verb, Stack& stack) {
             return; // the nesting is full: the action would play after the rest of this one
     }
     for (int i = 0; i < count; ++i) {
+        // A count from a script is taken only as far as the stack holds it: a huge one
+        // would keep this frame pushing for minutes.
+        const Stack& into = queues.GetItsCurStack();
+        if (into.GetStackSize() >= into.GetCapacity()) {
+            XTrace("###WARNING:  %s: the script stack is full after %d of %d plays, the rest "
+                   "dropped",
+                   NameOf(verb), i, count);
+            break;
+        }
         const int used = PushStoredAction(action, index);
         if (Is(verb, V::playActionStore2) && used >= 0) {
             SetLastScriptIndex(action, used);
@@ -377,6 +386,11 @@ bool ScriptSprite::DoAlignVerb(int32_t verb, Stack& stack, FrameRequests& reques
     case V::setMotionScale2: {
         const int32_t frame = Is(verb, V::setMotionScale2) ? stack.Pop() : itsNextPose.frame;
         const int32_t scale = stack.Pop();
+        // The scale is the blend percent of every following frame.
+        if (scale < 0 || scale > 100) {
+            XTrace("###WARNING:  %s: scale %d, ignored", NameOf(verb), static_cast<int>(scale));
+            break;
+        }
         if (scale != 0 && !CheckFrame(frame, NameOf(verb)))
             break;
         itsMotionScaleFrame = frame;
@@ -472,12 +486,13 @@ void ScriptSprite::DoFudgerVerb(int32_t verb, Stack& stack) {
 // ---- looking ------------------------------------------------------------------------------
 
 void ScriptSprite::DoLookVerb(int32_t verb, Stack& stack, FrameRequests& requests) {
+    // Every looking verb ends a look at a sprite; the two that start one set it again.
+    itsTargetHeadSprite = nullptr;
     switch (static_cast<V>(verb)) {
     case V::lookAtLocation2:
     case V::lookAtLocationEyes2: {
         const int32_t x = stack.Pop();
         const XTPoint<int> point(x, stack.Pop());
-        itsTargetHeadSprite = nullptr;
         if (Is(verb, V::lookAtLocation2)) {
             ResetHeadEyes();
             SetHeadTarget(&point, 0);
@@ -489,7 +504,6 @@ void ScriptSprite::DoLookVerb(int32_t verb, Stack& stack, FrameRequests& request
     }
     case V::lookAtRandomPt0:
     case V::lookAtRandomPtEyes0: {
-        itsTargetHeadSprite = nullptr;
         const XTRect<int> area = g_ShlGlobals ? g_ShlGlobals->stageRect : XTRect<int>();
         const XTPoint<int> point(area.left + XRand() % std::max(area.Width(), 1),
                                  area.top + XRand() % std::max(area.Height(), 1));
@@ -506,7 +520,6 @@ void ScriptSprite::DoLookVerb(int32_t verb, Stack& stack, FrameRequests& request
     case V::lookAtSpriteEyes1: {
         const int32_t token = stack.Pop();
         ResetHeadEyes();
-        itsTargetHeadSprite = nullptr;
         if (token == 0)
             break;
         XSprite* sprite = TokenSprite(token);
@@ -518,7 +531,6 @@ void ScriptSprite::DoLookVerb(int32_t verb, Stack& stack, FrameRequests& request
     }
     case V::lookAtUser0:
         requests.lookAtUser = true;
-        itsTargetHeadSprite = nullptr;
         ResetHeadEyes();
         AimAt(FudgerId::headRotation, -itsNextPose.rotation);
         AimAt(FudgerId::headTilt, 0);
@@ -526,12 +538,10 @@ void ScriptSprite::DoLookVerb(int32_t verb, Stack& stack, FrameRequests& request
         itsNextPose.eyeEnlargement = 0;
         break;
     case V::lookFoward0:
-        itsTargetHeadSprite = nullptr;
         ResetHeadEyes();
         SetHeadTarget(nullptr, 0);
         break;
     case V::lookFowardEyes0:
-        itsTargetHeadSprite = nullptr;
         ResetEyes();
         SetEyesTarget(nullptr);
         break;

@@ -102,7 +102,8 @@ void XGloobs::FirstTimeBallMods() {
     if (itsNumGloobs >= SpeciesMods::kSkeletonSpheres)
         SpeciesMods::FirstTimeBallMods(*model, itsBaseSizes);
     const auto& head = model->Growth().extensions.headEnlargement;
-    for (int ball = 0; ball < itsNumGloobs; ++ball)
+    // Every sphere of the head list, added ones too.
+    for (int ball = 0; ball < kMaxBalls; ++ball)
         if (model->Look().bodyParts[kHeadList][ball])
             itsBaseSizes[ball] = itsBaseSizes[ball] * (head[0] + head[1]) / 100;
 }

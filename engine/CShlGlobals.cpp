@@ -377,18 +377,3 @@ void CShlGlobals::FindDownloadedFile(const char* folder, const char* pattern,
         }
     }
 }
-
-// ---- attitude records ----------------------------------------------------------------------
-
-void CShlGlobals::ClearAttitude(int index, KiboInfo& info) {
-    if (index < 0 || index >= KiboInfo::kAttitudes)
-        return;
-    AttitudeType& attitude = info.attitudes[index];
-    attitude.uniqueID = -1;
-    attitude.kind = -1;
-    attitude.like = 0;
-    attitude.relationship = -1;
-    attitude.freshRelationship = -1;
-    attitude.familiarity = 0;
-    attitude.time = 0;
-}

@@ -4,10 +4,10 @@
 #include "engine/XDrawPort.h"
 
 #include "engine/CShlGlobals.h"
+#include "engine/Wallpaper.h"
 #include "engine/XApex.h"
 #include "engine/XMemory.h"
 #include "engine/XTrace.h"
-#include "engine/Xdib.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -546,15 +546,6 @@ XMemory* XDrawPort::MakePictureFromBuffer(const XTRect<int>& rect) {
 
 namespace {
 
-// The setting names a picture of the wallpaper folder and nothing else.
-std::string WallpaperPath() {
-    std::string name = g_ShlGlobals ? g_ShlGlobals->playpenWallpaper : "";
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
-        name.find("..") != std::string::npos)
-        name = "Logo";
-    return "\\Resource\\Wallpaper\\" + name + ".bmp";
-}
-
 void FillWithWallpaper(XDrawPort& port, const XTRect<int>& rect) {
     if (!s_wallpaperLoaded)
         XDrawPort::LoadActiveBackgroundAssets();
@@ -570,29 +561,19 @@ void FillWithWallpaper(XDrawPort& port, const XTRect<int>& rect) {
 
 } // namespace
 
+// Until the desktop itself can be read, the playpen's wallpaper stands in for its
+// background, as the playpen shows it.
 void XDrawPort::LoadActiveBackgroundAssets() {
-    s_wallpaper.reset();
     s_wallpaperLoaded = true;
-    std::string path = WallpaperPath();
-    XTrace("Wallpaper:  %s", path.c_str());
-    std::unique_ptr<XMemory> picture;
-    try {
-        picture.reset(LoadDIBFile(path.c_str(), nullptr, false));
-    } catch (ErrorType error) {
-        // A picture that can't be read leaves the desktop plain, without a message.
-        XApex::lastClearedError = error;
-        XApex::theirError = ErrNone;
-    }
-    if (picture)
-        s_wallpaper.reset(XMemoryDIBToBitmap(picture.get()));
+    const char* name = g_ShlGlobals ? g_ShlGlobals->playpenWallpaper : "";
+    XTrace("Wallpaper:  %s", name);
+    s_wallpaper = LoadPlaypenWallpaper(name).tile;
 }
 
-// Until the desktop itself can be drawn, its background and its icon layer alike are the
-// program's wallpaper, tiled from the port's top-left corner.
+// Tiled from the port's top-left corner, which is the screen's.
 void XDrawPort::XFillWithDesktopBackground(const XTRect<int>& rect) {
     FillWithWallpaper(*this, rect);
 }
 
-void XDrawPort::XFillWithDesktopIcons(const XTRect<int>& rect) {
-    FillWithWallpaper(*this, rect);
-}
+// The desktop's icons are not read, so there is nothing to draw over the background.
+void XDrawPort::XFillWithDesktopIcons(const XTRect<int>&) {}

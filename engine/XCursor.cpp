@@ -272,14 +272,23 @@ std::shared_ptr<platform::CursorShape> XCursor::LoadShape(CursorType t) {
     platform::CursorService* service = platform::TheCursorService();
     if (!service)
         return nullptr;
-    if (t >= kArrow && t <= kLastSystem)
-        return service->MakeSystemShape(static_cast<platform::SystemCursor>(t - kArrow));
-    if (t < 0)
-        return nullptr;
-    std::optional<ResourceBytes> bytes = LoadProgramResource("CUR", t + kResourceBase);
-    if (!bytes)
-        return nullptr;
-    return PictureShape(*service, *bytes);
+    if (service != itsShapesService) {
+        itsShapes.clear();
+        itsShapesService = service;
+    }
+    if (auto made = itsShapes.find(t); made != itsShapes.end())
+        return made->second;
+    std::shared_ptr<platform::CursorShape> shape;
+    if (t >= kArrow && t <= kLastSystem) {
+        shape = service->MakeSystemShape(static_cast<platform::SystemCursor>(t - kArrow));
+    } else if (t >= 0) {
+        std::optional<ResourceBytes> bytes = LoadProgramResource("CUR", t + kResourceBase);
+        if (bytes)
+            shape = PictureShape(*service, *bytes);
+    }
+    if (shape)
+        itsShapes[t] = shape;
+    return shape;
 }
 
 void XCursor::ChangeCursorImage(CursorType t) {

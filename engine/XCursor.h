@@ -8,12 +8,14 @@
 #include "engine/XStruct.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 class Stack;
 namespace platform {
 class CursorShape;
-}
+class CursorService;
+} // namespace platform
 
 using CursorType = int32_t;
 using CursorSequence = int32_t;
@@ -77,6 +79,10 @@ private:
     int32_t itsLoopStart = -1;
     int32_t itsRate = 1;
     int32_t itsFrameCounter = 0;
+    // Shapes made so far, as the system keeps a loaded cursor: an animation frame shown
+    // again is not read and made anew. They belong to the service that made them.
+    std::map<CursorType, std::shared_ptr<platform::CursorShape>> itsShapes;
+    platform::CursorService* itsShapesService = nullptr;
     // What the window shows when the pointer comes back over the stage.
     std::shared_ptr<platform::CursorShape> itsClassShape;
     std::shared_ptr<platform::CursorShape> itsShownShape;

@@ -89,7 +89,11 @@ void XDrawPort::UpdateScreenDrawPort(const XTRect<int>& rect) {
     itsSize = height * itsRowBytes;
     if (itsScreenPort) {
         itsPixels.assign(static_cast<size_t>(itsSize), 0);
-        itsDeep.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        // The presenter turns the 8-bit pixels into colours; a 32-bit twin is kept only
+        // once deep pixels have reached the screen.
+        if (!itsDeep.empty())
+            itsDeep.assign(static_cast<size_t>(width) * static_cast<size_t>(height),
+                           sScreenColors[0]);
         sScreenChanges.assign(1, itsBounds);
     }
 }
@@ -118,13 +122,21 @@ vlbool XDrawPort::CloseScreenDrawPort() {
     sScreenOpen = false;
     XDrawPort* screen = theirScreenDrawPort;
     platform::Presenter* presenter = platform::ThePresenter();
-    if (screen && presenter && !sScreenChanges.empty()) {
-        std::vector<platform::PresentRect> rects;
-        rects.reserve(sScreenChanges.size());
+    // Shown every frame, changed or not: the presenter decides what reaches the window
+    // (nothing on a still frame, all of it after the window was uncovered).
+    if (screen && presenter && !screen->itsPixels.empty()) {
+        static std::vector<platform::PresentRect> rects;
+        rects.clear();
         for (const XTRect<int>& r : sScreenChanges)
             rects.push_back({r.left, r.top, r.right, r.bottom});
-        int width = screen->itsBounds.Width();
-        presenter->Present(screen->itsDeep.data(), width, width, screen->itsBounds.Height(), rects);
+        platform::PresentPicture picture;
+        picture.width = screen->itsBounds.Width();
+        picture.height = screen->itsBounds.Height();
+        picture.indexRows = screen->PixelRow(screen->itsBounds.top);
+        picture.indexStride = sTopDown ? screen->itsRowBytes : -screen->itsRowBytes;
+        picture.colours = sScreenColors;
+        picture.deepRows = screen->itsDeep.empty() ? nullptr : screen->itsDeep.data();
+        presenter->Present(picture, rects);
     }
     sScreenChanges.clear();
     return false;
@@ -244,7 +256,13 @@ void XDrawPort::XCopyBits(XDrawPort* destination, const XTRect<int>& sourceRect,
     if (!toScreen)
         return;
     if (!itsScreenPort && !itsDeep.empty() && itsDeepContent) {
-        // Deep pixels show where the 8-bit picture holds the key.
+        // Deep pixels show where the 8-bit picture holds the key. The screen's twin is made
+        // on the first such copy, from what the screen shows until then.
+        if (destination->itsDeep.empty()) {
+            destination->itsDeep.resize(static_cast<size_t>(destination->itsBounds.Width()) *
+                                        static_cast<size_t>(destination->itsBounds.Height()));
+            destination->ConvertToDeep(destination->itsBounds);
+        }
         ConvertToDeep(s);
         int sourceWidth = itsBounds.Width();
         int screenWidth = destination->itsBounds.Width();

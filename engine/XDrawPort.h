@@ -1,8 +1,9 @@
 #pragma once
 // The drawing surface of the program: an 8-bit palettised pixel buffer (rows bottom-up,
 // padded to 4 bytes), optionally with a deep-colour twin of 32-bit pixels. The screen
-// port is such a buffer too, owned by the engine; what is copied or drawn into it is
-// turned into screen colours at once and shown by the presenter when the port closes.
+// port is such a buffer too, owned by the engine; when the port closes, the presenter turns
+// the rectangles changed in it into screen colours and shows them. Its twin is made only
+// once deep pixels reach the screen, and from then on holds the screen's colours.
 //
 // The palette and its inverse tables are class-wide members (XPalette.cpp), the ports
 // and their copies XDrawPort.cpp, the shapes and text WDraw.cpp.
@@ -103,7 +104,7 @@ public:
     void InitAndTileBMPPort(const char* path, int minimumWidth, int minimumHeight);
 
     // Pixels of the port in buffer coordinates (bounds-relative, after the origin); the
-    // screen port turns a changed rectangle into screen colours and queues it for showing.
+    // screen port queues a changed rectangle for showing.
     unsigned char* PixelRow(int y);
     void PixelsChanged(const XTRect<int>& rect);
 

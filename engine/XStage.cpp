@@ -2,6 +2,7 @@
 
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
+#include "engine/Wallpaper.h"
 #include "engine/XApex.h"
 #include "engine/XDrawPort.h"
 #include "engine/XMath.h"
@@ -37,24 +38,6 @@ bool ScreenSaverWithoutWallpaper() {
 
 int ShellModeNow() {
     return g_ShlGlobals ? g_ShlGlobals->shellMode : ShellMode::Playpen;
-}
-
-// A picture drawn into every cell of a port just over 256 pixels in each direction.
-std::unique_ptr<XDrawPort> PreTile(Filmstrip& picture) {
-    XTRect<int> b = picture.GetBounds(0);
-    int w = b.Width();
-    int h = b.Height();
-    if (w <= 0 || h <= 0)
-        return nullptr;
-    auto port = std::make_unique<XDrawPort>();
-    int width = (256 / w + 1) * w;
-    int height = (256 / h + 1) * h;
-    port->XInitPort(XTRect<int>(0, 0, width, height), 8, false, true, false);
-    for (int y = 0; y < height; y += h)
-        for (int x = 0; x < width; x += w)
-            picture.DrawFilmstripImage(0, port.get(), XTRect<int>(x, y, x + w, y + h), nullptr, -1,
-                                       false);
-    return port;
 }
 
 } // namespace
@@ -110,31 +93,13 @@ void XSaveBuffer::LoadBackgroundArt() {
     if (ScreenSaverWithoutWallpaper())
         return;
     const char* name = g_ShlGlobals ? g_ShlGlobals->playpenWallpaper : "";
-    std::string path = std::string("\\Resource\\Wallpaper\\") + name;
-    Filmstrip picture;
-    try {
-        // A name with separators or dots would reach outside the wallpaper folder.
-        if (!IsPlainWallpaperName(name))
-            XTHROW(ErrAssetNotFound, path);
-        picture.LoadBMPFilmstrip(path.c_str(), 250);
-    } catch (ErrorType error) {
-        XTrace("### WARNING:  Couldn't find %s.  Loading default", path.c_str());
-        XApex::lastClearedError = error;
-        XApex::theirError = ErrNone;
-        try {
-            picture.LoadResourceFilmstrip(kBuiltInWallpaper, 250);
-        } catch (ErrorType builtInError) {
-            XApex::lastClearedError = builtInError;
-            XApex::theirError = ErrNone;
-            XTrace("### WARNING:  The built-in wallpaper is missing too");
-            return;
-        }
-        if (g_ShlGlobals)
-            BoundedStrCopy(g_ShlGlobals->playpenWallpaper,
-                           GetKiboString(kDefaultWallpaperName).c_str(), CShlGlobals::kPathSize);
-    }
-    if (auto tile = PreTile(picture))
-        itsWallpaper = std::move(tile);
+    WallpaperTile wallpaper = LoadPlaypenWallpaper(name);
+    if (!wallpaper.tile)
+        return;
+    if (wallpaper.builtIn && g_ShlGlobals)
+        BoundedStrCopy(g_ShlGlobals->playpenWallpaper, GetKiboString(kDefaultWallpaperName).c_str(),
+                       CShlGlobals::kPathSize);
+    itsWallpaper = std::move(wallpaper.tile);
 }
 
 void XSaveBuffer::TileBackgroundArt(XDrawPort* dst, const XTRect<int>* r) {

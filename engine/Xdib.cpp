@@ -1,5 +1,6 @@
 #include "engine/Xdib.h"
 
+#include "engine/BmpPixels.h"
 #include "engine/XApex.h"
 #include "engine/XMemory.h"
 #include "engine/XTrace.h"
@@ -21,6 +22,15 @@ namespace {
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
 constexpr size_t kCoreHeaderSize = 12;
+constexpr size_t kLargestHeaderSize = 124;
+constexpr uint32_t kCompressionNone = 0;
+constexpr uint32_t kCompressionRle8 = 1;
+constexpr uint32_t kCompressionRle4 = 2;
+constexpr uint32_t kCompressionBitFields = 3;
+// The most pixels a run-length picture may have: this many for each byte of its runs, and
+// at least kRunLengthFloor.
+constexpr uint64_t kRunLengthRatio = 1024;
+constexpr uint64_t kRunLengthFloor = uint64_t{1} << 20;
 constexpr int64_t kMaxDimension = 16384;
 constexpr size_t kPiece = 32768;
 // XMemory blocks are sized by a signed 32-bit count.
@@ -38,19 +48,31 @@ uint32_t GetLE(const unsigned char* in, int bytes) {
     return value;
 }
 
-// Where the parts of a picture lie in the bytes it came in.
+// How the file keeps its pixels.
+enum class PixelForm {
+    Indexed,    // 1-, 4- or 8-bit indices, as the packed form keeps them
+    RunLengths, // 4- or 8-bit indices, run-length encoded
+    TrueColour, // 16-, 24- or 32-bit colours
+};
+
+// Where the parts of a picture lie in the bytes it came in, and the packed form it becomes.
 struct DibLayout {
-    BitmapInfoHeader header; // always in the 40-byte form
+    BitmapInfoHeader header; // the packed form's: 40 bytes, 1, 4 or 8 bits, uncompressed
     size_t tableOffset = 0;
     size_t entrySize = 4; // 3 for a core header
-    int colours = 0;
+    int colours = 0;      // of the packed form's colour table
     size_t pixelOffset = 0;
-    size_t rowBytes = 0;
+    size_t rowBytes = 0; // of the packed form
     // The larger of the header's field and rows × row bytes: a small field never leaves
     // rows outside the block.
     size_t imageSize = 0;
+    PixelForm form = PixelForm::Indexed;
+    bmp::TrueColourForm colourForm;
+    bool topDown = false;     // of the file's rows
+    size_t sourceSize = 0;    // the file's pixel bytes
+    bool sourceToEnd = false; // run lengths without a size: to the end of the bytes
 
-    size_t End() const { return pixelOffset + imageSize; }
+    size_t End() const { return pixelOffset + sourceSize; }
     size_t PackedSize() const {
         return kInfoHeaderSize + static_cast<size_t>(colours) * 4 + imageSize;
     }
@@ -59,13 +81,20 @@ struct DibLayout {
 };
 
 enum class DibSource {
-    File,   // an optional file header, then a 40- or 12-byte header
+    File,   // an optional file header, then a 12-, 40-, 52-, 56-, 108- or 124-byte header
     Packed, // a block of ours: a 40-byte header at the start, pixels after the table
 };
 
-// Reads the headers and checks everything they claim; the colour table must be present in
-// bytes, the pixels are checked by the caller against End(). Nothing, with problem set,
-// for a header that is not accepted.
+bool IsInfoHeaderSize(uint32_t size, DibSource source) {
+    if (size == kInfoHeaderSize)
+        return true;
+    // The later headers (with colour masks, colour spaces and profiles) only in files.
+    return source == DibSource::File && (size == 52 || size == 56 || size == 108 || size == 124);
+}
+
+// Reads the headers and checks everything they claim; the colour table (and the masks
+// after a 40-byte header) must be present in bytes, the pixels are checked by the caller
+// against End(). Nothing, with problem set, for a header that is not accepted.
 std::optional<DibLayout> ParseHeaders(std::span<const unsigned char> bytes, DibSource source,
                                       std::string& problem) {
     auto refuse = [&problem](std::string why) -> std::optional<DibLayout> {
@@ -84,7 +113,7 @@ std::optional<DibLayout> ParseHeaders(std::span<const unsigned char> bytes, DibS
         return refuse("the bitmap header is cut short");
     uint32_t headerSize = GetLE(&bytes[offset], 4);
     bool core = headerSize == kCoreHeaderSize && source == DibSource::File;
-    if (headerSize != kInfoHeaderSize && !core)
+    if (!core && !IsInfoHeaderSize(headerSize, source))
         return refuse("a bitmap header of " + std::to_string(headerSize) + " bytes");
     if (bytes.size() < offset + headerSize)
         return refuse("the bitmap header is cut short");
@@ -97,7 +126,7 @@ std::optional<DibLayout> ParseHeaders(std::span<const unsigned char> bytes, DibS
         header.height = static_cast<int32_t>(GetLE(in + 6, 2));
         header.planes = static_cast<uint16_t>(GetLE(in + 8, 2));
         header.bitCount = static_cast<uint16_t>(GetLE(in + 10, 2));
-        header.compression = 0;
+        header.compression = kCompressionNone;
         layout.entrySize = 3;
     } else {
         header.width = static_cast<int32_t>(GetLE(in + 4, 4));
@@ -118,26 +147,95 @@ std::optional<DibLayout> ParseHeaders(std::span<const unsigned char> bytes, DibS
         return refuse("a width of " + std::to_string(header.width));
     if (height == 0 || height > kMaxDimension || height < -kMaxDimension)
         return refuse("a height of " + std::to_string(height));
-    if (header.bitCount != 1 && header.bitCount != 4 && header.bitCount != 8)
-        return refuse(std::to_string(header.bitCount) + " bits per pixel");
-    if (header.compression != 0)
-        return refuse("compression " + std::to_string(header.compression));
-    uint32_t tableMax = 1u << header.bitCount;
-    if (header.clrUsed > tableMax)
-        return refuse(std::to_string(header.clrUsed) + " colours at " +
-                      std::to_string(header.bitCount) + " bits per pixel");
-    layout.colours = static_cast<int>(header.clrUsed ? header.clrUsed : tableMax);
-
-    layout.rowBytes = ((static_cast<size_t>(header.bitCount) * header.width + 31) / 32) * 4;
-    layout.imageSize = std::max<size_t>(header.sizeImage, layout.rowBytes * layout.Height());
+    layout.topDown = height < 0;
+    const int bits = header.bitCount;
+    const bool indexed = bits == 1 || bits == 4 || bits == 8;
+    const bool trueColour = bits == 16 || bits == 24 || bits == 32;
+    if (!indexed && !(trueColour && source == DibSource::File))
+        return refuse(std::to_string(bits) + " bits per pixel");
+    // Only files come compressed; packed bitmaps of ours never are.
+    const uint32_t compression = source == DibSource::File ? header.compression : ~0u;
+    if (header.compression == kCompressionNone) {
+        layout.form = trueColour ? PixelForm::TrueColour : PixelForm::Indexed;
+    } else if ((compression == kCompressionRle8 && bits == 8) ||
+               (compression == kCompressionRle4 && bits == 4)) {
+        layout.form = PixelForm::RunLengths;
+        if (layout.topDown)
+            return refuse("compressed rows stored top-down");
+    } else if (compression == kCompressionBitFields && (bits == 16 || bits == 32)) {
+        layout.form = PixelForm::TrueColour;
+    } else {
+        return refuse("compression " + std::to_string(header.compression) + " at " +
+                      std::to_string(bits) + " bits per pixel");
+    }
     layout.tableOffset = offset + headerSize;
-    size_t tableEnd = layout.tableOffset + static_cast<size_t>(layout.colours) * layout.entrySize;
+
+    uint32_t tableMax = indexed ? 1u << bits : 256;
+    if (header.clrUsed > tableMax)
+        return refuse(std::to_string(header.clrUsed) + " colours at " + std::to_string(bits) +
+                      " bits per pixel");
+    size_t fileColours = header.clrUsed ? header.clrUsed : indexed ? tableMax : 0;
+    if (layout.form == PixelForm::TrueColour) {
+        layout.colourForm = bmp::PlainTrueColour(bits);
+        if (header.compression == kCompressionBitFields) {
+            // The masks end a 40-byte header, or are part of the later ones.
+            const unsigned char* masks = in + kInfoHeaderSize;
+            if (headerSize == kInfoHeaderSize) {
+                if (bytes.size() < layout.tableOffset + 12)
+                    return refuse("the colour masks are cut short");
+                layout.tableOffset += 12;
+            }
+            bmp::ChannelMask* channels[3] = {&layout.colourForm.red, &layout.colourForm.green,
+                                             &layout.colourForm.blue};
+            for (int i = 0; i < 3; ++i) {
+                uint32_t mask = GetLE(masks + 4 * i, 4);
+                auto channel = bmp::MakeChannelMask(mask);
+                if (!channel || (bits == 16 && mask > 0xFFFF))
+                    return refuse("a colour mask of " + std::to_string(mask));
+                *channels[i] = *channel;
+            }
+        }
+    }
+    size_t tableEnd = layout.tableOffset + fileColours * layout.entrySize;
     if (bytes.size() < tableEnd)
         return refuse("the colour table is cut short");
     uint64_t pixelOffset = filePixelOffset.value_or(tableEnd);
     if (pixelOffset < tableEnd)
         return refuse("the pixels start inside the headers");
-    if (pixelOffset + layout.imageSize > kMaxBlock || layout.PackedSize() > kMaxBlock)
+
+    // The packed form: the file's bit count and table, or 8-bit program-palette indices.
+    if (layout.form == PixelForm::TrueColour) {
+        header.bitCount = 8;
+        header.clrUsed = 0;
+        layout.colours = 256;
+    } else {
+        layout.colours = static_cast<int>(fileColours);
+    }
+    header.compression = kCompressionNone;
+    const size_t rows = static_cast<size_t>(layout.Height());
+    layout.rowBytes = ((static_cast<size_t>(header.bitCount) * header.width + 31) / 32) * 4;
+    const size_t rowsSize = layout.rowBytes * rows;
+    switch (layout.form) {
+    case PixelForm::Indexed:
+        layout.imageSize = std::max<size_t>(header.sizeImage, rowsSize);
+        layout.sourceSize = layout.imageSize;
+        break;
+    case PixelForm::RunLengths:
+        layout.imageSize = rowsSize;
+        layout.sourceToEnd = header.sizeImage == 0;
+        layout.sourceSize = layout.sourceToEnd && pixelOffset < bytes.size()
+                                ? bytes.size() - static_cast<size_t>(pixelOffset)
+                                : header.sizeImage;
+        header.sizeImage = static_cast<uint32_t>(rowsSize);
+        break;
+    case PixelForm::TrueColour:
+        layout.imageSize = rowsSize;
+        layout.sourceSize = ((static_cast<size_t>(bits) * header.width + 31) / 32) * 4 * rows;
+        header.sizeImage = static_cast<uint32_t>(rowsSize);
+        header.height = layout.Height(); // stored bottom-up
+        break;
+    }
+    if (pixelOffset + layout.sourceSize > kMaxBlock || layout.PackedSize() > kMaxBlock)
         return refuse("an image of " + std::to_string(layout.imageSize) + " bytes");
     layout.pixelOffset = static_cast<size_t>(pixelOffset);
     return layout;
@@ -193,20 +291,58 @@ void WriteHeader(unsigned char* out, const BitmapInfoHeader& header) {
     PutLE(out + 36, header.clrImportant, 4);
 }
 
-// A new packed bitmap from bytes whose layout was checked, End() included.
-XMemory* BuildPacked(const DibLayout& layout, std::span<const unsigned char> bytes) {
+// A new packed bitmap from bytes whose layout was checked, End() included; null, with the
+// reason, when compressed pixels turn out damaged.
+XMemory* BuildPacked(const DibLayout& layout, std::span<const unsigned char> bytes,
+                     std::string& problem) {
+    if (layout.form == PixelForm::RunLengths) {
+        // Encoders write every row, so real run lengths never expand a byte into more than
+        // a few hundred pixels; a few hundred bytes that claim a huge picture would only
+        // make the reader fill memory.
+        const uint64_t pixels = static_cast<uint64_t>(layout.Width()) * layout.Height();
+        if (pixels > std::max<uint64_t>(kRunLengthFloor, kRunLengthRatio * layout.sourceSize)) {
+            problem = std::to_string(layout.sourceSize) + " bytes of run lengths for " +
+                      std::to_string(pixels) + " pixels";
+            return nullptr;
+        }
+    }
     auto dib = std::make_unique<XMemory>();
-    dib->XAllocate(static_cast<int32_t>(layout.PackedSize()), 0);
-    auto* out = static_cast<unsigned char*>(dib->XLock());
+    dib->XAllocate(static_cast<int32_t>(layout.PackedSize()), XMemoryFlag::ZeroFill);
+    LockedBlock locked(dib.get());
+    unsigned char* out = locked.Bytes().data();
     WriteHeader(out, layout.header);
     unsigned char* table = out + kInfoHeaderSize;
-    for (int i = 0; i < layout.colours; ++i) {
-        const unsigned char* entry = &bytes[layout.tableOffset + i * layout.entrySize];
-        std::memcpy(table + 4 * i, entry, 3);
-        table[4 * i + 3] = layout.entrySize == 4 ? entry[3] : 0;
+    if (layout.form == PixelForm::TrueColour) {
+        XDrawPort::CreatePalette();
+        for (int i = 0; i < 256; ++i) {
+            const RGBQuad& own = XAbstractDraw::theirIdealBitmap.colors[i];
+            table[4 * i] = own.blue;
+            table[4 * i + 1] = own.green;
+            table[4 * i + 2] = own.red;
+        }
+    } else {
+        for (int i = 0; i < layout.colours; ++i) {
+            const unsigned char* entry = &bytes[layout.tableOffset + i * layout.entrySize];
+            std::memcpy(table + 4 * i, entry, 3);
+            table[4 * i + 3] = layout.entrySize == 4 ? entry[3] : 0;
+        }
     }
-    std::memcpy(table + 4 * layout.colours, &bytes[layout.pixelOffset], layout.imageSize);
-    dib->XUnlock();
+    std::span<unsigned char> pixels(table + 4 * layout.colours, layout.imageSize);
+    std::span<const unsigned char> source = bytes.subspan(layout.pixelOffset, layout.sourceSize);
+    switch (layout.form) {
+    case PixelForm::Indexed:
+        std::memcpy(pixels.data(), source.data(), layout.imageSize);
+        break;
+    case PixelForm::RunLengths:
+        if (!bmp::DecodeRunLengths(source, layout.header.bitCount, layout.Width(), layout.Height(),
+                                   layout.rowBytes, pixels, problem))
+            return nullptr;
+        break;
+    case PixelForm::TrueColour:
+        bmp::MapTrueColour(source, layout.colourForm, layout.Width(), layout.Height(),
+                           layout.topDown, pixels, layout.rowBytes);
+        break;
+    }
     return dib.release();
 }
 
@@ -321,20 +457,24 @@ XMemory* ReadBMPFromFile(FILE* file) {
     if (!file)
         return nullptr;
     std::unique_ptr<FILE, int (*)(FILE*)> closer(file, std::fclose);
-    // The largest file header, information header and colour table come first; a shorter
-    // file leaves the check of what arrived to the parser.
+    // The largest file header, bitmap header, colour masks and colour table come first; a
+    // shorter file leaves the check of what arrived to the parser.
     std::vector<unsigned char> bytes;
-    ReadPieces(file, bytes, kFileHeaderSize + kInfoHeaderSize + 256 * 4);
+    ReadPieces(file, bytes, kFileHeaderSize + kLargestHeaderSize + 12 + 256 * 4);
     std::string problem;
     auto layout = ParseHeaders(bytes, DibSource::File, problem);
-    if (layout && layout->End() > bytes.size() &&
-        !ReadPieces(file, bytes, layout->End() - bytes.size()))
+    if (layout && layout->sourceToEnd) {
+        // Run lengths without a size run to the end of the file.
+        ReadPieces(file, bytes, kMaxBlock - bytes.size());
+        layout = ParseHeaders(bytes, DibSource::File, problem);
+    } else if (layout && layout->End() > bytes.size() &&
+               !ReadPieces(file, bytes, layout->End() - bytes.size())) {
         problem = "the pixels are cut short";
-    if (!problem.empty()) {
-        XTrace("BMP file refused: %s", problem.c_str());
-        return nullptr;
     }
-    return BuildPacked(*layout, bytes);
+    XMemory* dib = problem.empty() ? BuildPacked(*layout, bytes, problem) : nullptr;
+    if (!dib)
+        XTrace("BMP file refused: %s", problem.c_str());
+    return dib;
 }
 
 int WriteBMPFile(const char* path, XMemory* dib) {
@@ -416,11 +556,12 @@ XMemory* LoadDIBFile(const char* path, const XLibraryList* list, vlbool raise) {
     auto layout = ParseHeaders(bytes, DibSource::File, problem);
     if (layout && layout->End() > bytes.size())
         problem = "the pixels are cut short";
-    if (!problem.empty()) {
+    XMemory* dib = problem.empty() ? BuildPacked(*layout, bytes, problem) : nullptr;
+    if (!dib) {
         XTrace("%s: picture refused: %s", path, problem.c_str());
-        XTHROW(ErrDataCorruption, path);
+        XTHROW(ErrReadingFile, path);
     }
-    return BuildPacked(*layout, bytes);
+    return dib;
 }
 
 void RemapDIBColor(XMemory* dib, int from, int to) {

@@ -6,8 +6,10 @@
 //
 // Every BMP is outside input: a header is accepted only when its sizes, offsets, widths,
 // heights and bit counts are sane and everything it points at lies inside the bytes
-// present. Only uncompressed 1-, 4- and 8-bit pictures are read; 12-byte core headers are
-// turned into 40-byte headers with 4-byte colour entries on reading.
+// present. Files may hold 1-, 4- and 8-bit pictures, 4- and 8-bit run lengths and 16-, 24-
+// and 32-bit true colour (with bit fields too) behind core, information or later headers;
+// they are read into the packed form: a 40-byte header, 4-byte colour entries and
+// uncompressed rows, true colour as 8-bit indices of the program palette.
 
 #include "engine/XAbstractDraw.h"
 #include "engine/XDrawPort.h"
@@ -52,7 +54,7 @@ int BlitBitmap(XDrawPort* destination, int x, int y, XDrawPort* bitmap, BrushTyp
 
 // Loads a picture through XMemory (the list's modules and the program's libraries first,
 // then the file). A missing picture gives null, or error 14 with the path when raise is
-// set; a bad one always raises error 9 with the path.
+// set; a bad one always raises error 8 with the path.
 XMemory* LoadDIBFile(const char* path, const XLibraryList* list, vlbool raise);
 // In place: the colour entry of to becomes the program palette's, and pixels of the from
 // index become to.

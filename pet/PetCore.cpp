@@ -48,17 +48,8 @@ PetDoorHolder* PetDoor() {
 
 } // namespace
 
+// The record and the spare attitude stamp themselves with the time now as they are made.
 PetSprite::PetSprite() {
-    const int64_t now = Now();
-    KiboInfo& record = kiboInfo;
-    for (int64_t* stamp :
-         {&record.lastAttention, &record.attentionMark, &record.lastFed, &record.feedingMark,
-          &record.lastRepeatedDiscipline, &record.lastAttentionAfterNeglect, &record.timeLeftStage})
-        *stamp = now;
-    for (AttitudeType& attitude : record.attitudes)
-        attitude.time = now;
-    record.thumbnail.Reset();
-    spareAttitude.time = now;
     screenSaverCopy = ScreenSaverRunning();
 }
 

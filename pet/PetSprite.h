@@ -859,6 +859,37 @@ public:
     SpriteRef tooClosePet; // the sprite that crowds the pet
     SpriteRef lastCatnip;  // the last object the pet ate from
 
+    // ---- drives and per-frame handlers ----------------------------------------------------
+    static constexpr int32_t kFramesPerDay = 24 * 3600 * kFramesPerSecond;
+    static constexpr int kNoticedSprites = 300;
+    static constexpr int32_t kNeverNoticed = -1000;
+    int32_t ageClock = 0;          // frames since the last age step
+    int32_t rememberedAge = -1;    // the model is rebuilt when the age differs
+    int32_t rememberedWeight = -1; // the fatness is set when the weight differs
+    int32_t blinkCountdown = 0;
+    vlbool eyesClosed = false;
+    int32_t savedLid = 0; // the lids' closure before the blink
+    vlbool blinkSound = false;
+    PurrLevel purrLevel = 0;
+    UAction postureLayerAction = 0; // re-played on layer 1 whenever it is idle
+    vlbool pendingLayer = false;    // play the two layered actions that follow a pick-up
+    vlbool justDropped = false;     // the first frame of the Dropped state
+    // Read here, kept by other work: the Held state's drowsiness (0 to 100), the petting
+    // flag that the pet fell asleep while stroked, and the sprite a body state acts on.
+    int32_t drowsiness = 0;
+    vlbool sleepAfterPetting = false;
+    SpriteRef targetSprite;
+    // Social awareness: what the pet notices around it, and the short looks it spares.
+    int32_t noticeRange = 300;
+    int32_t diversionRange = 150;
+    int32_t baseNoticeInterval = 70;
+    int32_t noticeInterval = 70;
+    SpriteRef diversionTarget;
+    int32_t diversionDuration = 0; // frames
+    SpriteRef lookBackSprite;      // looked at again once the diversion ends
+    vlbool socialDiversionAllowed = false;
+    NoticedSprite noticed[kNoticedSprites];
+
     // The operations still to be filled in that this pet has called (each traced once).
     std::unordered_set<const char*> pendingSaid;
 
@@ -881,4 +912,17 @@ private:
     // too deep and left the rest to the next frame.
     int itsGoalDepth = 0;
     int32_t itsGoalsDeferredFrame = -1;
+
+    // ---- drives, per-frame handlers and the mind record -----------------------------------
+    void SetFatnessForWeight(int weight);
+    void RunDriveChecks();
+    // A goal towards open space when the pet lies wholly under other programs' windows.
+    void LookForOpenArea();
+    void StartDiversion(OrboSprite* target);
+    // Ends a diversion without looking anywhere.
+    void ClearDiversion();
+    // Reports a sprite that came near (event with the cursor as object) and may look at it.
+    void NoticeSprite(OrboSprite* sprite, EventName event);
+    // Fills a record that no pet has written yet.
+    void InitNewKiboInfo();
 };

@@ -1,5 +1,6 @@
 #include "platform/ImGuiDialogs.h"
 
+#include "platform/ImGuiLook.h"
 #include "platform/Trace.h"
 
 #include <SDL.h>
@@ -8,7 +9,6 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -18,10 +18,6 @@ constexpr float kDialogWidth = 440.0f;
 constexpr float kMargin = 16.0f;
 constexpr float kIconSize = 34.0f;
 constexpr float kButtonWidth = 88.0f;
-constexpr const char* kFontPaths[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/local/share/fonts/DejaVuSans.ttf",
-};
 
 struct IconLook {
     ImU32 colour;
@@ -76,15 +72,7 @@ public:
         itsPreviousContext = ImGui::GetCurrentContext();
         itsContext = ImGui::CreateContext();
         ImGui::SetCurrentContext(itsContext);
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        for (const char* path : kFontPaths)
-            if (std::filesystem::exists(path) && io.Fonts->AddFontFromFileTTF(path, 15.0f))
-                break;
-        ImGui::StyleColorsLight();
-        ImGuiStyle& style = ImGui::GetStyle();
-        style.WindowRounding = 0.0f;
-        style.FrameRounding = 3.0f;
+        UseProgramLook();
         ImGui_ImplSDL2_InitForSDLRenderer(itsWindow);
         ImGui_ImplSDLRenderer_Init(itsRenderer);
         return true;

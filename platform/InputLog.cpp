@@ -76,12 +76,6 @@ char TextOf(SDL_Keycode sym) {
     return sym > ' ' && sym < 127 ? static_cast<char>(sym) : 0;
 }
 
-void WindowSize(Uint32 windowID, int& width, int& height) {
-    width = height = 0;
-    if (SDL_Window* window = SDL_GetWindowFromID(windowID))
-        SDL_GetWindowSize(window, &width, &height);
-}
-
 } // namespace
 
 InputLog::InputLog() {
@@ -95,41 +89,36 @@ InputLog::~InputLog() {
 // Called by SDL as each event is queued, on the thread that pumps the events.
 int InputLog::Watch(void* self, SDL_Event* event) {
     auto* log = static_cast<InputLog*>(self);
-    Raw raw;
+    InputEvent kept;
     if (event->type == SDL_KEYDOWN) {
-        raw.event.key = VirtualKeyOf(event->key.keysym.sym);
-        raw.event.text = TextOf(event->key.keysym.sym);
-        if (!raw.event.key && !raw.event.text)
+        kept.key = VirtualKeyOf(event->key.keysym.sym);
+        kept.text = TextOf(event->key.keysym.sym);
+        if (!kept.key && !kept.text)
             return 0;
     } else if (event->type == SDL_MOUSEBUTTONDOWN) {
-        raw.event.kind = InputEvent::Kind::click;
-        raw.event.x = event->button.x;
-        raw.event.y = event->button.y;
-        raw.event.right = event->button.button == SDL_BUTTON_RIGHT;
-        WindowSize(event->button.windowID, raw.windowWidth, raw.windowHeight);
+        kept.kind = InputEvent::Kind::click;
+        kept.x = event->button.x;
+        kept.y = event->button.y;
+        kept.right = event->button.button == SDL_BUTTON_RIGHT;
     } else {
         return 0;
     }
     std::lock_guard<std::mutex> hold(log->itsLock);
-    log->itsEvents.push_back(raw);
+    log->itsEvents.push_back(kept);
     return 0;
 }
 
-std::vector<InputEvent> InputLog::Take(int width, int height) {
-    std::vector<Raw> raws;
+std::vector<InputEvent> InputLog::Take(const PictureLayout& layout) {
+    std::vector<InputEvent> events;
     {
         std::lock_guard<std::mutex> hold(itsLock);
-        raws.swap(itsEvents);
+        events.swap(itsEvents);
     }
-    std::vector<InputEvent> events;
-    for (Raw& raw : raws) {
-        if (raw.event.kind == InputEvent::Kind::click && raw.windowWidth > 0 &&
-            raw.windowHeight > 0) {
-            raw.event.x = raw.event.x * width / raw.windowWidth;
-            raw.event.y = raw.event.y * height / raw.windowHeight;
+    for (InputEvent& event : events)
+        if (event.kind == InputEvent::Kind::click) {
+            event.x = layout.PictureX(event.x);
+            event.y = layout.PictureY(event.y);
         }
-        events.push_back(raw.event);
-    }
     return events;
 }
 

@@ -3,6 +3,8 @@
 // state says only what is down when it is asked; a tap shorter than a frame (a synthetic
 // one especially) would be missed. Tools that answer single presses read them from here.
 
+#include "platform/PictureLayout.h"
+
 #include <mutex>
 #include <vector>
 
@@ -28,20 +30,15 @@ public:
     InputLog(const InputLog&) = delete;
     InputLog& operator=(const InputLog&) = delete;
 
-    // The events since the last call, oldest first. Clicks are scaled from the window's size
-    // to a picture of width x height (the presenter stretches its picture over the window).
-    std::vector<InputEvent> Take(int width, int height);
+    // The events since the last call, oldest first, with clicks in the coordinates of the
+    // picture that the window shows as laid out.
+    std::vector<InputEvent> Take(const PictureLayout& layout);
 
 private:
-    struct Raw {
-        InputEvent event;
-        int windowWidth = 0;
-        int windowHeight = 0;
-    };
     static int Watch(void* self, SDL_Event* event);
 
     std::mutex itsLock;
-    std::vector<Raw> itsEvents;
+    std::vector<InputEvent> itsEvents;
 };
 
 } // namespace platform

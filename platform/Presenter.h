@@ -1,16 +1,12 @@
 #pragma once
-// Shows the program's picture: a buffer of 32-bit pixels (0x00RRGGBB, top row first) of
-// which only the changed rectangles are sent on. The SDL presenter streams them into a
-// texture scaled to its window with nearest sampling; tests install a recording one.
+// Shows the program's picture. Once a frame the screen port hands over its pixels and the
+// rectangles changed since the last showing, and the presenter sends on only those: the
+// SDL presenter (SdlPresenter.h) converts them into the window's own framebuffer; tests
+// install a recording one (testing/FakePresenter.h).
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
-#include <string>
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace platform {
 
@@ -19,41 +15,37 @@ struct PresentRect {
     int top = 0;
     int right = 0;
     int bottom = 0;
+
+    bool Empty() const { return left >= right || top >= bottom; }
+    bool operator==(const PresentRect&) const = default;
+};
+
+// A picture of width x height pixels: 8-bit indices turned into colours through a table of
+// 256, or, where deep pixels reached the screen, 32-bit colours. Colours are 0x00RRGGBB.
+struct PresentPicture {
+    int width = 0;
+    int height = 0;
+    const uint8_t* indexRows = nullptr; // the top row of indices
+    ptrdiff_t indexStride = 0;          // bytes to the row below; negative when stored bottom-up
+    const uint32_t* colours = nullptr;  // the colour of each index
+    const uint32_t* deepRows = nullptr; // when set, shown instead of the indices; width a row
+
+    const uint8_t* IndexRow(int y) const { return indexRows + y * indexStride; }
+    const uint32_t* DeepRow(int y) const { return deepRows + static_cast<ptrdiff_t>(y) * width; }
+    uint32_t ColourAt(int x, int y) const {
+        return deepRows ? DeepRow(y)[x] : colours[IndexRow(y)[x]];
+    }
 };
 
 class Presenter {
 public:
     virtual ~Presenter() = default;
-    // pixels has width x height entries, pitch entries from one row to the next.
-    virtual void Present(const uint32_t* pixels, int pitch, int width, int height,
-                         std::span<const PresentRect> changed) = 0;
+    // Called once a frame; changed is empty when nothing changed.
+    virtual void Present(const PresentPicture& picture, std::span<const PresentRect> changed) = 0;
 };
 
 // The presenter of the current window; null while there is none.
 Presenter* ThePresenter();
 void SetPresenter(Presenter* presenter);
-
-// A window of its own, or one made elsewhere; null with the reason when SDL can't.
-class SdlPresenter final : public Presenter {
-public:
-    static std::unique_ptr<SdlPresenter> Create(const std::string& title, int width, int height,
-                                                std::string* error);
-    ~SdlPresenter() override;
-    void Present(const uint32_t* pixels, int pitch, int width, int height,
-                 std::span<const PresentRect> changed) override;
-    SDL_Window* Window() const { return itsWindow; }
-    // Handles the window's pending events; false once the user closed it.
-    bool PumpEvents();
-
-private:
-    SdlPresenter() = default;
-    bool EnsureTexture(int width, int height);
-
-    SDL_Window* itsWindow = nullptr;
-    SDL_Renderer* itsRenderer = nullptr;
-    SDL_Texture* itsTexture = nullptr;
-    int itsTextureWidth = 0;
-    int itsTextureHeight = 0;
-};
 
 } // namespace platform

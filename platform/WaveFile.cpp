@@ -220,10 +220,11 @@ std::optional<std::vector<int16_t>> DecodeWave(const RiffWave& wave, std::string
     cvt.len_cvt = cvt.len;
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
         return Refuse(problem, SDL_GetError());
+    // A rate far above the output's can leave no sample at all.
+    if (cvt.len_cvt < 2)
+        return Refuse(problem, "no samples");
     std::vector<int16_t> samples(static_cast<size_t>(cvt.len_cvt) / 2);
     std::memcpy(samples.data(), work.data(), samples.size() * 2);
-    if (samples.empty())
-        return Refuse(problem, "no samples");
     return samples;
 }
 

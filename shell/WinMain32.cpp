@@ -63,8 +63,9 @@ void ReportHowFarItGot() {
     std::string text = "The settings are loaded and " +
                        std::to_string(g_ShlGlobals->breedList.GetSize()) + " breed and " +
                        std::to_string(g_ShlGlobals->toyList.GetSize()) +
-                       " toy modules are catalogued. The playpen can't open yet: drawing, "
-                       "sound and the pets are still to come.";
+                       " toy modules are catalogued. The playpen can't open yet: the stage, "
+                       "sound and the animated creatures are built but not started, and the "
+                       "pets' minds are not built.";
     std::fprintf(stderr, "kibo2: %s\n", text.c_str());
     platform::Dialogs().ShowMessageBox(
         {"Kibo II", text, platform::BoxStyle::IconInformation | platform::BoxStyle::TaskModal});

@@ -6,7 +6,7 @@
 
 namespace platform::testing {
 
-// Keeps a copy of what was presented and the rectangles sent; installs itself for its
+// Keeps the colours of what was presented and the rectangles sent; installs itself for its
 // lifetime.
 class FakePresenter final : public Presenter {
 public:
@@ -15,14 +15,13 @@ public:
     FakePresenter(const FakePresenter&) = delete;
     FakePresenter& operator=(const FakePresenter&) = delete;
 
-    void Present(const uint32_t* pixels, int pitch, int width, int height,
-                 std::span<const PresentRect> changed) override {
-        this->width = width;
-        this->height = height;
+    void Present(const PresentPicture& picture, std::span<const PresentRect> changed) override {
+        width = picture.width;
+        height = picture.height;
         shown.assign(static_cast<size_t>(width) * height, 0);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                shown[static_cast<size_t>(y) * width + x] = pixels[y * pitch + x];
+                shown[static_cast<size_t>(y) * width + x] = picture.ColourAt(x, y);
         rects.assign(changed.begin(), changed.end());
         ++presents;
     }

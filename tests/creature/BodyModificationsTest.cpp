@@ -157,6 +157,13 @@ TEST(SpeciesMods, AlignmentFromButtToNeck) {
         Place(s, 49, c.dx, -7, c.dz);
         EXPECT_EQ(Alignment(kDog, s.data()), c.expected) << c.dx << "," << c.dz;
     }
+    // Frame files may place butt and neck at the far ends of the coordinate range.
+    Skeleton s = Spread();
+    Place(s, 54, -32768, 0, -32768);
+    Place(s, 49, 32767, 0, -32768);
+    EXPECT_EQ(Alignment(kDog, s.data()), 0);
+    Place(s, 49, -32768, 0, 32767);
+    EXPECT_EQ(Alignment(kDog, s.data()), 64);
 }
 
 TEST(SpeciesMods, NeutralAmountsAndOtherSpeciesChangeNothing) {

@@ -448,10 +448,16 @@ TEST_F(Poses, ReloadingTheModelStartsSizesAndProjectionsAgain) {
     Cordix grown{nullptr};
     grown.Look().bodyParts[CordixLimits::kHeadList][1] = true; // sphere 1 in the head
     grown.Growth().extensions.headEnlargement[0] = 150;
+    // An added sphere of the head grows with it.
+    grown.Growth().addCount = 1;
+    grown.Growth().added[0].base = 1;
+    grown.Growth().added[0].ballSize = 8;
+    grown.Growth().added[0].bodyArea = CordixLimits::kHeadList;
     for (int reload = 0; reload < 2; ++reload) {
         gloobs->ReloadCordixFile(&grown);
         EXPECT_EQ(gloobs->GetMainCordix(), &grown);
         EXPECT_EQ(gloobs->GetBaseSize(1), 30) << "reload " << reload; // not 45 the second time
+        EXPECT_EQ(gloobs->GetBaseSize(4), 12) << "reload " << reload;
         EXPECT_EQ(Project()[1].r, 15) << "reload " << reload; // the same pose, projected anew
     }
 }

@@ -172,6 +172,17 @@ TEST_F(Interpreter, LookVerbsAimTheHeadAndEyes) {
     Play(watcher, 2);
     EXPECT_EQ(watcher.GetTargetHeadSprite(), nullptr);
     EXPECT_EQ(watcher.GetNextBallState().eyeTargetMode, 2);
+
+    // Every looking verb ends a look at a sprite, the tracking settings too.
+    for (const char* verb : {"setHeadTrackAcuteness1 5", "setHeadTrackMode1 1",
+                             "setReverseHeadTrack1 1", "targetSprite4 cursor 10 10 1"}) {
+        TestCreature& looker = Playing(std::string("lookAtSprite1 cursor 0 ") + verb + " 2");
+        looker.tokens[EScriptSpriteToken::cursor] = &cursor;
+        looker.PopScript();
+        EXPECT_EQ(looker.GetTargetHeadSprite(), &cursor) << verb;
+        looker.PopScript();
+        EXPECT_EQ(looker.GetTargetHeadSprite(), nullptr) << verb;
+    }
 }
 
 TEST_F(Interpreter, AFocusTargetInsideTheFocusRectangleSetsBitOne) {
@@ -340,6 +351,8 @@ TEST_F(Interpreter, NumbersOutOfRangeAreIgnoredWithATraceLine) {
         {"alignBallToPtSetup3 50 0 0 alignBallToPtGo0", "sphere 50"},
         {"blendToFrame3 99 1 50", "frame 99"},
         {"blendToFrame3 1 2 500", "percent 500"},
+        {"setMotionScale1 500", "setMotionScale1: scale 500"},
+        {"setMotionScale2 1 -3", "setMotionScale2: scale -3"},
         {"playLayeredAction3 0 1 7", "layer 7 does not exist"},
         {"setLayeredBaseFrame2 3 -1", "Ambiguous track number"},
         {"setLayeredBaseFrame2 3 1", "you're not in a layer"},
@@ -359,6 +372,17 @@ TEST_F(Interpreter, NumbersOutOfRangeAreIgnoredWithATraceLine) {
         EXPECT_FALSE(pet.GetNextBallState().tailSimul) << c.script;
         EXPECT_EQ(pet.GetNextBallState().blendPercent, 0) << c.script;
     }
+}
+
+TEST_F(Interpreter, APlayCountBeyondTheStackStopsWhenTheStackIsFull) {
+    modeltext::TraceLines trace;
+    TestCreature& pet = Playing("playAction2 1 100000 3", "action 1 from 2 to 2\nscript 4 5 end\n");
+    const Frames frames = Play(pet, 8);
+    // Each play after the first aligns on its first frame and shows its second.
+    EXPECT_EQ(frames, (Frames{4, 5, 5, 5, 5, 5, 5, 5}));
+    EXPECT_TRUE(trace.Has("the script stack is full"));
+    // One partial push at most, not a line for every play asked for.
+    EXPECT_LT(trace.lines.size(), 20u);
 }
 
 TEST_F(Interpreter, TailVerbsStartWagAndStopTheTail) {

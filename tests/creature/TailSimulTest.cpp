@@ -80,6 +80,8 @@ TEST(TailMaths, EulerCode20MatchesItsClosedForm) {
     XFloatRotation z;
     z.FromEuler({0, 0, 0, 0.5f});
     const float aboutZ[3][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}};
+    ExpectMatrix(r, aboutZ, "code 2");
+    // The same turn as the last angle of code 0 (first axis x, so the third is z).
     ExpectMatrix(z, aboutZ, "about z");
 }
 

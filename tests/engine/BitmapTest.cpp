@@ -46,6 +46,8 @@ struct Bmp {
     uint32_t clrUsed = 0;
     uint32_t compression = 0;
     std::optional<uint32_t> pixelOffset;
+    std::string stored; // the pixel bytes as stored, when not made from rows
+    std::string masks;  // colour masks after a 40-byte header
 
     int RowBytes() const { return ((bits * width + 31) / 32) * 4; }
     int64_t Height() const { return height < 0 ? -int64_t(height) : height; }
@@ -92,7 +94,8 @@ struct Bmp {
             if (!core)
                 colours += '\0';
         }
-        std::string body = header + colours + Pixels();
+        header += masks;
+        std::string body = header + colours + (stored.empty() ? Pixels() : stored);
         if (!fileHeader)
             return body;
         std::string file = "BM";
@@ -274,7 +277,7 @@ TEST_F(Bitmaps, ZeroImageSizeIsComputedFromTheRows) {
     EXPECT_EQ(GetDIBInfo(nullptr, &info), 0);
 }
 
-TEST_F(Bitmaps, MalformedFilesAreRefusedWithErrorNine) {
+TEST_F(Bitmaps, MalformedFilesAreRefusedWithErrorEight) {
     auto base = [] { return PalettePicture(8, {{11, 12, 13, 14}, {15, 16, 17, 18}}, 2); };
     struct Case {
         const char* name;
@@ -313,8 +316,57 @@ TEST_F(Bitmaps, MalformedFilesAreRefusedWithErrorNine) {
     bmp.headerSize = 64;
     cases.push_back({"unknown header size", bmp.Bytes()});
     bmp = base();
-    bmp.compression = 1;
-    cases.push_back({"compressed", bmp.Bytes()});
+    bmp.compression = 4; // JPEG inside
+    cases.push_back({"compressed by another method", bmp.Bytes()});
+    auto runs = [&](int bits, std::string stream) {
+        Bmp rle = base();
+        rle.bits = bits;
+        rle.table.resize(size_t(1) << bits);
+        rle.compression = bits == 8 ? 1 : 2;
+        rle.stored = std::move(stream);
+        rle.sizeImage = uint32_t(rle.stored.size());
+        return rle;
+    };
+    bmp = runs(8, std::string("\x04\x0b\0\0", 4)); // one row of two, then nothing
+    cases.push_back({"runs that end before the picture", bmp.Bytes()});
+    bmp = runs(8, std::string("\0\x06\x01\x02", 4));
+    cases.push_back({"a run of pixels past the end", bmp.Bytes()});
+    bmp = runs(4, std::string("\0\x02\x01", 3));
+    cases.push_back({"a move past the end", bmp.Bytes()});
+    bmp = runs(4, std::string("\0\x01", 2)); // four bytes for twelve million pixels
+    bmp.width = 4000;
+    bmp.height = 3000;
+    cases.push_back({"run lengths that claim a huge picture", bmp.Bytes()});
+    bmp = runs(8, std::string("\x04\x0b\0\x01", 4));
+    bmp.height = -2;
+    cases.push_back({"runs stored top-down", bmp.Bytes()});
+    bmp = runs(4, std::string("\x04\x0b\0\x01", 4));
+    bmp.bits = 8;
+    cases.push_back({"four-bit runs at eight bits", bmp.Bytes()});
+    auto bitFields = [&](int bits, uint32_t red, uint32_t green, uint32_t blue) {
+        Bmp fields = base();
+        fields.bits = bits;
+        fields.table.clear();
+        fields.compression = 3;
+        for (uint32_t mask : {red, green, blue})
+            PutLE(fields.masks, mask, 4);
+        fields.stored = std::string(size_t(((bits * 4 + 31) / 32) * 4 * 2), '\0');
+        return fields;
+    };
+    cases.push_back({"bit fields at 24 bits", bitFields(24, 0xFF0000, 0xFF00, 0xFF).Bytes()});
+    cases.push_back({"a mask with a gap", bitFields(32, 0xF0F000, 0xFF00, 0xFF).Bytes()});
+    cases.push_back({"a mask of 0", bitFields(32, 0, 0xFF00, 0xFF).Bytes()});
+    cases.push_back({"a 16-bit mask past 16 bits", bitFields(16, 0x1F0000, 0x3E0, 0x1F).Bytes()});
+    bmp = bitFields(32, 0xFF0000, 0xFF00, 0xFF);
+    bmp.masks.resize(8);
+    bmp.stored.clear();
+    bmp.rows.clear();
+    cases.push_back({"masks cut short", bmp.Bytes().substr(0, 14 + 40 + 8)});
+    bmp = bitFields(24, 0, 0, 0);
+    bmp.masks.clear();
+    bmp.compression = 0;
+    bmp.clrUsed = 257;
+    cases.push_back({"257 colours at 24 bits", bmp.Bytes()});
     std::string bytes = base().Bytes();
     std::string field;
     PutLE(field, 0x7FFFFFFF, 4);
@@ -335,9 +387,60 @@ TEST_F(Bitmaps, MalformedFilesAreRefusedWithErrorNine) {
             delete LoadDIBFile("\\Art\\Bad.bmp", nullptr, false);
             ADD_FAILURE() << "accepted";
         } catch (ErrorType error) {
-            EXPECT_EQ(error, ErrDataCorruption);
+            EXPECT_EQ(error, ErrReadingFile);
             EXPECT_STREQ(XApex::theirErrorParamString1, "\\Art\\Bad.bmp");
         }
+    }
+}
+
+// ImageMagick's own decode of a fixture (a binary PPM), a row of colours per pixel row.
+std::vector<std::vector<XRGBColor>> ReadPpm(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, top = 0;
+    in >> magic >> width >> height >> top;
+    in.get();
+    std::vector<std::vector<XRGBColor>> rows(static_cast<size_t>(height));
+    for (auto& row : rows)
+        for (int x = 0; x < width; ++x) {
+            unsigned char rgb[3] = {};
+            in.read(reinterpret_cast<char*>(rgb), 3);
+            row.push_back(XRGBColor{rgb[0], rgb[1], rgb[2]});
+        }
+    EXPECT_TRUE(magic == "P6" && top == 255 && in) << path;
+    return rows;
+}
+
+// Files as users have them, written by ImageMagick (fixtures/bmp/make_fixtures.py):
+// every pixel is the palette colour that ImageMagick's decode of it maps to.
+TEST_F(Bitmaps, RunLengthAndTrueColourFilesDecodeAsImageMagickDecodesThem) {
+    const std::filesystem::path fixtures = KIBO_BMP_FIXTURES;
+    for (const char* name :
+         {"rle4", "rle8", "rle8-moves", "rgb24", "rgb24-topdown", "rgb565", "argb32"}) {
+        SCOPED_TRACE(name);
+        const auto expected = ReadPpm(fixtures / (std::string(name) + ".ppm"));
+        std::filesystem::copy_file(fixtures / (std::string(name) + ".bmp"),
+                                   world.Roots().program / "Picture.bmp",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::unique_ptr<XMemory> dib(LoadDIBFile("\\Picture.bmp", nullptr, true));
+        ASSERT_TRUE(dib);
+        std::unique_ptr<XDrawPort> port(DIBToBitmap(dib.get()));
+        ASSERT_TRUE(port);
+        const Rows pixels = Pixels(*port);
+        ASSERT_EQ(pixels.size(), expected.size());
+        int wrong = 0;
+        for (size_t y = 0; y < pixels.size(); ++y) {
+            ASSERT_EQ(pixels[y].size(), expected[y].size());
+            for (size_t x = 0; x < pixels[y].size(); ++x)
+                wrong += !(PaletteColour(pixels[y][x]) ==
+                           PaletteColour(XDrawPort::XRGBToIndex(expected[y][x])));
+        }
+        EXPECT_EQ(wrong, 0);
+        // The file reader makes the same packed bitmap.
+        std::unique_ptr<XMemory> read(
+            ReadBMPFile((fixtures / (std::string(name) + ".bmp")).c_str()));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(Contents(*read), Contents(*dib));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Xdib.h"
 #include "platform/Text.h"
 #include "platform/testing/FakePresenter.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -477,41 +478,41 @@ void WritePattern(const std::filesystem::path& file) {
 
 TEST_F(Drawing, DesktopIsTheWallpaperTiledFromThePortsCorner) {
     WritePattern(world.Roots().program / "Resource/Wallpaper/Checks.bmp");
-    std::strcpy(g_ShlGlobals->playpenWallpaper, "Checks");
+    std::strcpy(g_ShlGlobals->playpenWallpaper, "Checks.bmp");
     XDrawPort::LoadActiveBackgroundAssets();
+    XDrawPort port;
+    Make(port, 8, 5);
+    port.SetOrigin(1, 0); // the rectangle lands at (1, 1, 7, 4)
+    port.XFillWithDesktopBackground(XTRect<int>(0, 1, 6, 4));
     const Picture expected{"........", ".efdefd.", ".bcabca.", ".efdefd.", "........"};
-    XDrawPort background, icons;
-    for (XDrawPort* port : {&background, &icons}) {
-        Make(*port, 8, 5);
-        port->SetOrigin(1, 0); // the rectangle lands at (1, 1, 7, 4)
-    }
-    background.XFillWithDesktopBackground(XTRect<int>(0, 1, 6, 4));
-    icons.XFillWithDesktopIcons(XTRect<int>(0, 1, 6, 4));
-    EXPECT_EQ(Show(background), expected);
-    EXPECT_EQ(Show(icons), expected);
+    EXPECT_EQ(Show(port), expected);
+    // The desktop's icons are not read: they leave the background as it is.
+    port.XFillWithDesktopIcons(port.GetBounds());
+    EXPECT_EQ(Show(port), expected);
 }
 
-TEST_F(Drawing, DesktopWithoutAPictureIsPlain) {
-    // Pictures a name with a path in it could reach outside the wallpaper folder.
+// The stand-in shows what the playpen shows: the default "Logo" is the program's own
+// picture, and a name that can't be had falls back to it.
+TEST_F(Drawing, DesktopStandInShowsThePlaypenWallpaper) {
+    XDrawPort::LoadActiveBackgroundAssets();
+    XDrawPort logo;
+    Make(logo, 120, 80);
+    logo.XFillWithDesktopBackground(logo.GetBounds());
+    EXPECT_TRUE(MatchesGolden(logo, "desktop_stand_in"));
+
+    // A name with a path in it could reach outside the wallpaper folder.
     WritePattern(world.Roots().program / "Resource/Checks.bmp");
     WritePattern(world.Roots().program / "Resource/Wallpaper/Sub/Checks.bmp");
     world.WriteProgramFile("Resource/Wallpaper/Broken.bmp", "BM not a picture");
-    struct Case {
-        const char* name;
-        bool plain; // else only "not the pattern": the fallback may be the program's own
-    };
-    for (Case c : {Case{"Nowhere", true}, Case{"Broken", true}, Case{"Sub/Checks", false},
-                   Case{"Sub\\Checks", false}, Case{"..\\Checks", false}}) {
-        SCOPED_TRACE(c.name);
-        std::strcpy(g_ShlGlobals->playpenWallpaper, c.name);
+    for (const char* name :
+         {"Nowhere", "Broken.bmp", "Sub/Checks.bmp", "Sub\\Checks.bmp", "..\\Checks.bmp"}) {
+        SCOPED_TRACE(name);
+        std::strcpy(g_ShlGlobals->playpenWallpaper, name);
         XDrawPort::LoadActiveBackgroundAssets();
         EXPECT_EQ(XApex::theirError, ErrNone);
         XDrawPort port;
-        Make(port, 3, 2);
+        Make(port, 120, 80);
         port.XFillWithDesktopBackground(port.GetBounds());
-        if (c.plain)
-            EXPECT_EQ(Count(port, 10), 6);
-        else
-            EXPECT_NE(Show(port), (Picture{"abc", "def"}));
+        EXPECT_TRUE(MatchesGolden(port, "desktop_stand_in"));
     }
 }

@@ -232,7 +232,7 @@ TEST_F(Textures, PicturesThatCantBeReadFailToLoad) {
     };
     const Case cases[] = {
         {"\\Art\\Tex\\Missing.bmp", 16, 16, ErrAssetNotFound},
-        {"\\Art\\Tex\\Junk.bmp", 16, 16, ErrDataCorruption},
+        {"\\Art\\Tex\\Junk.bmp", 16, 16, ErrReadingFile}, // not a picture: error 8
         {"\\Art\\Tex\\Border.bmp", 16, 16, ErrDataCorruption},
         {"\\Art\\Tex\\Ramp.bmp", 0, 16, ErrDataCorruption},
         {"\\Art\\Tex\\Ramp.bmp", 16, -3, ErrDataCorruption},

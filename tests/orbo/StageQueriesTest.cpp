@@ -171,6 +171,13 @@ TEST_F(Queries, PetsComeDogsFirstAndNeverBeyondMax) {
     EXPECT_EQ(GetAllMiceOnStage(nullptr, nullptr, 0), 1);
     mouse->BaseNewState(MouseSprite::kStateWaitInHole);
     EXPECT_EQ(GetAllMiceOnStage(nullptr, onStage, 2), 0);
+    // The answer is how many there are; places beyond max are not written.
+    mouse->BaseNewState(0);
+    Make<TestMouse>(kTypeMouse, XTRect<int>(0, 0, 5, 5));
+    OrboSprite* oneMouse[2] = {};
+    EXPECT_EQ(GetAllMiceOnStage(nullptr, oneMouse, 1), 2);
+    EXPECT_NE(oneMouse[0], nullptr);
+    EXPECT_EQ(oneMouse[1], nullptr);
     EXPECT_EQ(GetOtherPetSprite(dog, kTypeNone), cat);
     EXPECT_EQ(GetOtherPetSprite(dog, kTypeDog), nullptr);
     EXPECT_EQ(GetOtherPetSprite(nullptr, kTypeDog), dog);

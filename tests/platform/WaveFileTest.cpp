@@ -173,6 +173,9 @@ TEST(WaveFile, MalformedWavesAreRefusedWithTheReason) {
                    {"data", std::vector<uint8_t>(60001, 128)}}),
          "seconds long"},
         {"empty data", tw::Riff({{"fmt ", PcmFormat()}, {"data", {}}}), ""},
+        // 46 bytes: resampled to the output rate, one sample at 4 MHz leaves none.
+        {"one sample at 4 MHz", tw::Riff({{"fmt ", PcmFormat(1, 4000000)}, {"data", {0x10, 0}}}),
+         "no samples"},
         {"IMA blocks smaller than their header",
          tw::Riff({{"fmt ", ImaFormat(2, 1)}, {"data", pcmData}}), ""},
     };

@@ -11,6 +11,7 @@ Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
 DISPLAY=$display "$build/tools/drawsheet/drawsheet" "$work/sheet.bmp" --show 6 &
+sheet=$!
 for _ in $(seq 30); do
     window=$(DISPLAY=$display xdotool search --name "Kibo II drawing sheet" 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
@@ -21,5 +22,5 @@ DISPLAY=$display import -window "$window" "$work/screen.png"
 convert "$work/sheet.bmp" "$work/sheet.png"
 differing=$(compare -metric AE "$work/sheet.png" "$work/screen.png" null: 2>&1 || true)
 echo "pixels that differ between the BMP and the window: $differing"
-wait
+wait "$sheet"
 [ "$differing" = "0" ]

@@ -10,7 +10,7 @@
 #include "engine/XDrawPort.h"
 #include "engine/XMemory.h"
 #include "engine/Xdib.h"
-#include "platform/Presenter.h"
+#include "platform/SdlPresenter.h"
 #include "tools/common/ToolSession.h"
 
 #include <chrono>

@@ -2,11 +2,13 @@
 
 #include "engine/CMouseDriver.h"
 #include "engine/CShlGlobals.h"
+#include "engine/ShellSeams.h"
 #include "engine/XApex.h"
 #include "engine/XCursor.h"
 #include "platform/Chance.h"
 #include "platform/Trace.h"
 #include "playpen/CursorSprite.h"
+#include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
 #include "tools/petworld/MindInvariants.h"
 
@@ -19,6 +21,12 @@ namespace {
 class WorldDesktop : public DesktopSprite {
 public:
     void AddSprite(OrboSprite* s, OrboSprite*) override { s->SetParent(this); }
+};
+
+// A mouse that only stands on the stage: it holds no references to drop.
+class WorldMouse : public MouseSprite {
+public:
+    void HandleSpriteDestroyed(XSprite*) override {}
 };
 
 } // namespace
@@ -82,6 +90,9 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
 
 PetWorld::~PetWorld() {
     platform::SetTraceSink({});
+    SetVisibleWindowsSource({});
+    SetAdoptedPetWriter({});
+    SetAdoptedPetsWatcher(nullptr);
     // Pets first: they still talk to the toys and the pens as they go.
     for (int pass = 0; pass < 2; ++pass)
         for (auto it = itsMade.rbegin(); it != itsMade.rend();) {
@@ -143,6 +154,22 @@ void PetWorld::SetUpToy(std::unique_ptr<ToySprite> toy, const char* name, const 
         raw->SetAdjValue(static_cast<EAdj>(adjective), value);
     raw->SetDrawRect(rect, false);
     raw->SetVisible(true);
+}
+
+MouseSprite* PetWorld::AddMouse(int index, const XTRect<int>& rect, int state) {
+    auto* mouse = new WorldMouse;
+    itsMade.push_back(mouse);
+    mouse->InitOrboSprite(GetNewUniqueID(2000), index == 0 ? "Mouse 1" : "Mouse 2", desktop,
+                          kTypeMouse);
+    mouse->BaseNewState(state);
+    mouse->SetDrawRect(rect, false);
+    mouse->SetVisible(true);
+    SetMouseSprite(index, mouse);
+    return mouse;
+}
+
+void PetWorld::SetVisibleWindows(const XTRect<int>& covered) {
+    SetVisibleWindowsSource([covered] { return covered; });
 }
 
 void PetWorld::Delete(XSprite* sprite) {

@@ -26,6 +26,7 @@ class DesktopSprite;
 class LimboSprite;
 class ShelfSprite;
 class AdoptSprite;
+class MouseSprite;
 
 struct PetWorldOptions {
     std::optional<std::filesystem::path> programRoot; // the build's when not given
@@ -86,6 +87,13 @@ public:
     }
     // Deletes a sprite the world made (pet or toy) now, as the frame driver would.
     void Delete(XSprite* sprite);
+
+    // ---- mice and the shell's seams ---------------------------------------------------------
+    // Pet mouse index (0 or 1) in rect on the desktop, in a mouse state (1: waiting in its
+    // hole; any other: out).
+    MouseSprite* AddMouse(int index, const XTRect<int>& rect, int state);
+    // The area other programs' windows cover (none until set).
+    void SetVisibleWindows(const XTRect<int>& covered);
 
     // ---- frames ---------------------------------------------------------------------------
     // The mouse for the coming frames: a frame not scripted repeats the last one.

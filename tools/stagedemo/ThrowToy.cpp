@@ -125,7 +125,7 @@ ThrowToyPlaypen::~ThrowToyPlaypen() {
     itsDesktop.reset();
 }
 
-void ThrowToyPlaypen::Frame() {
+void ThrowToyPlaypen::Frame(const platform::PictureLayout& layout) {
     CShlGlobals& shell = *g_ShlGlobals;
     for (int i = CShlGlobals::kHistory - 1; i > 0; --i) {
         shell.mousePosition[i] = shell.mousePosition[i - 1];
@@ -133,7 +133,7 @@ void ThrowToyPlaypen::Frame() {
         shell.rightButton[i] = shell.rightButton[i - 1];
     }
     const platform::PointerState pointer = platform::WindowPointer();
-    shell.mousePosition[0] = XTPoint<int>(pointer.x, pointer.y);
+    shell.mousePosition[0] = XTPoint<int>(layout.PictureX(pointer.x), layout.PictureY(pointer.y));
     shell.leftButton[0] = pointer.left;
     shell.rightButton[0] = pointer.right;
 

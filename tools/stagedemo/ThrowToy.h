@@ -4,6 +4,8 @@
 // dropped frames) is drawn here. Each frame takes the window's pointer into the mouse
 // history, so the ball can be grabbed, dragged and thrown, and bounces to rest.
 
+#include "platform/PictureLayout.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -20,8 +22,9 @@ public:
     ThrowToyPlaypen(const ThrowToyPlaypen&) = delete;
     ThrowToyPlaypen& operator=(const ThrowToyPlaypen&) = delete;
 
-    // Records the pointer and runs PreUpdate and Update of every stage sprite.
-    void Frame();
+    // Records the pointer, over the stage as the window lays it out, and runs PreUpdate and
+    // Update of every stage sprite.
+    void Frame(const platform::PictureLayout& layout);
     OrboSprite* Ball() const { return itsBall.get(); }
 
 private:

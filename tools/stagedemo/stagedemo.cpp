@@ -1,9 +1,10 @@
 // Runs the real stage in a window: balls drawn from filmstrips bounce over the tiled
 // wallpaper, redrawn by changed rectangles every 30 ms, while the hand cursor plays its
 // animations; one ball toy can be grabbed with the mouse, dragged and thrown, and bounces
-// to rest. Meant for looking at, and for screenshots on a virtual display.
+// to rest. Meant for looking at, for screenshots on a virtual display, and for measuring
+// what the stage costs an idle machine (--still: nothing moves, not even the hand).
 //
-//   stagedemo [--root FOLDER] [--seconds N] [--sprites N]
+//   stagedemo [--root FOLDER] [--seconds N] [--sprites N] [--size WxH] [--still]
 
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
@@ -18,11 +19,12 @@
 #include "orbo/OrboSprite.h"
 #include "platform/Cursor.h"
 #include "platform/PathMapper.h"
-#include "platform/Presenter.h"
 #include "platform/Roots.h"
+#include "platform/SdlPresenter.h"
 #include "tools/common/ToolSession.h"
 #include "tools/stagedemo/ThrowToy.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,15 +33,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 constexpr int kBall = 40;
 constexpr int kFrames = 6;
 
@@ -73,6 +72,16 @@ class BallSprite : public XSprite {
 public:
     BallSprite(std::vector<std::unique_ptr<Filmstrip>> frames, int dx, int dy)
         : itsFrames(std::move(frames)), itsDx(dx), itsDy(dy) {}
+    // Bounces off the edges of a stage of that size.
+    void Step(int width, int height) {
+        XTRect<int> r = GetDrawRect();
+        if (r.left + itsDx < 0 || r.right + itsDx > width)
+            itsDx = -itsDx;
+        if (r.top + itsDy < 0 || r.bottom + itsDy > height)
+            itsDy = -itsDy;
+        itsFrame = (itsFrame + 1) % kFrames;
+        SetDrawPoint(XTPoint<int>(GetDrawPoint().x + itsDx, GetDrawPoint().y + itsDy));
+    }
     void Draw(const XTRect<int>& clip, const XTRect<int>& spriteRect, XDrawPort* port,
               EStackDraw) override {
         if (itsFrames.empty())
@@ -80,15 +89,6 @@ public:
         Filmstrip& strip = *itsFrames[static_cast<size_t>(itsFrame) % itsFrames.size()];
         strip.DrawFilmstripImage(0, port, spriteRect, &clip, XDrawPort::kTransparentIndex,
                                  itsDx < 0);
-    }
-    void Step() {
-        XTRect<int> r = GetDrawRect();
-        if (r.left + itsDx < 0 || r.right + itsDx > kWidth)
-            itsDx = -itsDx;
-        if (r.top + itsDy < 0 || r.bottom + itsDy > kHeight)
-            itsDy = -itsDy;
-        itsFrame = (itsFrame + 1) % kFrames;
-        SetDrawPoint(XTPoint<int>(GetDrawPoint().x + itsDx, GetDrawPoint().y + itsDy));
     }
 
 private:
@@ -98,9 +98,19 @@ private:
     int itsFrame = 0;
 };
 
-int Run(int seconds, int count) {
+struct DemoOptions {
+    int seconds = 10;
+    int sprites = 12;
+    int width = 640;
+    int height = 480;
+    bool still = false;
+};
+
+int Run(const DemoOptions& options) {
+    const int width = options.width;
+    const int height = options.height;
     std::string error;
-    auto presenter = platform::SdlPresenter::Create("Kibo II stage", kWidth, kHeight, &error);
+    auto presenter = platform::SdlPresenter::Create("Kibo II stage", width, height, &error);
     if (!presenter) {
         std::fprintf(stderr, "stagedemo: no window: %s\n", error.c_str());
         return 1;
@@ -108,11 +118,11 @@ int Run(int seconds, int count) {
     platform::SetPresenter(presenter.get());
     platform::SdlCursorService cursors(presenter->Window());
     platform::SetCursorService(&cursors);
-    g_ShlGlobals->stageRect = XTRect<int>(0, 0, kWidth, kHeight);
-    g_ShlGlobals->screenWidth = kWidth;
-    g_ShlGlobals->screenHeight = kHeight;
+    g_ShlGlobals->stageRect = XTRect<int>(0, 0, width, height);
+    g_ShlGlobals->screenWidth = width;
+    g_ShlGlobals->screenHeight = height;
     g_ShlGlobals->windowActive = true;
-    g_ShlGlobals->mousePosition[0] = XTPoint<int>(kWidth / 2, kHeight / 2);
+    g_ShlGlobals->mousePosition[0] = XTPoint<int>(width / 2, height / 2);
     XDrawPort screen;
     screen.XInitScreenPort();
 
@@ -127,37 +137,40 @@ int Run(int seconds, int count) {
         cursor.JumpCutToCursor(0, false);
 
         std::vector<std::unique_ptr<BallSprite>> balls;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < options.sprites; ++i) {
             int fill = 12 + 10 * (i % 13) + 4;
             auto ball = std::make_unique<BallSprite>(MakeBallFrames(fill), 2 + i % 4, 1 + i % 3);
             ball->InitSprite(-1, "ball", nullptr);
-            int x = 20 + (i * 97) % (kWidth - 80);
-            int y = 20 + (i * 61) % (kHeight - 80);
+            int x = 20 + (i * 97) % (width - 80);
+            int y = 20 + (i * 61) % (height - 80);
             ball->SetDrawRect(XTRect<int>(x, y, x + kBall, y + kBall));
             ball->SetVisible(true);
             balls.push_back(std::move(ball));
         }
-        ThrowToyPlaypen playpen(platform::TheRoots().user / "Art" / "StageDemo", kWidth / 2,
-                                kHeight / 2);
+        ThrowToyPlaypen playpen(platform::TheRoots().user / "Art" / "StageDemo", width / 2,
+                                height / 2);
         stage.ZOrderSprites(true);
 
         const int actions[] = {15, 16, 17};
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (int frame = 0; std::chrono::steady_clock::now() < end; ++frame) {
-            if (!presenter->PumpEvents())
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::seconds(options.seconds);
+        auto next = Clock::now();
+        for (int frame = 0; Clock::now() < end; ++frame) {
+            if (!presenter->WaitEvents(next))
                 break;
+            next = std::max(next + std::chrono::milliseconds(30), Clock::now());
             // The idle animations wait while the hand holds the toy.
-            if (cursor.IsCursorStackEmpty() && !OrboSprite::GetGrabbingSprite())
+            if (!options.still && cursor.IsCursorStackEmpty() && !OrboSprite::GetGrabbingSprite())
                 cursor.PushStoredAction(actions[(frame / 60) % 3], 2);
             cursor.Update();
-            for (auto& ball : balls)
-                ball->Step();
-            playpen.Frame();
+            if (!options.still)
+                for (auto& ball : balls)
+                    ball->Step(width, height);
+            playpen.Frame(presenter->Layout());
             XDrawPort::OpenScreenDrawPort();
             stage.ZOrderSprites(false);
             stage.UpdateSprites();
             XDrawPort::CloseScreenDrawPort();
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
         balls.clear();
         XStage::DeleteMixBuffer();
@@ -171,22 +184,32 @@ int Run(int seconds, int count) {
 
 int main(int argc, char** argv) {
     std::optional<fs::path> root;
-    int seconds = 10;
-    int count = 12;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--root") == 0 && i + 1 < argc)
+    DemoOptions options;
+    bool good = true;
+    for (int i = 1; i < argc && good; ++i) {
+        const bool valued = i + 1 < argc;
+        if (std::strcmp(argv[i], "--root") == 0 && valued)
             root = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
-            seconds = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--sprites") == 0 && i + 1 < argc)
-            count = std::atoi(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: stagedemo [--root FOLDER] [--seconds N] [--sprites N]\n");
-            return 2;
-        }
+        else if (std::strcmp(argv[i], "--seconds") == 0 && valued)
+            options.seconds = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--sprites") == 0 && valued)
+            options.sprites = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--size") == 0 && valued)
+            good = std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) == 2 &&
+                   options.width >= 2 * kBall && options.height >= 2 * kBall &&
+                   options.width <= 8192 && options.height <= 8192;
+        else if (std::strcmp(argv[i], "--still") == 0)
+            options.still = true;
+        else
+            good = false;
+    }
+    if (!good || options.sprites < 0) {
+        std::fprintf(stderr, "usage: stagedemo [--root FOLDER] [--seconds N] [--sprites N] "
+                             "[--size WxH] [--still]\n");
+        return 2;
     }
     ToolSession session("stagedemo", root);
     if (!session.Start())
         return 1;
-    return session.Run([&] { return Run(seconds, count); });
+    return session.Run([&] { return Run(options); });
 }

@@ -9,7 +9,7 @@
 #include "platform/InputLog.h"
 #include "platform/Keyboard.h"
 #include "platform/PathMapper.h"
-#include "platform/Presenter.h"
+#include "platform/SdlPresenter.h"
 #include "tools/viewer/ActionNames.h"
 #include "tools/viewer/ViewedCreature.h"
 
@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -61,37 +60,46 @@ bool WritePlainWallpaper(const fs::path& userRoot) {
     return true;
 }
 
-// The text panel: drawn into a port of its own when its text changes, copied by the stage.
+// The text panel: drawn into a port of its own, line by line as lines change, and copied
+// by the stage where it changed, so that a ticking counter costs one line a frame.
 class PanelSprite : public XSprite {
 public:
     PanelSprite() {
         itsPicture.XInitPort(XTRect<int>(0, 0, kPanelWidth, kHeight), 8, true, true, false);
+        itsPicture.XFillRect(itsPicture.GetBounds(), kPanelPaper);
+        itsPicture.XFrameRect(itsPicture.GetBounds(), kInk);
         itsLineHeight = itsPicture.GetTextRect("Ag", 0, kTextSize).Height() + 1;
+        SetPartialSpriteUpdate(true);
     }
     int LineHeight() const { return itsLineHeight; }
     // Lines of text; a line starting with '>' is highlighted, with '~' dimmed.
     void Show(const std::vector<std::string>& lines) {
-        if (lines == itsLines)
-            return;
-        itsLines = lines;
-        itsPicture.XFillRect(itsPicture.GetBounds(), kPanelPaper);
-        int y = 4;
-        for (const std::string& line : lines) {
+        const size_t count = std::max(lines.size(), itsLines.size());
+        itsLines.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const std::string line = i < lines.size() ? lines[i] : std::string();
+            if (line == itsLines[i])
+                continue;
+            itsLines[i] = line;
+            const int y = 4 + static_cast<int>(i) * itsLineHeight;
             const XTRect<int> rect(4, y, kPanelWidth - 4, y + itsLineHeight);
+            itsPicture.XFillRect(rect, line.empty() || line[0] != '>' ? kPanelPaper : kHighlight);
             const bool marked = !line.empty() && (line[0] == '>' || line[0] == '~');
             const std::string text = marked ? line.substr(1) : line;
-            if (!line.empty() && line[0] == '>')
-                itsPicture.XFillRect(rect, kHighlight);
             itsPicture.XDrawText(Fit(text, rect.Width()).c_str(), rect,
-                                 line[0] == '~' ? kDim : kInk, -1, 0, kTextSize);
-            y += itsLineHeight;
+                                 !line.empty() && line[0] == '~' ? kDim : kInk, -1, 0, kTextSize);
+            XTRect<int> onStage = rect;
+            onStage.Offset(XTPoint<int>(GetDrawRect().left, GetDrawRect().top));
+            Invalidate(&onStage, false);
         }
-        itsPicture.XFrameRect(itsPicture.GetBounds(), kInk);
-        Invalidate(nullptr, true);
+        itsLines.resize(lines.size());
     }
-    void Draw(const XTRect<int>&, const XTRect<int>& spriteRect, XDrawPort* port,
+    void Draw(const XTRect<int>& clip, const XTRect<int>& spriteRect, XDrawPort* port,
               EStackDraw) override {
-        itsPicture.XCopyBits(port, itsPicture.GetBounds(), spriteRect);
+        XTRect<int> part = stagerect::Sect(clip, spriteRect);
+        XTRect<int> source = part;
+        source.Offset(XTPoint<int>(-spriteRect.left, -spriteRect.top));
+        itsPicture.XCopyBits(port, source, part);
     }
 
 private:
@@ -130,7 +138,8 @@ public:
                     itsList.push_back(id);
     }
 
-    void Start() {
+    // Stands the creature up, then plays the action given, if any.
+    void Start(std::optional<int32_t> first) {
         Recentre();
         // A pet begins standing: one play of a spare id (a frame of the stand) leaves the
         // queue in the stand's neutral, so that the first choice plays its transition.
@@ -148,6 +157,8 @@ public:
                 break;
             }
         }
+        if (first)
+            Choose(*first);
     }
 
     // False when the user asked to quit.
@@ -389,7 +400,7 @@ int RunViewerWindow(ViewedCreature& creature, const ActionNames& names,
         panel.SetVisible(true);
         panel.SetZOrderOffset(100000); // over the creature, wherever it walks
         Viewer viewer(creature, names);
-        viewer.Start();
+        viewer.Start(request.action);
         stage.ZOrderSprites(true);
 
         using Clock = std::chrono::steady_clock;
@@ -398,9 +409,10 @@ int RunViewerWindow(ViewedCreature& creature, const ActionNames& names,
         auto next = Clock::now();
         bool open = true;
         while (open && (request.seconds == 0 || Clock::now() < end)) {
-            if (!presenter->PumpEvents())
+            if (!presenter->WaitEvents(next))
                 break;
-            for (const platform::InputEvent& event : input.Take(kWidth, kHeight))
+            next = std::max(next + tick, Clock::now());
+            for (const platform::InputEvent& event : input.Take(presenter->Layout()))
                 open = open && viewer.Handle(event, 4);
             viewer.Tick();
             panel.Show(viewer.PanelLines(panel.LineHeight()));
@@ -408,8 +420,6 @@ int RunViewerWindow(ViewedCreature& creature, const ActionNames& names,
             stage.ZOrderSprites(false);
             stage.UpdateSprites();
             XDrawPort::CloseScreenDrawPort();
-            next += tick;
-            std::this_thread::sleep_until(next);
         }
         // The creature outlives this stage; the panel leaves it as it goes.
         stage.RemSprite(&sprite);

@@ -3,6 +3,7 @@
 // with the action list, what plays and the keys, and the keys and clicks that drive it.
 
 #include <filesystem>
+#include <optional>
 
 class ViewedCreature;
 struct ActionNames;
@@ -10,6 +11,7 @@ struct ActionNames;
 struct WindowRequest {
     int seconds = 0;                // 0: until the window is closed
     int fps = 14;                   // the pet's frame rate
+    std::optional<int> action;      // the action chosen at the start
     std::filesystem::path userRoot; // where the plain wallpaper is written
 };
 

@@ -4,7 +4,7 @@
 // frame into a contact sheet.
 //
 //   viewer --species dog|cat [--root FOLDER] [--scripts FOLDER] [--seed N] [--growth P]
-//          [--rotation R] [--seconds N]
+//          [--rotation R] [--seconds N] [--play N]
 //   viewer --species dog|cat --action N --sheet OUT.bmp [--frames N] [--from ACTION]
 //          [--growth P] [--rotation R] [--scale PERCENT] [--columns N]
 
@@ -28,6 +28,7 @@ namespace {
 const char kUsage[] =
     "usage: viewer --species dog|cat [options]\n"
     "  --action N        with --sheet: the action to draw\n"
+    "  --play N          in the window: the action to play first\n"
     "  --sheet OUT.bmp   draw the action frame by frame into a contact sheet, no window\n"
     "  --frames N        at most N frames of the action (default 120)\n"
     "  --from ACTION     the action played before it (default: the species' stand)\n"
@@ -43,6 +44,7 @@ const char kUsage[] =
 struct Options {
     std::string species;
     std::optional<int> action;
+    std::optional<int> play;
     std::optional<fs::path> sheet;
     int frames = 120;
     std::optional<int> from;
@@ -90,6 +92,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             return false;
         } else if (arg == "--action") {
             o.action = n;
+        } else if (arg == "--play") {
+            o.play = n;
         } else if (arg == "--frames" && n > 0) {
             o.frames = n;
         } else if (arg == "--from") {
@@ -111,7 +115,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         }
     }
     // A sheet draws one action; an action alone has nowhere to go.
-    return !o.species.empty() && o.sheet.has_value() == o.action.has_value();
+    return !o.species.empty() && o.sheet.has_value() == o.action.has_value() &&
+           !(o.sheet && o.play);
 }
 
 int Run(const Options& o, ToolSession& session) {
@@ -130,6 +135,7 @@ int Run(const Options& o, ToolSession& session) {
     }
     WindowRequest request;
     request.seconds = o.seconds;
+    request.action = o.play;
     request.userRoot = session.UserRoot();
     return RunViewerWindow(creature, names, request);
 }
