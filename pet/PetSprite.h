@@ -794,6 +794,13 @@ public:
     // fails the plan.
     void FinishPlanStep(PetPlanType* plan, PetPlanName type);
 
+    // ---- goals, emotions and attitudes ----------------------------------------------------
+    // A goal's or plan's number written as text, into one buffer each.
+    static const char* GetGoalStringName(int goal);
+    static const char* GetPlanStringName(int plan);
+    SpriteRef hidingBehind;         // the cover the pet hides behind; none while it does not hide
+    vlbool furclumpPending = false; // a cat with a clump of fur to cough up
+
     // ---- the pet's own state ------------------------------------------------------------
     // The body-state working variables.
     UAction stateAction = 0; // the action a verb hands to a body state
@@ -970,6 +977,11 @@ private:
     // How deep UpdatePlan calls itself within one frame.
     int itsPlanDepth = 0;
     int32_t itsPlanDepthFrame = -1;
+    // ---- goals ----
+    // How deep UpdateGoals calls itself, and the frame (of frameCounter) in which it went
+    // too deep and left the rest to the next frame.
+    int itsGoalDepth = 0;
+    int32_t itsGoalsDeferredFrame = -1;
 
     // ---- drives, per-frame handlers and the mind record -----------------------------------
     void SetFatnessForWeight(int weight);

@@ -148,6 +148,7 @@ TEST_F(PetCore, AFrameRunsTheMindInItsOrder) {
     pet->giftCountdown = 1;
     pet->painted = true;
     pet->releasedByCarrier = true;
+    pet->goalProcessing = false; // only the order here; what the goals do is tested with them
     pet->calls.clear();
     const int frames = pet->frameCounter;
     world.Step(1);

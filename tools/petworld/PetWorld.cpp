@@ -13,6 +13,7 @@
 #include "playpen/CursorSprite.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
+#include "tools/petworld/MindInvariants.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -88,6 +89,7 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
     shelf->SetZOrderOffset(-30000);
     shelf->SetSize(1);
 
+    itsCheckInvariants = options.checkInvariants;
     if (options.keepTrace)
         platform::SetTraceSink([this](platform::TraceCategory category, std::string_view line) {
             if (category == platform::TraceCategory::Behaviour)
@@ -307,8 +309,21 @@ void PetWorld::Step(int frames, const std::function<void(int)>& check) {
         OrboSprite::SetBlockingSprite(nullptr);
         ShowToyWarnings();
         ++g_ShlGlobals->frameCount;
+        if (itsCheckInvariants)
+            CheckInvariants();
         if (check)
             check(Frame());
+    }
+}
+
+void PetWorld::CheckInvariants() {
+    for (XSprite* sprite : itsMade) {
+        const auto* pet = dynamic_cast<const PetSprite*>(sprite);
+        if (!pet)
+            continue;
+        for (const std::string& line : CheckMindInvariants(*pet))
+            itsViolations.push_back("f" + std::to_string(Frame()) + " pet " +
+                                    std::to_string(pet->GetUniqueID()) + ": " + line);
     }
 }
 

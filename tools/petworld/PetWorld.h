@@ -35,6 +35,7 @@ struct PetWorldOptions {
     int width = 1024;
     int height = 768;
     bool keepTrace = true;
+    bool checkInvariants = true; // the mind of every pet after every frame
 };
 
 // What the mouse does in one frame.
@@ -130,6 +131,9 @@ public:
     std::string TraceText() const;
     // Lines containing text.
     std::vector<std::string> TraceLinesWith(const std::string& text) const;
+    // Every broken rule of a pet's mind found after a frame ("f<frame> pet <id>: ..."); the
+    // world checks each pet after each frame (CheckMindInvariants).
+    const std::vector<std::string>& Violations() const { return itsViolations; }
 
     platform::testing::FakeClock clock;
     // Sounds are recorded, not heard; boxes the program shows are recorded and answered.
@@ -160,6 +164,7 @@ private:
     void RecordMouse();
     void WriteHoleArt();
     void DeleteMarked();
+    void CheckInvariants();
 
     ToolSession itsSession;
     std::unique_ptr<XStage> itsStage;
@@ -169,5 +174,7 @@ private:
     MouseFrame itsMouse;
     std::vector<std::pair<int, MouseFrame>> itsScript;
     std::vector<std::string> itsTrace;
+    std::vector<std::string> itsViolations;
+    bool itsCheckInvariants = true;
     int16_t itsNextPetID = 3000;
 };
