@@ -51,7 +51,7 @@ def main(argv):
     if len(argv) != 6:
         raise Failure(__doc__.strip().splitlines()[2])
     solo = read_solo(argv[1])
-    _, animated = read_animated(argv[2])
+    _, animated, _ = read_animated(argv[2])
     table = read_table(argv[3])
     frames = dict(read_labels(argv[4]))
     out = ["# Written by make_needs.py; edit its inputs instead."]
