@@ -28,9 +28,18 @@ oneko=$(command -v oneko || true)
 
 pids=()
 xvfb=
+# A program that shrugs off the request to end is stopped outright after two seconds,
+# rather than keeping the script waiting for ever.
 cleanup() {
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        for _ in $(seq 20); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
