@@ -5,7 +5,6 @@
 #include "engine/ShellSeams.h"
 #include "engine/XApex.h"
 #include "engine/XCursor.h"
-#include "engine/XflmFormat.h"
 #include "orbo/ToyMaker.h"
 #include "platform/Chance.h"
 #include "platform/PathMapper.h"
@@ -181,31 +180,6 @@ void PetWorld::SetVisibleWindows(const XTRect<int>& covered) {
     SetVisibleWindowsSource([covered] { return covered; });
 }
 
-// The hole's art is the playpen's to draw; until it ships, one plain frame in its group.
-void PetWorld::WriteHoleArt() {
-    const std::filesystem::path folder = UserRoot() / "Art" / "Sprites" / "Plunx" / "Hole";
-    if (std::filesystem::exists(folder / "Hole.flm"))
-        return;
-    flm::Header header;
-    flm::FrameRecord frame;
-    frame.bounds = XTRect<int>(0, 0, 40, 20);
-    frame.placement = XTRect<int>(0, 0, 40, 20);
-    frame.SetComment("UsedA");
-    frame.flags =
-        flm::FrameFlag::FirstOfGroup | flm::FrameFlag::LastOfGroup | flm::FrameFlag::LastFrame;
-    header.frames.push_back(frame);
-    header.UpdateMaxima();
-    const std::string pixels(static_cast<size_t>(flm::LayOutPixels(header)), '\x30');
-    const auto bytes = flm::WriteHeader(header, nullptr);
-    if (!bytes)
-        throw std::runtime_error("the pet world could not write the hole's art");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Hole.FLH", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes->data()),
-               static_cast<std::streamsize>(bytes->size()));
-    std::ofstream(folder / "Hole.flm", std::ios::binary).write(pixels.data(), pixels.size());
-}
-
 void PetWorld::Delete(XSprite* sprite) {
     const auto found = std::find(itsMade.begin(), itsMade.end(), sprite);
     if (found != itsMade.end())
@@ -238,6 +212,7 @@ OrboSprite* PetWorld::AddModuleToy(const char* modulePath, XTPoint<int> where, i
     XTRect<int> r = toy->GetDrawRect();
     r.Offset(XTPoint<int>(where.x - r.Center().x, where.y - r.Center().y));
     toy->SetDrawRect(r, true);
+    desktop->AddSprite(toy, nullptr); // as the shelf hands out a toy
     return toy;
 }
 

@@ -86,11 +86,9 @@ public:
         SetUpToy(std::move(toy), name, rect, adjectives);
         return raw;
     }
-    // A hole in the floor (the program's own kind, T derived from Sprite_Hole) of a depth,
-    // with plain art of its own in the scratch user root.
+    // A hole in the floor (the program's own kind, T derived from Sprite_Hole) of a depth.
     template <class T = Sprite_Hole>
     T* AddHole(const XTRect<int>& rect, int depth) {
-        WriteHoleArt();
         return AddToy<T>("Hole", rect, {{kAdjSize, depth}});
     }
     // Deletes a sprite the world made (pet or toy) now, as the frame driver would.
@@ -162,7 +160,6 @@ private:
     void SetUpToy(std::unique_ptr<ToySprite> toy, const char* name, const XTRect<int>& rect,
                   const Adjectives& adjectives);
     void RecordMouse();
-    void WriteHoleArt();
     void DeleteMarked();
     void CheckInvariants();
 
