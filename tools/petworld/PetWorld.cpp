@@ -19,6 +19,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -219,6 +220,39 @@ OrboSprite* PetWorld::AddModuleToy(const char* modulePath, XTPoint<int> where, i
 void PetWorld::Adopt(XSprite* sprite) {
     if (sprite && std::find(itsMade.begin(), itsMade.end(), sprite) == itsMade.end())
         itsMade.push_back(sprite);
+}
+
+// ---- breed modules --------------------------------------------------------------------------
+
+void PetWorld::CatalogueBreeds() {
+    platform::ForgetMappedPaths();
+    g_ShlGlobals->LoadDownloadedPet();
+}
+
+PetSprite* PetWorld::MakeBreedPet(const char* modulePath, const char* name, int16_t uniqueID) {
+    const LoadInfo* entry = nullptr;
+    for (const LoadInfo& candidate : g_ShlGlobals->breedList)
+        if (strcasecmp(candidate.modulePath, modulePath) == 0)
+            entry = &candidate;
+    if (!entry)
+        return nullptr;
+    XDownload* made =
+        XDownload::DLLNew(static_cast<ELoadType>(entry->loadType), entry->modulePath, 0);
+    auto* pet = dynamic_cast<PetSprite*>(made);
+    if (!pet) {
+        delete made;
+        return nullptr;
+    }
+    itsMade.push_back(pet);
+    pet->InitBreedSprite(uniqueID ? uniqueID : itsNextPetID++, name, false);
+    return pet;
+}
+
+PetSprite* PetWorld::AddBreedPet(const char* modulePath, const char* name, XTPoint<int> where) {
+    PetSprite* pet = MakeBreedPet(modulePath, name);
+    if (pet)
+        PlaceOnStage(pet, where);
+    return pet;
 }
 
 // ---- frames ---------------------------------------------------------------------------------

@@ -112,6 +112,18 @@ public:
     // Takes in a toy made elsewhere (a toy's crumb, say), so that the world deletes it at the end.
     void Adopt(XSprite* sprite);
 
+    // ---- breed modules ----------------------------------------------------------------------
+    // Catalogues the breed modules of the program root and the user root, as the shell does
+    // at start-up (a module without its companion is left out).
+    void CatalogueBreeds();
+    // A pet of a catalogued breed module made as the shell makes one: the module's object
+    // checked to be a pet, then set up by its breed (InitBreedSprite); null when the module
+    // makes no pet. MakeBreedPet leaves it as the breed made it; AddBreedPet also places it
+    // as the pet-door states leave it, its key sphere at where.
+    // A uniqueID of 0 takes the world's next pet id.
+    PetSprite* MakeBreedPet(const char* modulePath, const char* name, int16_t uniqueID = 0);
+    PetSprite* AddBreedPet(const char* modulePath, const char* name, XTPoint<int> where);
+
     // ---- frames ---------------------------------------------------------------------------
     // The mouse for the coming frames: a frame not scripted repeats the last one.
     void ScriptMouse(int frame, const MouseFrame& mouse);
