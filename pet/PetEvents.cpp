@@ -95,6 +95,8 @@ void PetSprite::HandleEvents() {
         }
         // A reaction may free records (a sprite destroyed meanwhile): work on a copy.
         EventType event = record;
+        PetTraceAbout(this, "hears event %d about %s", static_cast<int>(event.name),
+                      event.subject->GetSName());
         HandleEvent(&event);
     }
     if (handledAny)

@@ -10,6 +10,7 @@
 #include "engine/XMath.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetChance.h"
+#include "pet/PetTrace.h"
 #include "pet/ReactionAdjectives.h"
 #include "playpen/BannerSprite.h"
 #include "playpen/CursorSprite.h"
@@ -257,6 +258,8 @@ void PetSprite::InitPettingModes() {
 }
 
 void PetSprite::SetPettingMode(PettingMode mode) {
+    if (mode != pettingModes[0])
+        PetTraceAbout(this, "petting mode %d -> %d", pettingModes[0], mode);
     std::copy_backward(pettingModes, pettingModes + kPettingModes - 1,
                        pettingModes + kPettingModes);
     pettingModes[0] = mode;

@@ -86,7 +86,7 @@ void PetSprite::UpdatePettingFuzz() {
         strokedFuzz[i] = std::max(strokedFuzz[i] - 1, 0);
     DefuzzPet();
     XGloobs* gloobs = GetGloobs();
-    Cordix* model = gloobs ? gloobs->Model() : nullptr;
+    Cordix* model = gloobs ? gloobs->GetMainCordix() : nullptr;
     if (!model)
         return;
     const int none = MapFromUBall(kNoBall);
@@ -100,7 +100,7 @@ void PetSprite::UpdatePettingFuzz() {
 
 void PetSprite::DefuzzPet() {
     XGloobs* gloobs = GetGloobs();
-    Cordix* model = gloobs ? gloobs->Model() : nullptr;
+    Cordix* model = gloobs ? gloobs->GetMainCordix() : nullptr;
     if (!model)
         return;
     const int count = std::clamp(MapFromUBall(kBodyBallCount), 0, CordixLimits::kMaxBalls);

@@ -4,6 +4,7 @@
 #include "engine/CShlGlobals.h"
 #include "platform/Chance.h"
 #include "playpen/CursorSprite.h"
+#include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
 #include "tests/pet/EventBreed.h"
 #include "tools/petworld/PetWorld.h"
@@ -20,7 +21,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 // What a reaction did, without the pass's own bookkeeping.
-Calls Reactions(const Calls& calls) {
+Calls WithoutBookkeeping(const Calls& calls) {
     Calls kept;
     for (const std::string& call : calls)
         if (call != "ResetToDoList" && call.rfind("AddGoalFromToDoList", 0) != 0 &&
@@ -272,7 +273,7 @@ TEST_P(Reactions, EachEventAndSubjectDrawTheirGoals) {
     self->PushEvent(c.event, sprite(c.subject), sprite(c.object), -1);
     platform::QueueRandResults(c.draws);
     self->HandleEvents();
-    EXPECT_EQ(Reactions(self->calls), c.expected);
+    EXPECT_EQ(WithoutBookkeeping(self->calls), c.expected);
     EXPECT_EQ(platform::QueuedRandResults(), 0) << "draws left over";
 }
 
