@@ -140,6 +140,9 @@ void PetSprite::RestorePointerAfterPetting() {
 // ---- whether a stroke begins -----------------------------------------------------------------
 
 void PetSprite::HandlePetting() {
+    // A released button gives the pointer back its speed, in whichever petting state.
+    if (pointerSlowed && !LeftButtonDown())
+        RestorePointerAfterPetting();
     if (tugFlag || !goalProcessing)
         return;
     if (!AmIPetting() && !sleepAfterPetting && !basketPetting && !untilLeftButtonUp) {
@@ -159,6 +162,7 @@ void PetSprite::HandlePetting() {
             if (!blocked && parent && parent->GetAdjValue(reaction::kKind) == reaction::kBasket) {
                 ResetStack(0, 5);
                 basketPetting = true;
+                pettingEnded = false;
                 return;
             }
             if (!blocked && !GetCurrentGoalOf(kGoalNone, nullptr, nullptr, kMustGoOnPriority)) {
@@ -179,11 +183,12 @@ void PetSprite::HandlePetting() {
                 if (g_BannerSprite && g_BannerSprite->GetTips().GetSize() > 0)
                     SetBannerToDisplayNow(g_BannerSprite->GetTips()[0]);
                 ResetStack(1, 5);
+                pettingEnded = false;
                 PetRegionSwitch(WhichRegionBeingPet());
             }
         }
     }
-    if (!AmIPetting() && !basketPetting)
+    if ((!AmIPetting() || pettingEnded) && !basketPetting)
         return;
     // A stroke in the basket lasts while the hand stays on the pet.
     if (basketPetting && WhichBallBeingPet() == MapFromUBall(kNoBall)) {
@@ -353,6 +358,7 @@ void PetSprite::CleanUpAfterPetting() {
     ResetEyelids();
     LookForward();
     RestorePointerAfterPetting();
+    pettingEnded = true;
     if (!goals[0].noResume || sleepAfterPetting) {
         SetPlanStepStatus(kPlanGoToPending);
         return;

@@ -28,6 +28,13 @@ void BecomeCurrentPet(PetSprite* pet) {
 
 } // namespace
 
+void PetSprite::LeavePettingState() {
+    // Whatever takes the pet out of petting, the pointer gets its speed back.
+    const int next = GetNextState();
+    if (next < kStatePetting || next > kStateUpsetPetting)
+        RestorePointerAfterPetting();
+}
+
 void PetSprite::DoPetPetting(vlbool enter, vlbool exit) {
     const bool dog = AmIADog();
     if (enter) {
@@ -43,14 +50,14 @@ void PetSprite::DoPetPetting(vlbool enter, vlbool exit) {
         return;
     }
     if (exit) {
-        if (GetNextState() != kStatePetting) {
+        if (GetNextState() != kStatePetting)
             SetPurring(0);
-            // Whatever ends the stroke, the pointer gets its speed back.
-            RestorePointerAfterPetting();
-        }
+        LeavePettingState();
         return;
     }
 
+    if (pettingEnded)
+        return;
     // The pointer is slow while the hand strokes.
     if (LeftButtonDown())
         SlowPointerForPetting();
@@ -322,8 +329,11 @@ void PetSprite::DoPetMayEndPetting(vlbool enter, vlbool exit) {
     }
     if (exit) {
         LookForward();
+        LeavePettingState();
         return;
     }
+    if (pettingEnded)
+        return;
     int popped = 0;
     if (PopScript(&popped))
         return;
@@ -365,8 +375,11 @@ void PetSprite::DoPetAfterPetting(vlbool enter, vlbool exit) {
     }
     if (exit) {
         ResetEyelids();
+        LeavePettingState();
         return;
     }
+    if (pettingEnded)
+        return;
     int popped = 0;
     if (!PopScript(&popped) && (popped & 1))
         CleanUpAfterPetting();
@@ -377,8 +390,11 @@ void PetSprite::DoPetUpsetPetting(vlbool enter, vlbool exit) {
         return;
     if (exit) {
         ResetEyelids();
+        LeavePettingState();
         return;
     }
+    if (pettingEnded)
+        return;
     int popped = 0;
     if (PopScript(&popped) || !(popped & 1))
         return;

@@ -914,6 +914,8 @@ public:
     PettingRegion pettingCursorRegion = 0;
     vlbool basketPetting = false; // stroked while sitting in a basket
     vlbool pointerSlowed = false; // this pet slowed the pointer for a stroke
+    // The bout was cleaned up: the petting states wait for the resumed plan to move the pet.
+    vlbool pettingEnded = false;
 
     // ---- learning: the trick a gesture asked for, read by the event handling ----------------
     int32_t pendingTrickFlavour = 0;
@@ -1045,6 +1047,8 @@ private:
     // Slows the pointer for a stroke, or gives it back its speed.
     void SlowPointerForPetting();
     void RestorePointerAfterPetting();
+    // The exit of a petting state: the pointer's speed back unless petting goes on.
+    void LeavePettingState();
     // The next step of the Petting state once the script has played its action.
     void ChoosePettingStep();
     // The action of a step in the first light petting, by where and how fast the hand strokes.
