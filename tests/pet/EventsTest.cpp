@@ -30,6 +30,8 @@ Calls WithoutBookkeeping(const Calls& calls) {
     return kept;
 }
 
+const Adjectives kBallAdjectives = {{0, 3}, {21, 100}, {22, 60}};
+
 class Events : public ::testing::Test {
 protected:
     Events() {
@@ -143,6 +145,86 @@ TEST_F(Events, OnePassResetsTheListOnceAndDrawsOneGoal) {
     pet->petDoorFlag = true;
     EXPECT_EQ(Handle(), Calls{});
     EXPECT_EQ(UsedRecords(), 0);
+}
+
+TEST_F(Events, AFarBounceCountsOnlyRightAfterAnother) {
+    WorldToy* ball = world.AddToy("Ball", XTRect<int>(800, 380, 820, 400), kBallAdjectives);
+    ASSERT_GT(pet->GetDistanceToSprite1(ball), pet->bodyWidth);
+    const auto bounce = [&] {
+        pet->PushEvent(kEventBounced, ball, cursor, -1);
+        return WithoutBookkeeping(Handle());
+    };
+    pet->giftCountdown = 0;
+    EXPECT_EQ(bounce(), Calls{});
+    EXPECT_EQ(pet->giftCountdown, 5);
+    // Another within the countdown is answered, and starts the count again.
+    EXPECT_FALSE(bounce().empty());
+    EXPECT_EQ(pet->giftCountdown, 0);
+    EXPECT_EQ(bounce(), Calls{});
+    // Five frames later the first one is forgotten.
+    world.Step(5);
+    EXPECT_EQ(pet->giftCountdown, 0);
+    EXPECT_EQ(bounce(), Calls{});
+}
+
+TEST_F(Events, APetWiggledOverIsPettedWhileHeldOnlyWhenItIsThisPet) {
+    auto* other = world.AddPet<EventBreed>(kTypeCat, "Tom", XTPoint<int>(700, 400));
+    pet->PushEvent(kEventWiggled, pet, cursor, -1);
+    Handle();
+    EXPECT_TRUE(pet->pettedWhileHeld);
+    pet->PushEvent(kEventWiggled, other, cursor, -1);
+    Handle();
+    EXPECT_FALSE(pet->pettedWhileHeld);
+}
+
+TEST_F(Events, AFetchInvitationNamesWhatTheOtherPetFetches) {
+    auto* other = world.AddPet<EventBreed>(kTypeCat, "Tom", XTPoint<int>(700, 400));
+    WorldToy* stick = world.AddToy("Stick", XTRect<int>(500, 380, 520, 400), {{0, 3}});
+    other->goals[0].name = kGoalPlayFetch;
+    other->goals[0].plan.target = stick;
+    pet->PushEvent(kEventInviteFetch, other, other, -1);
+    EXPECT_EQ(WithoutBookkeeping(Handle()), Calls{"Relationship Tom Stick 1 20"});
+    // A pet fetched is no fetch to join.
+    other->goals[0].plan.target = pet;
+    pet->PushEvent(kEventInviteFetch, other, other, -1);
+    EXPECT_EQ(WithoutBookkeeping(Handle()), Calls{});
+}
+
+TEST_F(Events, InTheAdoptionCentreAPetComingOutLooksAtTheUserAndOneGoingInIsForgotten) {
+    auto* other = world.AddPet<EventBreed>(kTypeCat, "Tom", XTPoint<int>(700, 400));
+    g_ShlGlobals->shellMode = ShellMode::Adoption;
+    pet->PushEvent(kEventTakenOut, pet, cursor, -1);
+    platform::QueueRandResults(std::vector<int>{74});
+    EXPECT_EQ(WithoutBookkeeping(Handle()),
+              Calls{"AddGoal investigateSprite 75 Cursor self -1 -1 -1"});
+    pet->PushEvent(kEventTakenOut, pet, cursor, -1);
+    platform::QueueRandResults(std::vector<int>{75});
+    EXPECT_EQ(WithoutBookkeeping(Handle()), Calls{"AddGoal greetUser 75 self self -1 -1 -1"});
+    // The attitude towards a pet that goes in is removed for good.
+    AttitudeType& attitude = pet->kiboInfo.attitudes[0];
+    attitude.uniqueID = other->GetUniqueID();
+    attitude.familiarity = 50;
+    pet->PushEvent(kEventPutAway, other, cursor, -1);
+    EXPECT_EQ(WithoutBookkeeping(Handle()), Calls{"Relationship Tom - 1 2 forced"});
+    for (const AttitudeType& kept : pet->kiboInfo.attitudes)
+        EXPECT_NE(kept.uniqueID, other->GetUniqueID());
+}
+
+// With the goal list's own to-do list: the pass draws one goal from the candidates.
+TEST(EventPass, AfterThePassOneGoalIsDrawnFromTheCandidates) {
+    PetWorld world;
+    auto* dog = world.AddPet(kTypeDog, "Rex", XTPoint<int>(400, 400));
+    dog->drives[kDriveTrained].SetVal(100);
+    WorldToy* ball = world.AddToy("Ball", XTRect<int>(420, 380, 440, 400), kBallAdjectives);
+    dog->GetAttitudeTowardsSprite(ball, true)->familiarity = 100;
+    dog->PushEvent(kEventThrown, ball, world.cursor, -1);
+    platform::QueueRandResults(std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0});
+    dog->HandleEvents();
+    platform::ClearQueuedRandResults();
+    EXPECT_EQ(dog->goals[0].name, kGoalPlayFetch);
+    EXPECT_EQ(dog->goals[0].target.Get(), ball);
+    EXPECT_EQ(dog->goals[0].second.Get(), world.cursor);
+    EXPECT_EQ(dog->goals[0].priority, 75);
 }
 
 TEST_F(Events, FortyToysDestroyedInOneFrameAreForgottenEverywhere) {
