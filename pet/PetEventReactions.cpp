@@ -84,8 +84,8 @@ void PetSprite::EventCursor(EventType* event, int) {
         return;
     case kEventGoToBasket: {
         OrboSprite* baskets[stagequery::kMaxToys];
-        const int count = GetNOrboByAdj(g_DesktopSprite, baskets, stagequery::kMaxToys, kKind, 0,
-                                        kBasket, -1);
+        const int count =
+            GetNOrboByAdj(g_DesktopSprite, baskets, stagequery::kMaxToys, kKind, 0, kBasket, -1);
         if (count == 0 || goals[0].name == kGoalInBasket)
             return;
         DeleteAllGoalsBeyondIndex(-1, false);
@@ -163,8 +163,7 @@ void PetSprite::EventMouse(EventType* event, int) {
     const int lively = drives[kDriveLiveliness].GetVal();
     const int independent = drives[kDriveIndependence].GetVal();
     const int serious = drives[kDriveSeriousness].GetVal();
-    const bool shy =
-        cat && lively < 25 && independent > 75 && serious > 75 && PercentChance(95);
+    const bool shy = cat && lively < 25 && independent > 75 && serious > 75 && PercentChance(95);
     const bool hunter =
         cat && (PercentChance(80) || (lively > 75 && independent > 75 && serious > 75));
     const bool flee = drives[kDriveFearfulness].GetVal() > 40 &&

@@ -30,8 +30,7 @@ bool ScreenSaverRunning() {
 
 // ---- the list -----------------------------------------------------------------------------
 
-void PetSprite::PushEvent(EventName event, OrboSprite* subject, OrboSprite* object,
-                          int16_t value) {
+void PetSprite::PushEvent(EventName event, OrboSprite* subject, OrboSprite* object, int16_t value) {
     if (event == kEventDestroyed) {
         ForgetDestroyedSprite(subject, value);
         return;

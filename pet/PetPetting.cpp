@@ -30,7 +30,7 @@ constexpr int kMustGoOnPriority = 100;
 constexpr int kSleepPriority = 98;
 constexpr float kStrokeSpeed = 0.6f;
 constexpr float kFullSpeed = 1.0f;
-constexpr int kStopSlack = 10;       // the pet's rectangle grown by this still counts
+constexpr int kStopSlack = 10;        // the pet's rectangle grown by this still counts
 constexpr int kRecentPressFrames = 4; // a press in these last frames keeps the stroke going
 
 // Universal spheres petting reads.
@@ -44,9 +44,9 @@ constexpr UBall kBodyBallCount = 29;
 constexpr int kRegionTableSize = 65;
 using RegionTable = std::array<PettingRegion, kRegionTableSize>;
 
-constexpr RegionTable MakeRegions(PettingRegion fill,
-                                  std::initializer_list<std::pair<PettingRegion, std::pair<int, int>>>
-                                      ranges) {
+constexpr RegionTable
+MakeRegions(PettingRegion fill,
+            std::initializer_list<std::pair<PettingRegion, std::pair<int, int>>> ranges) {
     RegionTable table{};
     for (PettingRegion& region : table)
         region = fill;
@@ -56,19 +56,31 @@ constexpr RegionTable MakeRegions(PettingRegion fill,
     return table;
 }
 
-constexpr RegionTable kCatRegions = MakeRegions(
-    6, {{1, {8, 11}},  {1, {14, 15}}, {1, {24, 24}}, {1, {27, 28}}, {1, {57, 62}},
-        {2, {4, 7}},   {2, {29, 31}}, {2, {36, 40}}, {2, {55, 56}}, {3, {16, 23}},
-        {3, {34, 35}}, {3, {63, 64}}, {4, {0, 1}},   {4, {41, 42}}, {4, {49, 54}},
-        {5, {43, 48}}, {7, {3, 3}},   {7, {25, 26}}});
+constexpr RegionTable kCatRegions = MakeRegions(6, {{1, {8, 11}},
+                                                    {1, {14, 15}},
+                                                    {1, {24, 24}},
+                                                    {1, {27, 28}},
+                                                    {1, {57, 62}},
+                                                    {2, {4, 7}},
+                                                    {2, {29, 31}},
+                                                    {2, {36, 40}},
+                                                    {2, {55, 56}},
+                                                    {3, {16, 23}},
+                                                    {3, {34, 35}},
+                                                    {3, {63, 64}},
+                                                    {4, {0, 1}},
+                                                    {4, {41, 42}},
+                                                    {4, {49, 54}},
+                                                    {5, {43, 48}},
+                                                    {7, {3, 3}},
+                                                    {7, {25, 26}}});
 
 constexpr RegionTable kDogRegions = MakeRegions(
-    1, {{2, {15, 15}}, {2, {18, 18}}, {2, {39, 39}}, {2, {42, 42}}, {2, {50, 51}},
-        {2, {53, 54}}, {2, {56, 56}}, {2, {63, 64}}, {3, {9, 11}},  {3, {13, 13}},
-        {3, {23, 23}}, {3, {33, 35}}, {3, {37, 37}}, {3, {47, 47}}, {4, {0, 0}},
-        {4, {12, 12}}, {4, {20, 22}}, {4, {24, 24}}, {4, {36, 36}}, {4, {44, 46}},
-        {5, {57, 62}}, {6, {7, 7}},   {6, {16, 16}}, {6, {31, 31}}, {6, {40, 40}},
-        {6, {48, 48}}, {7, {19, 19}}, {7, {43, 43}}, {7, {49, 49}}});
+    1, {{2, {15, 15}}, {2, {18, 18}}, {2, {39, 39}}, {2, {42, 42}}, {2, {50, 51}}, {2, {53, 54}},
+        {2, {56, 56}}, {2, {63, 64}}, {3, {9, 11}},  {3, {13, 13}}, {3, {23, 23}}, {3, {33, 35}},
+        {3, {37, 37}}, {3, {47, 47}}, {4, {0, 0}},   {4, {12, 12}}, {4, {20, 22}}, {4, {24, 24}},
+        {4, {36, 36}}, {4, {44, 46}}, {5, {57, 62}}, {6, {7, 7}},   {6, {16, 16}}, {6, {31, 31}},
+        {6, {40, 40}}, {6, {48, 48}}, {7, {19, 19}}, {7, {43, 43}}, {7, {49, 49}}});
 
 const CShlGlobals* Shell() {
     return g_ShlGlobals;

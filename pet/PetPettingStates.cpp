@@ -80,11 +80,10 @@ void PetSprite::DoPetPetting(vlbool enter, vlbool exit) {
         case 2:
             if (PercentChance(dog ? 10 : 2) && purrLevel == 0) {
                 const int neutral = GetCurNeutralPos();
-                const bool settling = neutral == MapFromUNeutral(23) ||
-                                      neutral == MapFromUNeutral(22) ||
-                                      neutral == MapFromUNeutral(2) ||
-                                      neutral == MapFromUNeutral(4) ||
-                                      neutral == MapFromUNeutral(12) || pettingActions < kFewActions;
+                const bool settling =
+                    neutral == MapFromUNeutral(23) || neutral == MapFromUNeutral(22) ||
+                    neutral == MapFromUNeutral(2) || neutral == MapFromUNeutral(4) ||
+                    neutral == MapFromUNeutral(12) || pettingActions < kFewActions;
                 MapAndPlayPetSound(settling ? PickFrom2(20, 9)
                                             : PickFrom4(dog ? 33 : 21, dog ? 46 : 22, 20, 9));
             }
@@ -145,8 +144,7 @@ void PetSprite::DoPetPetting(vlbool enter, vlbool exit) {
             break;
         case 5:
             if (PercentChance(30)) {
-                MapAndPlayPetSound(
-                    PickFrom5(7, dog ? 46 : 25, dog ? 46 : 25, dog ? 39 : 25, 9));
+                MapAndPlayPetSound(PickFrom5(7, dog ? 46 : 25, dog ? 46 : 25, dog ? 39 : 25, 9));
                 if (pettingFrames > kSleepyFramesMode5 && PercentChance(10)) {
                     CanGoToSleepAfterPetting();
                     return;

@@ -81,7 +81,8 @@ void PetSprite::UpdatePettingFuzz() {
         strokedFuzz[0] = 0;
     }
     // The fur under the hand stands up to its most and shivers there; the rest settles.
-    strokedFuzz[0] = strokedFuzz[0] + 1 > kMaxPettingFuzz ? kMaxPettingFuzz - 1 : strokedFuzz[0] + 1;
+    strokedFuzz[0] =
+        strokedFuzz[0] + 1 > kMaxPettingFuzz ? kMaxPettingFuzz - 1 : strokedFuzz[0] + 1;
     for (int i = 1; i < kStrokedBalls; ++i)
         strokedFuzz[i] = std::max(strokedFuzz[i] - 1, 0);
     DefuzzPet();

@@ -18,8 +18,8 @@ namespace {
 // The events most toy reactions answer actively, beyond the passive ones.
 constexpr std::initializer_list<int> kActive = {kEventWiggled, kEventBounced, kEventHandNear,
                                                 kEventNotice};
-constexpr std::initializer_list<int> kActiveAndThrown = {
-    kEventWiggled, kEventThrown, kEventBounced, kEventHandNear, kEventNotice};
+constexpr std::initializer_list<int> kActiveAndThrown = {kEventWiggled, kEventThrown, kEventBounced,
+                                                         kEventHandNear, kEventNotice};
 
 constexpr int kActivePriority = 75;
 constexpr int kReactionPriority = 98;
@@ -38,14 +38,14 @@ bool OneOf(EventName name, std::initializer_list<int> names) {
 
 // The events that a bowl, a treat and a rideable toy answer at all.
 constexpr std::initializer_list<int> kAnswered = {
-    kEventTakenOut, kEventGrabbed,  kEventDropped,  kEventWiggled,  kEventThrown,
+    kEventTakenOut, kEventGrabbed,      kEventDropped,  kEventWiggled,  kEventThrown,
     kEventBounced,  kEventLikeTakenOut, kEventCameNear, kEventHandNear, kEventNotice};
 
 } // namespace
 
 void PetSprite::EventBall(EventType* event, int strength) {
-    int priority = ToyReactionPriority(event, strength, false,
-                                       {kEventWiggled, kEventThrown, kEventBounced});
+    int priority =
+        ToyReactionPriority(event, strength, false, {kEventWiggled, kEventThrown, kEventBounced});
     if (!priority)
         return;
     OrboSprite* ball = event->subject;
@@ -58,13 +58,13 @@ void PetSprite::EventBall(EventType* event, int strength) {
             goal->second = thrower;
     }
     const bool trained = IsTrained();
-    ToDoListAddGoal(trained && thrower != this ? Scaled(50, strength) : 0, kGoalPlayFetch,
-                    priority, ball, thrower, -1, -1, -1);
+    ToDoListAddGoal(trained && thrower != this ? Scaled(50, strength) : 0, kGoalPlayFetch, priority,
+                    ball, thrower, -1, -1, -1);
     ToDoListAddGoal(name == kEventThrown || name == kEventBounced ? 0 : Scaled(20, strength),
                     kGoalPlayWithSprite, priority, ball, this, -1, -1, -1);
     if (AmIACat())
-        ToDoListAddGoal(Scaled(trained ? 10 : 30, strength), kGoalStalkAttackSprite, priority,
-                        ball, thrower, -1, -1, -1);
+        ToDoListAddGoal(Scaled(trained ? 10 : 30, strength), kGoalStalkAttackSprite, priority, ball,
+                        thrower, -1, -1, -1);
 }
 
 void PetSprite::EventBasket(EventType* event, int strength) {
@@ -89,14 +89,14 @@ void PetSprite::EventBottle(EventType* event, int strength) {
         return;
     OrboSprite* bottle = event->subject;
     OrboSprite* giver = event->object;
-    const bool young = drives[kDriveAge].GetVal() < 26 ||
-                       (drives[kDriveLiveliness].GetVal() <= 30 &&
-                        drives[kDriveIndependence].GetVal() <= 30 &&
-                        drives[kDriveSeriousness].GetVal() <= 30) ||
-                       kiboInfo.favoriteMaterial == 15;
+    const bool young =
+        drives[kDriveAge].GetVal() < 26 ||
+        (drives[kDriveLiveliness].GetVal() <= 30 && drives[kDriveIndependence].GetVal() <= 30 &&
+         drives[kDriveSeriousness].GetVal() <= 30) ||
+        kiboInfo.favoriteMaterial == 15;
     if (IsSpriteBeingHeldByCursor1(bottle)) {
-        ToDoListAddGoal(young ? 50 : 0, kGoalSuckleSprite, kReactionPriority, bottle, giver, -1,
-                        -1, -1);
+        ToDoListAddGoal(young ? 50 : 0, kGoalSuckleSprite, kReactionPriority, bottle, giver, -1, -1,
+                        -1);
         if (!MeetFoodFinickinessRequirement(bottle))
             ToDoListAddGoal(young ? 0 : 50, kGoalSnubSprite, kReactionPriority, bottle, giver, -1,
                             -1, -1);
@@ -129,8 +129,7 @@ void PetSprite::EventBowl(EventType* event, int strength) {
         if (playOrEmpty)
             return;
         // A bowl of kind 6 is only for a tired or a hungry pet.
-        if (bowl->GetAdjValue(kMaterial) == 6 &&
-            !(drives[kDriveEnergy].GetVal() < 40 || food > 95))
+        if (bowl->GetAdjValue(kMaterial) == 6 && !(drives[kDriveEnergy].GetVal() < 40 || food > 95))
             return;
     }
     ToDoListAddGoal(playOrEmpty ? 50 : 0, kGoalPlayWithSprite, priority, bowl, this, -1, -1, -1);
@@ -143,8 +142,8 @@ void PetSprite::EventChewToy(EventType* event, int strength) {
     if (!priority)
         return;
     const int play = PercentChance(MapBiorhythmToRange(kDriveLiveliness, 10, 75)) ? 25 : 0;
-    ToDoListAddGoal(Scaled(play, strength), kGoalPlayWithSprite, priority, event->subject, this,
-                    -1, -1, -1);
+    ToDoListAddGoal(Scaled(play, strength), kGoalPlayWithSprite, priority, event->subject, this, -1,
+                    -1, -1);
     ToDoListAddGoal(Scaled(50, strength), kGoalChewOnSprite, priority, event->subject,
                     event->object, -1, -1, -1);
 }
@@ -170,8 +169,7 @@ void PetSprite::EventPillow(EventType* event, int strength) {
     OrboSprite* pillow = event->subject;
     OrboSprite* thrower = event->object;
     const int energy = drives[kDriveEnergy].GetVal();
-    const bool awake =
-        energy > 75 && PercentChance(MapBiorhythmToRange(kDriveLiveliness, 50, 100));
+    const bool awake = energy > 75 && PercentChance(MapBiorhythmToRange(kDriveLiveliness, 50, 100));
     const bool fetch = event->name == kEventThrown && IsTrained() && thrower != this;
     ToDoListAddGoal(awake && !fetch ? 50 : 0, kGoalPlayWithSprite, priority, pillow, this, -1, -1,
                     -1);
@@ -225,8 +223,8 @@ void PetSprite::EventSwatToy(EventType* event, int strength) {
         // A wand is played with by its pom-pom.
         auto* wand = dynamic_cast<Sprite_Danc*>(toy);
         OrboSprite* pomPom = wand ? wand->GetPomPom() : nullptr;
-        ToDoListAddGoal(Scaled(200, strength), kGoalPlayWithSprite, priority,
-                        pomPom ? pomPom : toy, this, -1, -1, -1);
+        ToDoListAddGoal(Scaled(200, strength), kGoalPlayWithSprite, priority, pomPom ? pomPom : toy,
+                        this, -1, -1, -1);
         return;
     }
     ToDoListAddGoal(Scaled(50, strength), kGoalPlayWithSprite, priority, toy, this, -1, -1, -1);
@@ -236,8 +234,7 @@ void PetSprite::EventTreat(EventType* event, int) {
     OrboSprite* treat = event->subject;
     OrboSprite* giver = event->object;
     const EventName name = event->name;
-    if (IsPenSprite(giver, PenRole::Cursor) && name != kEventCameNear &&
-        name != kEventLikeTakenOut)
+    if (IsPenSprite(giver, PenRole::Cursor) && name != kEventCameNear && name != kEventLikeTakenOut)
         GotPlayedWith();
     if (!IsTrained()) {
         if (name == kEventCameNear && !MeetFoodFinickinessRequirement(treat))
@@ -285,8 +282,8 @@ void PetSprite::EventUnfamiliarSprite(EventType* event, int) {
                       event->name == kEventHandNear;
     ToDoListAddGoal(flee ? 50 : 0, kGoalRunAwayFromSprite, kActivePriority, stranger, this, 0, -1,
                     -1);
-    ToDoListAddGoal(look && !flee ? 50 : 0, kGoalInvestigateSprite, kActivePriority, stranger,
-                    this, -1, -1, -1);
+    ToDoListAddGoal(look && !flee ? 50 : 0, kGoalInvestigateSprite, kActivePriority, stranger, this,
+                    -1, -1, -1);
 }
 
 void PetSprite::DoGenericThrowReaction(EventType* event, int priority, int strength) {

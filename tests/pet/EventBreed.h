@@ -172,8 +172,8 @@ public:
         return finickySatisfied;
     }
     bool finickySatisfied = true;
-    vlbool WouldIRatherBeDoing(PetGoalName, OrboSprite*, OrboSprite*, int, PetGoalName,
-                               OrboSprite*, OrboSprite*) override {
+    vlbool WouldIRatherBeDoing(PetGoalName, OrboSprite*, OrboSprite*, int, PetGoalName, OrboSprite*,
+                               OrboSprite*) override {
         return ratherBasket;
     }
     bool ratherBasket = true;

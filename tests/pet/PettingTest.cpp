@@ -139,8 +139,14 @@ TEST_F(Petting, EachRegionHasItsAnswer) {
         {"tail, snapping dog", kTypeDog, 5, 3, {}, {"DogAction 219"}, kStateUpsetPetting, 1},
         {"tail, hissing cat", kTypeCat, 5, 3, {}, {"CatAction 108"}, kStateUpsetPetting, 1},
         {"tail, a look", kTypeDog, 5, 4, {}, {"UAction 1"}, kStateUpsetPetting, 1},
-        {"tail, a breed's own answer", kTypeDog, 5, 2, {1}, {"UAction 82", "UAction 6"},
-         kStateUpsetPetting, 1},
+        {"tail, a breed's own answer",
+         kTypeDog,
+         5,
+         2,
+         {1},
+         {"UAction 82", "UAction 6"},
+         kStateUpsetPetting,
+         1},
         {"back", kTypeDog, 1, {}, {}, {}, kStatePetting, 2},
         {"nothing", kTypeCat, 0, {}, {}, {}, kStatePetting, 2},
     };
@@ -182,8 +188,9 @@ TEST_P(StrokeStart, BeginsOnlyWhenNothingBlocksIt) {
     pet->HandlePetting();
     EXPECT_EQ(pet->GetNextState() == kStatePetting, c.begins);
     const bool rewarded =
-        std::any_of(pet->calls.begin(), pet->calls.end(),
-                    [](const std::string& call) { return call.rfind("LearnGeneralBehavior", 0) == 0; });
+        std::any_of(pet->calls.begin(), pet->calls.end(), [](const std::string& call) {
+            return call.rfind("LearnGeneralBehavior", 0) == 0;
+        });
     EXPECT_EQ(rewarded, c.begins);
 }
 
@@ -197,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartCase{"a free hand on the back", [](PetWorld&, PettingBreed*) {}, true},
         StartCase{"a brush in the hand", [](PetWorld& w, PettingBreed*) { HandHolds(w, 4); }, true},
-        StartCase{"another object in the hand",
-                  [](PetWorld& w, PettingBreed*) { HandHolds(w, 7); }, false},
+        StartCase{"another object in the hand", [](PetWorld& w, PettingBreed*) { HandHolds(w, 7); },
+                  false},
         StartCase{"tugging", [](PetWorld&, PettingBreed* p) { p->tugFlag = true; }, false},
         StartCase{"goal processing off",
                   [](PetWorld&, PettingBreed* p) { p->goalProcessing = false; }, false},
@@ -243,10 +250,10 @@ struct IntimacyCase {
 TEST_F(Petting, ThePetLetsTheUserCloserOnlyAfterSteadyModes) {
     PettingBreed* cat = MakePet(kTypeCat, "Kit", XTPoint<int>(200, 400));
     const IntimacyCase cases[] = {
-        {kTypeDog, 3, 74, true}, {kTypeDog, 3, 75, false}, {kTypeDog, 4, 4, true},
-        {kTypeDog, 4, 5, false}, {kTypeDog, 5, 4, true},   {kTypeDog, 5, 5, false},
-        {kTypeDog, 2, 14, true}, {kTypeDog, 2, 15, false}, {kTypeCat, 3, 14, true},
-        {kTypeCat, 3, 15, false}, {kTypeCat, 5, 4, true},  {kTypeCat, 5, 5, false},
+        {kTypeDog, 3, 74, true},  {kTypeDog, 3, 75, false}, {kTypeDog, 4, 4, true},
+        {kTypeDog, 4, 5, false},  {kTypeDog, 5, 4, true},   {kTypeDog, 5, 5, false},
+        {kTypeDog, 2, 14, true},  {kTypeDog, 2, 15, false}, {kTypeCat, 3, 14, true},
+        {kTypeCat, 3, 15, false}, {kTypeCat, 5, 4, true},   {kTypeCat, 5, 5, false},
     };
     for (const IntimacyCase& c : cases) {
         PettingBreed* who = c.kind == kTypeCat ? cat : pet;

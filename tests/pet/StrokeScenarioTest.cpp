@@ -87,7 +87,8 @@ TEST_F(StrokeScenario, TheStrokeDeepensUntilTheDogFallsAsleep) {
         if (!dog->sleepAfterPetting)
             return true;
         for (const std::string& line : world->TraceLinesWith(" -> Petting"))
-            strokedWhileSleepy = strokedWhileSleepy || line.find(About(dog, "state")) != std::string::npos;
+            strokedWhileSleepy =
+                strokedWhileSleepy || line.find(About(dog, "state")) != std::string::npos;
         factorsWhileSleepy = world->mouseDevice.Factors().size();
         return false;
     });

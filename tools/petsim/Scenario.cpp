@@ -76,7 +76,8 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
         XTPoint<int> start;
         if (!(words >> from >> to >> start.x >> start.y >> width >> step) || from < 0 ||
             to < from || width < 0 || step < 0)
-            return Fail(error, line, "stroke needs two frames in order, a point, a width and a step");
+            return Fail(error, line,
+                        "stroke needs two frames in order, a point, a width and a step");
         // Back and forth along the width, step pixels a frame, the left button down.
         int offset = 0;
         int direction = 1;
