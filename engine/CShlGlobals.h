@@ -64,6 +64,13 @@ public:
     int UniqueIDtoIndex(short id) const;
     static unsigned short CheckSum(const unsigned char* data, unsigned length);
 
+    // ---- attitude records of an adopted pet ----
+    // Empties attitude record index (0 to 199) of record.
+    static void ClearAttitude(int index, KiboInfo& record);
+    // Empties the first attitude towards id, unless it is one towards a cat or dog and
+    // force is false: pets remember each other when one is put away.
+    static void DeleteAttitudeTowardsUniqueID(short id, vlbool force, KiboInfo& record);
+
     void BeginInitGasGuage();
     void UpdateInitGasGuage();
     void EndInitGasGuage();

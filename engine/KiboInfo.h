@@ -2,16 +2,24 @@
 // The adopted-pet record: what a pet remembers from one run to the next (neglect
 // parameters, time stamps, attitudes towards other sprites, the kinds of toys it knows,
 // learned tricks and behaviours, drive values, personality, colours, thumbnail). The shell
-// keeps one per adopted pet beside its LoadInfo; each pet works on its own copy.
+// keeps one per adopted pet beside its LoadInfo; each pet works on its own copy. The
+// stored forms are fixed byte for byte: a pet file holds them, and so do older files.
 
 #include "engine/PetSavedColorInfo.h"
 #include "engine/Xdib.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 // One attitude of a pet towards another sprite.
 struct AttitudeType {
+    static constexpr size_t kStoredSize = 28;
+
+    // Stamps the meeting with the time now; the rest starts as a free record.
+    AttitudeType();
+
     int16_t uniqueID = -1;          // -1: a free record
     int32_t kind = -1;              // the sprite's adjective 0; -1 when free
     int32_t like = 0;               // 0 to 100
@@ -19,15 +27,23 @@ struct AttitudeType {
     int32_t freshRelationship = -1; // drawn at the first meeting; what other pets read
     int32_t familiarity = 0;        // 0 to 100
     int64_t time = 0;               // calendar seconds of the last meeting
+
+    void Write(std::span<unsigned char, kStoredSize> out) const;
+    void Read(std::span<const unsigned char, kStoredSize> in);
 };
 
 // One learned trick.
 struct TrickMemoryType {
+    static constexpr size_t kStoredSize = 20;
+
     int32_t plan = 0;
     int32_t argument = 0;
     int32_t alternativeArgument = -1;
     int32_t target = 0; // a unique id, or a rotation for the turning tricks
     int32_t strength = 0;
+
+    void Write(std::span<unsigned char, kStoredSize> out) const;
+    void Read(std::span<const unsigned char, kStoredSize> in);
 };
 
 // The thumbnail a record owns: a copy of the record holds its own copy of the picture.
@@ -60,6 +76,13 @@ struct KiboInfo {
     static constexpr int kBehaviorFields = 5;
     static constexpr int kDrives = 17;
     static constexpr int kTraits = 8;
+    static constexpr size_t kStoredSize = 33220;
+
+    // Stamps the seven times and every attitude with the time now; no thumbnail.
+    KiboInfo();
+    // Copies every field and gives the copy its own thumbnail.
+    KiboInfo(const KiboInfo&) = default;
+    KiboInfo& operator=(const KiboInfo&) = default;
 
     int32_t freshFlag = 0;
     int32_t trainConfusionLevel = 0;
@@ -72,7 +95,7 @@ struct KiboInfo {
     int32_t MaxNeglectLevelFromNotBeingFed = 0;
     int32_t RunawayThreshold = 0;
     int32_t ranAway = 0;
-    // Calendar seconds; 64-bit here, unsigned 32-bit in the file.
+    // Calendar seconds; 64-bit here, unsigned 32-bit in the stored form.
     int64_t lastAttention = 0; // the user last played with the pet
     int64_t attentionMark = 0; // a save at which that was a whole day old
     int64_t lastFed = 0;
@@ -96,4 +119,12 @@ struct KiboInfo {
     uint32_t identityStamp = 0; // 0: not drawn yet
     PetSavedColorInfo colors;
     KiboThumbnail thumbnail;
+
+    // The stored form: every field but the thumbnail, whose place holds zeros.
+    void Write(std::span<unsigned char, kStoredSize> out) const;
+    // Reads every stored field; the thumbnail is left as it is.
+    void Read(std::span<const unsigned char, kStoredSize> in);
+    // True when no pet ever wrote its drives into the record: each stored drive, read as an
+    // unsigned number, is above 100.
+    bool NoDrivesStored() const;
 };

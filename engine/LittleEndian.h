@@ -13,18 +13,22 @@ inline int16_t Get16(std::span<const unsigned char> b, size_t at) {
     return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
 }
 
+inline uint32_t GetU32(std::span<const unsigned char> b, size_t at) {
+    return static_cast<uint32_t>(b[at]) | (uint32_t{b[at + 1]} << 8) | (uint32_t{b[at + 2]} << 16) |
+           (uint32_t{b[at + 3]} << 24);
+}
+
 inline int32_t Get32(std::span<const unsigned char> b, size_t at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[at]) | (uint32_t{b[at + 1]} << 8) |
-                                (uint32_t{b[at + 2]} << 16) | (uint32_t{b[at + 3]} << 24));
+    return static_cast<int32_t>(GetU32(b, at));
 }
 
 // Writes over bytes that are already there.
-inline void Put16(std::vector<unsigned char>& b, size_t at, int value) {
+inline void Put16(std::span<unsigned char> b, size_t at, int value) {
     b[at] = static_cast<unsigned char>(value & 0xff);
     b[at + 1] = static_cast<unsigned char>((value >> 8) & 0xff);
 }
 
-inline void Put32(std::vector<unsigned char>& b, size_t at, int32_t value) {
+inline void Put32(std::span<unsigned char> b, size_t at, int32_t value) {
     const auto u = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<unsigned char>((u >> (8 * i)) & 0xff);

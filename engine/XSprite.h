@@ -37,6 +37,10 @@ inline bool Overlap(const XTRect<int>& a, const XTRect<int>& b) {
     return std::max(a.left, b.left) < std::min(a.right, b.right) &&
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
+// The point lies in the rectangle (right and bottom edges excluded).
+inline bool Contains(const XTRect<int>& r, const XTPoint<int>& p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 // a united with b; an empty one gives the other.
 inline XTRect<int> Union(const XTRect<int>& a, const XTRect<int>& b) {
     if (IsEmpty(a))

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,7 +117,18 @@ TEST_F(PetCore, ADogAndACatAreSetUpAsTheyComeThroughThePetDoor) {
 
 TEST_F(PetCore, AScreenSaverPetTakesAFreshIdAndWalksInFromOffScreen) {
     g_ShlGlobals->screenSaverRunning = true;
-    const int draws[] = {10, 500, 0}; // the top or bottom edge (10 < 50), x 500, the top
+    // The adopted pet's record, so that its mind loads without draws of its own but one.
+    LoadInfo info;
+    info.InitLoadInfo();
+    info.uniqueID = 3000;
+    g_ShlGlobals->adoptedList.Append(info);
+    auto record = std::make_unique<KiboInfo>();
+    std::fill(std::begin(record->drives), std::end(record->drives), 50);
+    record->drives[kDriveAge] = 0;
+    record->modelSeed = 12345;
+    g_ShlGlobals->adoptedInfo.push_back(*record);
+    // Not sick (99); then the top or bottom edge (10 < 50), x 500, the top (99).
+    const int draws[] = {99, 10, 500, 99};
     platform::QueueRandResults(draws);
     auto* pet = world.MakePetOnly<FrameBreed>(kTypeCat, "Saver");
     EXPECT_TRUE(pet->screenSaverCopy);
@@ -135,13 +148,17 @@ TEST_F(PetCore, AFrameRunsTheMindInItsOrder) {
     pet->giftCountdown = 1;
     pet->painted = true;
     pet->releasedByCarrier = true;
+    pet->goalProcessing = false; // only the order here; what the goals do is tested with them
     pet->calls.clear();
     const int frames = pet->frameCounter;
     world.Step(1);
-    const std::vector<std::string> expected = {
-        "HandleCatnipped",       "HandleEvents",      "HandleMiscEnvironment", "HandleMiscLayering",
-        "HandleSocialAwareness", "HandleUserTugging", "HandlePetting",         "HandleBiorhythms",
-        "HandleEvents",          "UpdateEmotions",    "UpdateGoals",           "DoGSGeneric"};
+    const std::vector<std::string> expected = {"HandleCatnipped",    "AddGoal emotional 99 self",
+                                               "HandleEvents",       "HandleMiscEnvironment",
+                                               "HandleMiscLayering", "HandleSocialAwareness",
+                                               "HandleUserTugging",  "HandlePetting",
+                                               "HandleBiorhythms",   "HandleEvents",
+                                               "UpdateEmotions",     "UpdateGoals",
+                                               "DoGSGeneric"};
     EXPECT_EQ(pet->calls, expected);
     EXPECT_EQ(pet->frameCounter, frames + 1);
     EXPECT_FALSE(pet->catnipEaten);
@@ -193,7 +210,7 @@ TEST_F(PetCore, ADownloadedBehaviourIsAskedFirstAndMayTakeTheDispatch) {
 TEST_F(PetCore, TheScriptIsPoppedOnceAFrameUnlessThePopEndedTheAction) {
     auto* pet = world.AddPet(kTypeDog, "Rex", XTPoint<int>(400, 400));
     int result = -1;
-    pet->PushUAction(1); // still to be built: the queue stays empty
+    pet->PushUAction(1);
     EXPECT_FALSE(pet->PopScript(&result));
     const bool ended = (result & 1) != 0;
     // A pop that used up the action lets the handler push and pop again.

@@ -67,6 +67,11 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
                 return Fail(error, line, "unknown mouse flag " + flag);
         }
         s.mouse.emplace_back(frame, mouse);
+    } else if (command == "goals") {
+        ScenarioGoals goals;
+        if (!(words >> goals.pet >> goals.frames) || goals.frames < 1)
+            return Fail(error, line, "goals needs a pet and a number of frames of 1 or more");
+        s.goals.push_back(goals);
     } else {
         return Fail(error, line, "unknown command " + command);
     }
@@ -93,12 +98,15 @@ std::optional<Scenario> ReadScenario(std::istream& in, std::string* error) {
 }
 
 void SetUpScenario(const Scenario& scenario, PetWorld& world) {
-    std::map<std::string, PetSprite*> pets;
+    std::map<std::string, TestBreedSprite*> pets;
     for (const ScenarioPet& pet : scenario.pets)
         pets[pet.name] = world.AddPet(pet.kind, pet.name.c_str(), pet.where);
     for (const ScenarioDrive& drive : scenario.drives)
         if (const auto found = pets.find(drive.pet); found != pets.end())
             found->second->drives[drive.index].SetVal(drive.value);
+    for (const ScenarioGoals& goals : scenario.goals)
+        if (const auto found = pets.find(goals.pet); found != pets.end())
+            found->second->EndEveryGoalAfter(goals.frames);
     for (const ScenarioToy& toy : scenario.toys)
         world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives);
     for (const auto& [frame, mouse] : scenario.mouse)

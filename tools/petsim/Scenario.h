@@ -12,6 +12,8 @@
 //   mouse FRAME X Y [left] [right] [double]
 //                                 from that frame on, the mouse is there with those
 //                                 buttons down
+//   goals NAME FRAMES             every goal of the pet ends after that many frames (a
+//                                 stand-in for the goal handlers)
 
 #include "tools/petworld/PetWorld.h"
 
@@ -39,6 +41,11 @@ struct ScenarioToy {
     Adjectives adjectives;
 };
 
+struct ScenarioGoals {
+    std::string pet;
+    int frames = 0;
+};
+
 struct Scenario {
     int width = 1024;
     int height = 768;
@@ -47,6 +54,7 @@ struct Scenario {
     std::vector<ScenarioPet> pets;
     std::vector<ScenarioDrive> drives;
     std::vector<ScenarioToy> toys;
+    std::vector<ScenarioGoals> goals;
     std::vector<std::pair<int, MouseFrame>> mouse;
 };
 

@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
         SetUpScenario(*scenario, world);
         world.Step(frames.value_or(scenario->frames));
         std::fputs(world.TraceText().c_str(), stdout);
+        for (const std::string& violation : world.Violations())
+            std::fprintf(stderr, "petsim: broken rule of the mind: %s\n", violation.c_str());
+        if (!world.Violations().empty())
+            return 1;
         if (picture && !world.WriteScreen(*picture))
             return 1;
     } catch (const std::exception& e) {

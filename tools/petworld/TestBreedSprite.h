@@ -7,6 +7,8 @@
 #include "pet/PetSprite.h"
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,14 @@ public:
     void Record(const std::string& call) { calls.push_back(call); }
     std::vector<std::string> calls;
 
+    // What the pet hands the script engine, recorded (and still pushed) while this is set:
+    // "stored <action>", "layered <action> repeat <n> layer <n>", "reset <type>".
+    bool recordPushes = false;
+    int PushStoredAction(int32_t action, int scriptIndex, vlbool ignored = false) override;
+    void PushLayeredAction(int32_t action, int scriptIndex, int repeat, int layer,
+                           int32_t baseFrame) override;
+    void ResetStack(int type, int maxFrames) override;
+
     // Body-state handlers record "DoPet<Name> enter" and "... exit" while this is set.
     bool recordStates = false;
 #define KIBO_RECORDED_STATE(Name) void DoPet##Name(vlbool enter, vlbool exit) override;
@@ -52,10 +62,61 @@ public:
     KIBO_PET_PLANS(KIBO_SCRIPTED_PLAN)
 #undef KIBO_SCRIPTED_PLAN
 
+    // ---- scripted goals -------------------------------------------------------------------
+    // What a scripted goal's handler makes of its goal when the plan has ended.
+    enum class GoalEnd { Done, NewAgain };
+    // A goal handler as a case asks: a new goal starts plan, with the goal's p1 to p3 as the
+    // plan's first three arguments, and is marked not worth resuming when noResume is set;
+    // when the plan has ended the goal is done or new again (and the goals run at once).
+    struct GoalScript {
+        PetPlanName plan = kPlanNone;
+        bool noResume = false;
+        GoalEnd onSuccess = GoalEnd::Done;
+        GoalEnd onFailure = GoalEnd::Done;
+    };
+    void ScriptGoal(PetGoalName name, GoalScript script) {
+        itsGoalScripts[name] = script;
+    }
+    // The script of every goal without one of its own.
+    void ScriptEveryGoal(GoalScript script) {
+        itsEveryGoal = script;
+    }
+    // Every goal runs one plan that succeeds after that many frames, and is then done.
+    void EndEveryGoalAfter(int frames);
+#define KIBO_SCRIPTED_GOAL(Name) void Goal##Name(PetGoalType* goal) override;
+    KIBO_PET_GOALS(KIBO_SCRIPTED_GOAL)
+#undef KIBO_SCRIPTED_GOAL
+
+    // ---- answers of operations built later ------------------------------------------------
+    // Each answers as set; unset, the pet's own operation answers.
+    std::optional<bool> asleep;                                 // AreWeAsleep
+    std::optional<std::set<const OrboSprite*>> trainableTreats; // IsThisATrainableTreat
+    std::optional<bool> childOfEveryPet;                        // AmIAChildToYou
+    std::map<int, int> biorhythmAnswers; // MapBiorhythmToRange by drive, whatever the range
+    vlbool AreWeAsleep() override;
+    vlbool IsThisATrainableTreat(OrboSprite* sprite) override;
+    vlbool AmIAChildToYou(OrboSprite* other) override;
+    int MapBiorhythmToRange(PetBiorhythm drive, int from, int to) override;
+
+    // Every event pushed to the pet, before its own handling.
+    struct PushedEvent {
+        EventName name = kEventNone;
+        OrboSprite* subject = nullptr;
+        OrboSprite* object = nullptr;
+        int16_t value = -1;
+    };
+    std::vector<PushedEvent> pushedEvents;
+    void PushEvent(EventName event, OrboSprite* subject, OrboSprite* object,
+                   int16_t value) override;
+
 private:
     // Runs the plan by its script; false when the plan type has none.
     bool RunScriptedPlan(PetPlanType* plan);
+    // Handles the goal by its script; false when neither it nor every goal has one.
+    bool RunScriptedGoal(PetGoalType* goal);
 
     EType itsKind = kTypeDog;
     std::map<int, PlanScript> itsPlanScripts;
+    std::map<int, GoalScript> itsGoalScripts;
+    std::optional<GoalScript> itsEveryGoal;
 };

@@ -6,6 +6,7 @@
 #include "creature/ScriptFile.h"
 #include "engine/XApex.h"
 #include "platform/Trace.h"
+#include "tools/scriptasm/ActionTableLint.h"
 #include "tools/scriptasm/ScriptLint.h"
 
 #include <algorithm>
@@ -25,12 +26,17 @@ const char* const kUsage =
     "                                            print the source (frames named by the\n"
     "                                            source's frame labels)\n"
     "       scriptasm lint IN.scp [--master MASTER.scp] [--cues FILE]\n"
+    "                             [--table SPECIES.uat --uses FILE --species cat|dog]\n"
     "                                            check ids, neutrals, scripts, transition\n"
     "                                            chains and cues; with --master IN.scp is a\n"
-    "                                            breed's child or a downloaded file\n"
+    "                                            breed's child or a downloaded file; with\n"
+    "                                            --table also the species' action table\n"
     "\n"
     "A cue file holds lines \"<action> <cue>\": every script of the action must raise the\n"
-    "cue (by cueCode1, or through an action it plays).\n";
+    "cue (by cueCode1, or through an action it plays). A uses file holds, for each\n"
+    "species-neutral action, how behaviour code pushes it and for which species\n"
+    "(content/scripts/uactions.txt); the table must map every pushed one to an action of\n"
+    "the right kind, and the species' fallback action must be harmless from any neutral.\n";
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,8 +74,15 @@ int Disassemble(const std::string& in, const std::optional<std::string>& labels)
     return 0;
 }
 
+// The species' action table to lint beside a master: the table, the uses and the species.
+struct TableOptions {
+    std::string table;
+    std::string uses;
+    scriptasm::Species species;
+};
+
 int Lint(const std::string& in, const std::optional<std::string>& master,
-         const std::optional<std::string>& cues) {
+         const std::optional<std::string>& cues, const std::optional<TableOptions>& table) {
     ScriptFileImage file = ReadScripts(in);
     std::optional<ScriptFileImage> main;
     if (master)
@@ -78,6 +91,13 @@ int Lint(const std::string& in, const std::optional<std::string>& master,
     if (cues)
         needs = scriptasm::ParseCues(ReadText(*cues));
     scriptasm::LintReport report = scriptasm::Lint(file, main ? &*main : nullptr, needs);
+    if (table) {
+        scriptasm::LintReport more = scriptasm::LintActionTable(
+            ReadText(table->table), file, scriptasm::ParseUActionUses(ReadText(table->uses)),
+            table->species);
+        report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
+        report.warnings.insert(report.warnings.end(), more.warnings.begin(), more.warnings.end());
+    }
     for (const std::string& warning : report.warnings)
         std::printf("%s: warning: %s\n", in.c_str(), warning.c_str());
     for (const std::string& error : report.errors)
@@ -116,8 +136,24 @@ int main(int argc, char** argv) {
             return Assemble(args[1], args[2]);
         if (args.size() >= 2 && args[0] == "disasm" && optionsValid(2, {"--labels"}))
             return Disassemble(args[1], option(2, "--labels"));
-        if (args.size() >= 2 && args[0] == "lint" && optionsValid(2, {"--master", "--cues"}))
-            return Lint(args[1], option(2, "--master"), option(2, "--cues"));
+        if (args.size() >= 2 && args[0] == "lint" &&
+            optionsValid(2, {"--master", "--cues", "--table", "--uses", "--species"})) {
+            const auto table = option(2, "--table");
+            const auto uses = option(2, "--uses");
+            const auto species = option(2, "--species");
+            std::optional<TableOptions> tableOptions;
+            if (table || uses || species) {
+                if (!table || !uses || (species != "cat" && species != "dog") ||
+                    option(2, "--master")) {
+                    std::fputs(kUsage, stderr);
+                    return 2;
+                }
+                tableOptions = TableOptions{*table, *uses,
+                                            *species == "cat" ? scriptasm::Species::cat
+                                                              : scriptasm::Species::dog};
+            }
+            return Lint(args[1], option(2, "--master"), option(2, "--cues"), tableOptions);
+        }
     } catch (ErrorType error) {
         std::fprintf(stderr, "scriptasm: error %d: %s\n", static_cast<int>(error),
                      XApex::theirErrorParamString1);

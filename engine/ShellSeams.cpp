@@ -1,0 +1,53 @@
+#include "engine/ShellSeams.h"
+
+#include "engine/XTrace.h"
+
+namespace {
+
+AdoptedPetWriter s_writer;
+AdoptedPetsWatcher* s_watcher = nullptr;
+VisibleWindowsSource s_visibleWindows;
+
+} // namespace
+
+void SetAdoptedPetWriter(AdoptedPetWriter writer) {
+    s_writer = std::move(writer);
+}
+
+void SaveAnAdoptedPet(const std::filesystem::path& file, LoadInfo& info, KiboInfo& record,
+                      vlbool refresh) {
+    if (!s_writer) {
+        XTrace("no adopted-pet writer: %s is not written", file.c_str());
+        return;
+    }
+    s_writer(file, info, record, refresh);
+}
+
+void SetAdoptedPetsWatcher(AdoptedPetsWatcher* watcher) {
+    s_watcher = watcher;
+}
+
+AdoptedPetsWatcher* GetAdoptedPetsWatcher() {
+    return s_watcher;
+}
+
+AdoptedPetsWatcherPause::AdoptedPetsWatcherPause() : itsWatcher(s_watcher) {
+    if (itsWatcher)
+        itsWatcher->ResetEnabledEvent();
+}
+
+AdoptedPetsWatcherPause::~AdoptedPetsWatcherPause() {
+    if (!itsWatcher)
+        return;
+    itsWatcher->SetSkipFlag();
+    itsWatcher->SetEnabledEvent();
+}
+
+void SetVisibleWindowsSource(VisibleWindowsSource source) {
+    s_visibleWindows = std::move(source);
+}
+
+void GetVisibleWindowsRect(XTRect<int>* out, void*) {
+    if (out)
+        *out = s_visibleWindows ? s_visibleWindows() : XTRect<int>();
+}

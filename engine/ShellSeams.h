@@ -1,0 +1,63 @@
+#pragma once
+// What the pet needs of the shell that only the shell can do, as seams the shell fills
+// when it starts: writing one adopted pet's file, pausing the watcher of the adopted-pets
+// folder around such a write, and the area of the screen other programs' windows cover.
+// Until a seam is filled it does nothing (and says so in the trace), so the pet can be run
+// and tested without the shell.
+
+#include "engine/XStruct.h"
+
+#include <filesystem>
+#include <functional>
+
+struct LoadInfo;
+struct KiboInfo;
+
+// ---- the adopted-pet file writer -------------------------------------------------------
+
+// Writes one adopted pet's file from its catalogue entry and record; refresh asks the pet
+// on the stage to write its mind into the record first.
+using AdoptedPetWriter = std::function<void(const std::filesystem::path& file, LoadInfo& info,
+                                            KiboInfo& record, vlbool refresh)>;
+void SetAdoptedPetWriter(AdoptedPetWriter writer);
+void SaveAnAdoptedPet(const std::filesystem::path& file, LoadInfo& info, KiboInfo& record,
+                      vlbool refresh);
+
+// ---- the watcher of the adopted-pets folder --------------------------------------------
+
+class AdoptedPetsWatcher {
+public:
+    virtual ~AdoptedPetsWatcher() = default;
+    // While the event is reset the watcher holds back what it notices.
+    virtual void ResetEnabledEvent() = 0;
+    // The next change the watcher reports is the program's own and is not rescanned.
+    virtual void SetSkipFlag() = 0;
+    virtual void SetEnabledEvent() = 0;
+};
+
+// Not owned; null when there is none.
+void SetAdoptedPetsWatcher(AdoptedPetsWatcher* watcher);
+AdoptedPetsWatcher* GetAdoptedPetsWatcher();
+
+// Pauses the watcher for its lifetime, as every writer into the folder must: the event is
+// reset now; at the end the next change is marked as the program's own and the event set
+// again, also when the write throws, so the watcher never stays paused.
+class AdoptedPetsWatcherPause {
+public:
+    AdoptedPetsWatcherPause();
+    ~AdoptedPetsWatcherPause();
+    AdoptedPetsWatcherPause(const AdoptedPetsWatcherPause&) = delete;
+    AdoptedPetsWatcherPause& operator=(const AdoptedPetsWatcherPause&) = delete;
+
+private:
+    AdoptedPetsWatcher* itsWatcher;
+};
+
+// ---- other programs' windows -----------------------------------------------------------
+
+// The union of the other programs' visible, non-minimised top-level windows, clipped to the
+// screen, in stage coordinates; empty when there are none.
+using VisibleWindowsSource = std::function<XTRect<int>()>;
+void SetVisibleWindowsSource(VisibleWindowsSource source);
+// windows: the shell's own list to fill; the pet passes none.
+void GetVisibleWindowsRect(XTRect<int>* out, void* windows = nullptr);
