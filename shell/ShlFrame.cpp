@@ -5,6 +5,7 @@
 #include "engine/XDrawPort.h"
 #include "engine/XMessages.h"
 #include "engine/XTrace.h"
+#include "orbo/ToyMaker.h"
 #include "platform/Dialogs.h"
 #include "platform/Display.h"
 #include "platform/MainWindow.h"
@@ -120,6 +121,9 @@ void DoShlFrame(int reason) {
         shell.pendingShellAction = ShellAction::None;
         DoPendingShellAction(action);
     }
+    // Toys left out for a missing or damaged file are named outside the frame, where a
+    // box may run.
+    ShowToyWarnings();
 }
 
 void DoPendingShellAction(int action) {

@@ -7,6 +7,7 @@
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
 #include "engine/XTrace.h"
+#include "orbo/ToyMaker.h"
 #include "pet/PetTypes.h"
 #include "platform/MessageQueue.h"
 #include "platform/Trace.h"
@@ -50,6 +51,20 @@ public:
         return TestBreedSprite::Update(force);
     }
     ErrorType failWith = ErrNone;
+};
+
+// Makes a module's toy in its frame, as the shelf or a pet would.
+class ToyCreator : public WorldToy {
+public:
+    vlbool Update(vlbool force) override {
+        if (module) {
+            made = MakeModuleToy(module, 0, GetNewUniqueID(2000), nullptr, g_DesktopSprite);
+            module = nullptr;
+        }
+        return WorldToy::Update(force);
+    }
+    const char* module = nullptr;
+    OrboSprite* made = nullptr;
 };
 
 // A toy that asks the shell for an action in its frame.
@@ -256,6 +271,19 @@ TEST_F(FrameDriver, CarriesOutTheOneActionLeftAfterTheFrame) {
     second->action = 12;
     DoShlFrame(FrameReason::Tick);
     EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(FrameDriver, AToyLeftOutForItsArtIsNamedInAWarningAfterTheFrame) {
+    world.AddToyModules(KIBO_TEST_TOYS_DIR);
+    auto* creator = world.AddToy<ToyCreator>("creator", XTRect<int>(100, 100, 140, 140), {});
+    creator->module = "\\Resource\\Plunx\\Nostrip.toy";
+    DoShlFrame(FrameReason::Tick);
+    EXPECT_EQ(creator->made, nullptr);
+    ASSERT_EQ(world.dialogs.shown.size(), 1u);
+    EXPECT_EQ(world.dialogs.shown[0].caption, "Kibo II Warning");
+    EXPECT_EQ(GetPendingToyWarnings(), 0);
+    EXPECT_EQ(XApex::theirError, ErrNone);
+    EXPECT_TRUE(Posted().empty()); // the program goes on
 }
 
 TEST_F(FrameDriver, AMissingFrameDataFileRemovesOnlyThePetConcerned) {
