@@ -90,9 +90,11 @@ void BM_UncoveredFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UncoveredFrame)->Unit(benchmark::kMicrosecond);
 
+constexpr int kFramesTimed = 300;
+
 template <class Frame>
 double MicrosecondsPerFrame(Frame frame) {
-    constexpr int kFrames = 300;
+    constexpr int kFrames = kFramesTimed;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i)
         frame();
@@ -107,12 +109,19 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     Playpen& playpen = ThePlaypen();
+    // Every tick must have run a frame, or the figures time a tick that was held.
+    const int framesBefore = g_ShlGlobals->frameCount;
     const double still = MicrosecondsPerFrame([&] { playpen.StillFrame(); });
     const double uncovered = MicrosecondsPerFrame([&] { playpen.UncoveredFrame(); });
     std::printf("\nthe empty playpen, %d x %d: a still frame %.1f us = %.4f of the 30 ms tick; "
                 "a frame after uncovering %.0f us = %.3f of the tick\n",
                 kWidth, kHeight, still, still / kTickMicroseconds, uncovered,
                 uncovered / kTickMicroseconds);
+    const int frames = g_ShlGlobals->frameCount - framesBefore;
+    if (frames != 2 * kFramesTimed) {
+        std::fprintf(stderr, "bench_frame: %d of %d ticks ran a frame\n", frames, 2 * kFramesTimed);
+        return 1;
+    }
     benchmark::Shutdown();
     return 0;
 }
