@@ -80,6 +80,31 @@ click() {
     xdotool mousemove --window "$window" "$x" "$y" click "$button"
 }
 
+# Moves the pointer to a point of a window; press and release work the left button there.
+pointer_to() {
+    xdotool mousemove --window "$1" "$2" "$3"
+}
+press() {
+    xdotool mousedown 1
+}
+release() {
+    xdotool mouseup 1
+}
+
+# Presses at the first point of a window and moves in steps (about a frame each) to the
+# second, keeping the button down: what follows decides between a drop and a throw.
+drag() {
+    local window=$1 x1=$2 y1=$3 x2=$4 y2=$5 steps=${6:-10} i
+    pointer_to "$window" "$x1" "$y1"
+    sleep 0.1
+    press
+    sleep 0.1
+    for i in $(seq 1 "$steps"); do
+        pointer_to "$window" $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
+        sleep 0.05
+    done
+}
+
 # Types text into the focused window; type_keys presses named keys ("ctrl+a", "Return").
 type_text() {
     xdotool type --delay 30 "$1"
