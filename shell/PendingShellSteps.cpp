@@ -104,9 +104,6 @@ void PendingCreateFolderWatchers() {
 void PendingStopFolderWatchers() {
     PendingShellStep("DirSpyTask::m_AllThreadsShouldDie");
 }
-void PendingPauseAdoptedPetsWatcher() {
-    PendingShellStep("pausing the adopted-pets watcher");
-}
 void PendingDestroyFolderWatchers() {
     PendingShellStep("destroying the folder watchers");
 }

@@ -45,7 +45,6 @@ void PendingShowStartupScreens(const char* sequence);
 // ---- folder watchers ----------------------------------------------------------------------
 void PendingCreateFolderWatchers();
 void PendingStopFolderWatchers();
-void PendingPauseAdoptedPetsWatcher();
 void PendingDestroyFolderWatchers();
 
 // ---- adopted-pet files and records, import ------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
+#include "engine/ShellSeams.h"
 #include "engine/XApex.h"
 #include "engine/XDownload.h"
 #include "engine/XMessages.h"
@@ -115,7 +116,9 @@ void ShutDownShell(ShellRunParts& parts) {
     PendingCloseSplashScreen();
 
     if (!StartedAsSaver() && g_ShellRun.startUpStage == StartUpStage::LoopReached) {
-        PendingPauseAdoptedPetsWatcher();
+        // The pets' files are the program's own writes: the watcher must not rescan them.
+        if (AdoptedPetsWatcher* watcher = GetAdoptedPetsWatcher())
+            watcher->ResetEnabledEvent();
         SaveShellSettings();
         PendingSaveAdoptedPets();
         MarkPetsSaved();

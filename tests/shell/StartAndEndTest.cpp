@@ -4,6 +4,7 @@
 #include "engine/CDataFile.h"
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
+#include "engine/ShellSeams.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/FakeMainWindow.h"
@@ -120,6 +121,14 @@ Saved WhatWasSaved() {
             g_DataFile.GetInstDataSize("Playpen Rect") >= 0};
 }
 
+// The adopted-pets folder's watcher, as its part will fill the seam.
+struct Watcher : AdoptedPetsWatcher {
+    void ResetEnabledEvent() override { paused = true; }
+    void SetSkipFlag() override {}
+    void SetEnabledEvent() override { paused = false; }
+    bool paused = false;
+};
+
 } // namespace
 
 TEST(ShutDown, SavesWhatTheStartGotAsFarAsLoading) {
@@ -157,7 +166,12 @@ TEST(ShutDown, SavesWhatTheStartGotAsFarAsLoading) {
             clock, platform::MainWindowRequest{"Kibo II", {10, 20, 634, 460}, false});
         g_ShlGlobals->mainWindow = g_ShlGlobals->currentWindow = parts.window.get();
         g_ShlGlobals->playpenRect = XTRect<int>(10, 20, 634, 460);
+        Watcher watcher;
+        SetAdoptedPetsWatcher(&watcher);
         ShutDownShell(parts);
+        SetAdoptedPetsWatcher(nullptr);
+        // The pets are written only once the loop was reached, with the watcher paused.
+        EXPECT_EQ(watcher.paused, c.saved.shell) << c.what;
         EXPECT_EQ(g_ShlGlobals, nullptr) << c.what;
         EXPECT_EQ(parts.window, nullptr) << c.what;
         EXPECT_EQ(WhatWasSaved(), c.saved) << c.what;
