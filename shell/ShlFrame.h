@@ -3,6 +3,8 @@
 // works out the stage rectangle, has the application module run the frame and then carries
 // out at most one shell action that a sprite asked for during it.
 
+#include "engine/CShlGlobals.h"
+
 #include <cstdint>
 
 constexpr uint32_t kFrameTimer = 1003;
@@ -33,9 +35,9 @@ constexpr int ToyBoxWebLink = 9;
 constexpr int AdoptCertificate = 10;
 constexpr int AdoptionKit = 16;
 constexpr int Camera = 17;
-constexpr int DeferredError = 20;
+constexpr int DeferredError = ShellAction::DeferredError;
 constexpr int RequestedPopupMenu = 21;
-constexpr int DeferredWarning = 22;
+constexpr int DeferredWarning = ShellAction::DeferredWarning;
 } // namespace ShellActionNumber
 
 constexpr uint32_t kCreateAdoptionKitCommand = 20002;
