@@ -25,8 +25,14 @@ DesktopSprite::~DesktopSprite() {
 }
 
 void DesktopSprite::AddSprite(OrboSprite* sprite, OrboSprite*) {
-    if (sprite)
+    if (!sprite)
+        return;
+    sprite->SetGrabNull();
+    if (sprite->GetParent() != this)
         sprite->SetParent(this);
+    sprite->SetVisible(true);
+    sprite->SetShouldIZOrderNow(true);
+    sprite->AddExtras();
 }
 
 LimboSprite::LimboSprite() {
@@ -45,6 +51,19 @@ ShelfSprite::ShelfSprite() {
 
 ShelfSprite::~ShelfSprite() {
     Forget(g_ShelfSprite, this);
+}
+
+void ShelfSprite::AddSprite(OrboSprite* sprite, OrboSprite*) {
+    if (!sprite)
+        return;
+    sprite->SetParent(this);
+    sprite->AddExtras();
+    UpdateRects(true);
+}
+
+void ShelfSprite::UpdateRects(vlbool redrawSpots) {
+    if (redrawSpots)
+        ++itsSpotRedraws;
 }
 
 AdoptSprite::AdoptSprite() {

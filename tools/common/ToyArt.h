@@ -1,5 +1,5 @@
 #pragma once
-// Filmstrips for the simple toy kinds, drawn with the program's own shapes in the program
+// Filmstrips for the toy kinds, drawn with the program's own shapes in the program
 // palette: every frame group each kind plays (resting, taken out, grabbed, dropped, used,
 // the roll of a ball in eight directions and speeds, the four shelf frames), laid out in the
 // 200 x 180 placement whose point (100, 90) is where a toy is held. The test toy modules,
@@ -13,9 +13,25 @@
 
 namespace toyart {
 
-enum class Kind { Ball, Brush, Chew, Pillow, Post, Food, Crumb };
+enum class Kind {
+    Ball,
+    Brush,
+    Chew,
+    Pillow,
+    Post,
+    Food,
+    Crumb,
+    Dish,     // a food dish of five eaten stages
+    Water,    // a water bowl, never emptied
+    Plant,    // a potted plant of five eaten stages
+    TreatBox, // a tin with a biscuit on top
+    Treat,
+    Basket,          // every group followed by its front
+    FrontlessBasket, // the same without the fronts
+};
 
-// "ball", "brush", "chew", "pillow", "post", "food" or "crumb".
+// "ball", "brush", "chew", "pillow", "post", "food", "crumb", "dish", "water", "plant",
+// "treatbox", "treat", "basket" or "frontless-basket".
 std::optional<Kind> KindNamed(std::string_view name);
 
 // Writes the header and the pixel file of kind's filmstrip; format is the header's format

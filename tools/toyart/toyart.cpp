@@ -1,9 +1,10 @@
-// toyart: draws the filmstrip of a simple toy kind into a module's resource folder, as
+// toyart: draws the filmstrip of a toy kind into a module's resource folder, as
 // FLH/<NAME>.FLH and FLM/<NAME>.FLM. The build makes the test toy modules' art with it.
 //
 //   toyart KIND FOLDER NAME [--format N]
 //
-// KIND is ball, brush, chew, pillow, post, food or crumb; --format writes another format
+// KIND is ball, brush, chew, pillow, post, food, crumb, dish, water, plant, treatbox, treat,
+// basket or frontless-basket; --format writes another format
 // number into the header (for a filmstrip of the wrong version).
 
 #include "tools/common/ToyArt.h"
@@ -15,8 +16,9 @@
 
 int main(int argc, char** argv) {
     if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--format") == 0)) {
-        std::fprintf(stderr, "usage: toyart ball|brush|chew|pillow|post|food|crumb FOLDER NAME "
-                             "[--format N]\n");
+        std::fprintf(stderr, "usage: toyart KIND FOLDER NAME [--format N]\n"
+                             "KIND: ball brush chew pillow post food crumb dish water plant "
+                             "treatbox treat basket frontless-basket\n");
         return 2;
     }
     const auto kind = toyart::KindNamed(argv[1]);

@@ -1,7 +1,9 @@
 #include "tools/toyview/ToyPlaypen.h"
 
 #include "engine/CShlGlobals.h"
+#include "engine/XStage.h"
 #include "engine/Xflmstrp.h"
+#include "playpen/Sprite_Bowl.h"
 #include "tools/petworld/StillPet.h"
 
 #include <algorithm>
@@ -72,7 +74,7 @@ bool ToyPlaypen::SetUp() {
             std::printf("toyview: %s (kind %d) from %s at %d %d\n", toy->GetSName(),
                         toy->GetAdjValue(kAdjKind), toys[i].modulePath, x, y);
             std::fflush(stdout);
-            itsToys.emplace_back(toy, std::string());
+            itsToys.push_back({toy, std::string(), toy->GetAddSize()});
             ++made;
         }
     }
@@ -93,18 +95,45 @@ void ToyPlaypen::Frame(const MouseFrame& mouse) {
         ReportGroups();
 }
 
-void ToyPlaypen::ReportGroups() {
-    for (auto& [toy, last] : itsToys) {
-        Filmstrip* strip = toy ? toy->GetFilmstrip() : nullptr;
-        if (!strip)
+bool ToyPlaypen::BiteBowlAt(XTPoint<int> at) {
+    XStage* stage = XStage::theirStage;
+    for (int i = stage ? stage->GetSpriteNum() - 1 : -1; i >= 0; --i) {
+        auto* bowl = dynamic_cast<Sprite_Bowl*>(stage->GetSpriteList()[i]);
+        if (!bowl || !bowl->GetVisible() || !stagerect::Contains(bowl->GetDrawRect(), at))
             continue;
-        char group[Filmstrip::kGroupNameSize] = {};
-        strip->GetCurrentGroup(group);
-        if (last != group) {
-            last = group;
-            std::printf("f%d %s %s\n", itsWorld->Frame(), toy->GetSName(), group);
-            std::fflush(stdout);
+        const bool emptied = bowl->Eat();
+        std::printf("f%d %s bitten: size %d stage %d%s\n", itsWorld->Frame(), bowl->GetSName(),
+                    bowl->GetSize(), bowl->GetStage(), emptied ? " empty" : "");
+        std::fflush(stdout);
+        return true;
+    }
+    return false;
+}
+
+void ToyPlaypen::ReportGroups() {
+    // What the hand holds: a toy, or something a toy made (a treat out of its box).
+    if (OrboSprite* held = OrboSprite::GetGrabbingSprite(); held != itsHeld.Get()) {
+        itsHeld = held;
+        std::printf("f%d holding %s\n", itsWorld->Frame(), held ? held->GetSName() : "nothing");
+    }
+    for (Shown& shown : itsToys) {
+        OrboSprite* toy = shown.toy;
+        if (!toy)
+            continue;
+        if (Filmstrip* strip = toy->GetFilmstrip()) {
+            char group[Filmstrip::kGroupNameSize] = {};
+            strip->GetCurrentGroup(group);
+            if (shown.group != group) {
+                shown.group = group;
+                std::printf("f%d %s %s\n", itsWorld->Frame(), toy->GetSName(), group);
+            }
         }
+        // A basket or a treat box: what it holds.
+        if (toy->GetAddSize() != shown.held) {
+            shown.held = toy->GetAddSize();
+            std::printf("f%d %s holds %d\n", itsWorld->Frame(), toy->GetSName(), shown.held);
+        }
+        std::fflush(stdout);
     }
 }
 

@@ -4,7 +4,9 @@
 //   toyview (--module PATH ... | --all) [--pet dog|cat] [--size W H] [--seconds N]
 //           [--groups] [--root FOLDER] [--script FILE --sheet OUT.bmp]
 //
-// --groups prints each toy's frame group as it changes ("f12 Bouncer Ball UsedE").
+// --groups prints each toy's frame group as it changes ("f12 Bouncer Ball UsedE"). In the
+// window, E makes the bowl under the pointer take a bite ("f40 Kibble Dish bitten: size 97
+// stage 0"), so that its stages can be seen.
 
 #include "engine/CShlGlobals.h"
 #include "engine/XCursor.h"
@@ -12,6 +14,7 @@
 #include "engine/XMessages.h"
 #include "platform/Cursor.h"
 #include "platform/Display.h"
+#include "platform/Keyboard.h"
 #include "platform/SdlPresenter.h"
 #include "tools/toyview/ToyPlaypen.h"
 #include "tools/toyview/ToyScript.h"
@@ -57,6 +60,7 @@ int RunWindow(ToyPlaypenOptions options, int seconds) {
             using Clock = std::chrono::steady_clock;
             const auto end = Clock::now() + std::chrono::seconds(seconds);
             auto next = Clock::now();
+            bool biteHeld = false;
             while (seconds <= 0 || Clock::now() < end) {
                 if (!presenter->WaitEvents(next))
                     break;
@@ -71,6 +75,11 @@ int RunWindow(ToyPlaypenOptions options, int seconds) {
                     XTPoint<int>(layout.PictureX(pointer.x), layout.PictureY(pointer.y));
                 mouse.left = pointer.left;
                 mouse.right = pointer.right;
+                // E bites the bowl under the pointer, once a press.
+                const bool bite = platform::TheKeyboard().IsKeyDown('E');
+                if (bite && !biteHeld)
+                    playpen.BiteBowlAt(mouse.position);
+                biteHeld = bite;
                 XDrawPort::OpenScreenDrawPort();
                 playpen.Frame(mouse);
                 XDrawPort::CloseScreenDrawPort();

@@ -1,8 +1,9 @@
 #pragma once
 // What every test toy module's class does in InitToy, as a toy module's set-up does it: the
-// module's string 1000 as its name, a visible, grabbable toy of type 3 under parent, its
-// friction, its filmstrip "\Art\Sprites\Plunx\<KIND_VARIANT>\<KIND_VARIANT>.flm" on its
-// resting frame, its kind and adjectives, and its event banners.
+// module's string 1000 (or a companion's own name) as its name, a visible, grabbable toy of
+// type 3 under parent, its friction, its filmstrip
+// "\Art\Sprites\Plunx\<KIND_VARIANT>\<KIND_VARIANT>.flm" on its resting frame, its kind and
+// adjectives, and its event banners.
 
 #include "engine/XSprite.h"
 #include "engine/Xflmstrp.h"
@@ -18,6 +19,7 @@ struct TestToyData {
     int kind;                // adjective 1
     double friction;
     std::vector<std::pair<int, int>> adjectives;
+    const char* fixedName = nullptr; // a companion's own name, in place of the module's
 };
 
 template <class Kind>
@@ -27,7 +29,9 @@ public:
 
     void InitToy(int16_t uniqueID, const char*, XSprite* parent) override {
         const HINSTANCE* modules = this->GetInstanceList();
-        const std::string name = GetModuleString(modules ? modules[0] : nullptr, 1000);
+        const std::string name = itsData.fixedName
+                                     ? std::string(itsData.fixedName)
+                                     : GetModuleString(modules ? modules[0] : nullptr, 1000);
         this->InitOrboSprite(uniqueID, name.c_str(), parent, kTypeToy);
         this->SetVisible(true);
         this->SetGrabable(true);

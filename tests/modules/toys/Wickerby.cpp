@@ -1,0 +1,33 @@
+// A wicker basket for the tests and toyview; every group of its filmstrip is followed by its
+// front.
+#include "playpen/Sprite_Bask.h"
+#include "tests/modules/toys/TestToy.h"
+
+namespace {
+
+class Sprite_Bask_T1 : public TestToy<Sprite_Bask> {
+public:
+    Sprite_Bask_T1()
+        : TestToy({"Bask_T1",
+                   "Bask_T1",
+                   1,
+                   0.7,
+                   {{6, 100}, {7, 40}, {4, 9}, {5, 4}, {16, 20}, {22, 20}, {27, 40}}}) {}
+    void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
+        TestToy::InitToy(uniqueID, name, parent);
+        MakeRoom();
+    }
+};
+
+XDownload* MakeObject(int index) {
+    return index == 0 ? new Sprite_Bask_T1 : nullptr;
+}
+
+} // namespace
+
+const ModuleDescriptor kModule = {
+    LoadInfoFlag::InToyBox,
+    {"Sprite_Bask_T1", "NULL_OBJECT", "NULL_OBJECT", "NULL_OBJECT", "NULL_OBJECT"},
+    MakeObject,
+    nullptr,
+};
