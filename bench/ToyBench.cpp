@@ -115,6 +115,9 @@ DraggedBasket MakeBasketWorld() {
     dragged.grip = XTPoint<int>(r.Center().x, r.top + 20);
     world.SetMouse({dragged.grip, true});
     world.Step(2); // gripped and drawn once
+    if (OrboSprite::GetGrabbingSprite() != basket || basket->GetAddSize() != kInBasket)
+        std::fprintf(stderr, "bench_toys: the hand does not hold the basket of %d toys\n",
+                     kInBasket);
     return dragged;
 }
 

@@ -153,12 +153,7 @@ void Sprite_Bask::RemSprite(OrboSprite* sprite, OrboSprite* to) {
     OrboSprite** found = std::find(first, last, sprite);
     if (found == last)
         return;
-    sprite->SetShuffleSpriteNull();
-    OrboSprite* desktop = GetPenSprite(PenRole::Desktop);
-    if (to && desktop)
-        desktop->AddSprite(sprite, to);
-    else
-        sprite->SetParent(desktop);
+    LeaveForPlaypen(sprite, to);
     std::move(found + 1, last, found);
     itsAddList[static_cast<size_t>(--itsAddSize)] = nullptr;
     Invalidate(nullptr, true);

@@ -185,12 +185,7 @@ void Sprite_TBox::AddSprite(OrboSprite* sprite, OrboSprite*) {
 void Sprite_TBox::RemSprite(OrboSprite* sprite, OrboSprite* to) {
     if (!sprite || sprite != GetTop())
         return;
-    sprite->SetShuffleSpriteNull();
-    OrboSprite* desktop = GetPenSprite(PenRole::Desktop);
-    if (to && desktop)
-        desktop->AddSprite(sprite, to);
-    else
-        sprite->SetParent(desktop);
+    LeaveForPlaypen(sprite, to);
     itsAddList[static_cast<size_t>(--itsAddSize)] = nullptr;
     if (OrboSprite* top = GetTop()) {
         top->SetGrabable(true);

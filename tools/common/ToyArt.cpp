@@ -230,12 +230,13 @@ Painter DishPicture(int level, int fill, bool frontOnly) {
             if (level < 5)
                 Disc(port, inset, 2 + level, w - inset, rim - 2, fill, fill + 4);
         }
-        // The front wall and foot.
-        port.XFillRect(XTRect<int>(2, rim / 2 + 1, w - 2, h - 3), kBlue + 2);
-        port.XFrameRect(XTRect<int>(2, rim / 2 + 1, w - 2, h - 3), kOutline);
+        // The front wall and foot, below the opening.
+        const int wall = rim - 4;
+        port.XFillRect(XTRect<int>(2, wall, w - 2, h - 3), kBlue + 2);
+        port.XFrameRect(XTRect<int>(2, wall, w - 2, h - 3), kOutline);
         port.XFillRect(XTRect<int>(w / 4, h - 3, w - w / 4, h), kBlue + 6);
         if (frontOnly)
-            port.XLineTo(XTPoint<int>(2, rim / 2 + 1), XTPoint<int>(w - 3, rim / 2 + 1), kShine);
+            port.XLineTo(XTPoint<int>(3, wall + 1), XTPoint<int>(w - 4, wall + 1), kShine);
     };
 }
 
@@ -282,7 +283,7 @@ std::vector<Frame> Bowl(int stages, int width, int height,
 
 std::vector<Frame> Dish() {
     return Bowl(
-        5, 64, 30, [](int level) { return DishPicture(level, kTan + 2, false); },
+        5, 64, 30, [](int level) { return DishPicture(level, kBrown + 3, false); },
         DishPicture(0, 0, true));
 }
 
@@ -346,11 +347,13 @@ Painter BasketPicture(bool front) {
             // The handle takes the upper half; the inside is dark.
             Disc(port, 8, 0, w - 8, body * 2, kBrown + 4, kOutline);
             Disc(port, 14, 6, w - 14, body * 2 - 6, XDrawPort::kTransparentIndex, kOutline);
+            // The far wall behind the contents, then the dark opening.
+            port.XFillRect(XTRect<int>(2, body + 12, w - 2, h - 6), kDarkBrown + 4);
             Disc(port, 0, body, w, body + 24, kDarkBrown + 6, kOutline);
             return;
         }
         // The front wall, from the rim's near edge down, woven, with a rolled lip on top.
-        const int top = body + 20;
+        const int top = body + 26;
         port.XFillRect(XTRect<int>(2, top, w - 2, h - 6), kBeige + 3);
         Disc(port, 2, h - 14, w - 2, h, kBeige + 3, kOutline);
         for (int y = top + 6; y < h - 6; y += 5)

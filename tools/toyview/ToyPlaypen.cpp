@@ -74,7 +74,7 @@ bool ToyPlaypen::SetUp() {
             std::printf("toyview: %s (kind %d) from %s at %d %d\n", toy->GetSName(),
                         toy->GetAdjValue(kAdjKind), toys[i].modulePath, x, y);
             std::fflush(stdout);
-            itsToys.push_back({toy, std::string(), toy->GetAddSize()});
+            itsToys.push_back({toy, std::string(), 0});
             ++made;
         }
     }

@@ -1,21 +1,11 @@
 // A basket whose filmstrip lacks the fronts that follow each group, for the tests of bad art.
-#include "playpen/Sprite_Bask.h"
-#include "tests/modules/toys/TestToy.h"
+#include "tests/modules/toys/TestBasket.h"
 
 namespace {
 
-class Sprite_Bask_T2 : public TestToy<Sprite_Bask> {
+class Sprite_Bask_T2 : public TestBasket {
 public:
-    Sprite_Bask_T2()
-        : TestToy({"Bask_T2",
-                   "Bask_T2",
-                   1,
-                   0.7,
-                   {{6, 100}, {7, 40}, {4, 9}, {5, 4}, {16, 20}, {22, 20}, {27, 40}}}) {}
-    void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
-        TestToy::InitToy(uniqueID, name, parent);
-        MakeRoom();
-    }
+    Sprite_Bask_T2() : TestBasket("Bask_T2") {}
 };
 
 XDownload* MakeObject(int index) {

@@ -1,22 +1,12 @@
 // A wicker basket for the tests and toyview; every group of its filmstrip is followed by its
 // front.
-#include "playpen/Sprite_Bask.h"
-#include "tests/modules/toys/TestToy.h"
+#include "tests/modules/toys/TestBasket.h"
 
 namespace {
 
-class Sprite_Bask_T1 : public TestToy<Sprite_Bask> {
+class Sprite_Bask_T1 : public TestBasket {
 public:
-    Sprite_Bask_T1()
-        : TestToy({"Bask_T1",
-                   "Bask_T1",
-                   1,
-                   0.7,
-                   {{6, 100}, {7, 40}, {4, 9}, {5, 4}, {16, 20}, {22, 20}, {27, 40}}}) {}
-    void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
-        TestToy::InitToy(uniqueID, name, parent);
-        MakeRoom();
-    }
+    Sprite_Bask_T1() : TestBasket("Bask_T1") {}
 };
 
 XDownload* MakeObject(int index) {
