@@ -4,9 +4,9 @@
 #include "engine/XflmFormat.h"
 #include "engine/Xflmstrp.h"
 #include "orbo/ToyMaker.h"
-#include "playpen/PenSprites.h"
 
 #include <algorithm>
+#include <vector>
 
 Sprite_Bask::Sprite_Bask() {
     itsShelvable = true;

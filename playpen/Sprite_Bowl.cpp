@@ -2,7 +2,6 @@
 
 #include "engine/XDrawPort.h"
 #include "engine/Xflmstrp.h"
-#include "playpen/PenSprites.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "playpen/Sprite_TBox.h"
 
 #include "orbo/ToyMaker.h"
-#include "playpen/PenSprites.h"
 
 #include <algorithm>
 
