@@ -8,6 +8,7 @@
 #include "platform/Trace.h"
 #include "tools/scriptasm/ActionTableLint.h"
 #include "tools/scriptasm/ScriptLint.h"
+#include "tools/scriptasm/ScriptLintSolo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,11 +27,16 @@ const char* const kUsage =
     "                                            print the source (frames named by the\n"
     "                                            source's frame labels)\n"
     "       scriptasm lint IN.scp [--master MASTER.scp] [--cues FILE]\n"
-    "                             [--table SPECIES.uat --uses FILE --species cat|dog]\n"
+    "                     [--table SPECIES.uat --uses FILE --species cat|dog]\n"
+    "                     [--needs FILE --frames SET.bhd]\n"
     "                                            check ids, neutrals, scripts, transition\n"
     "                                            chains and cues; with --master IN.scp is a\n"
     "                                            breed's child or a downloaded file; with\n"
-    "                                            --table also the species' action table\n"
+    "                                            --table also the species' action table;\n"
+    "                                            with --needs the solo actions of the landed\n"
+    "                                            families against what they ask (the\n"
+    "                                            file make_needs.py writes), the poses\n"
+    "                                            read from the frame set\n"
     "\n"
     "A cue file holds lines \"<action> <cue>\": every script of the action must raise the\n"
     "cue (by cueCode1, or through an action it plays). A uses file holds, for each\n"
@@ -82,7 +88,8 @@ struct TableOptions {
 };
 
 int Lint(const std::string& in, const std::optional<std::string>& master,
-         const std::optional<std::string>& cues, const std::optional<TableOptions>& table) {
+         const std::optional<std::string>& cues, const std::optional<TableOptions>& table,
+         const std::optional<std::string>& solo, const std::optional<std::string>& frames) {
     ScriptFileImage file = ReadScripts(in);
     std::optional<ScriptFileImage> main;
     if (master)
@@ -97,6 +104,14 @@ int Lint(const std::string& in, const std::optional<std::string>& master,
             table->species);
         report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
         report.warnings.insert(report.warnings.end(), more.warnings.begin(), more.warnings.end());
+    }
+    if (solo) {
+        if (!frames)
+            throw std::runtime_error("--needs needs --frames");
+        const FrameSetImage set = scriptasm::ReadFrameSet(*frames);
+        scriptasm::LintReport more = scriptasm::LintSolo(
+            file, scriptasm::ParseNeeds(ReadText(*solo)), scriptasm::FactsOf(set));
+        report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
     }
     for (const std::string& warning : report.warnings)
         std::printf("%s: warning: %s\n", in.c_str(), warning.c_str());
@@ -137,7 +152,8 @@ int main(int argc, char** argv) {
         if (args.size() >= 2 && args[0] == "disasm" && optionsValid(2, {"--labels"}))
             return Disassemble(args[1], option(2, "--labels"));
         if (args.size() >= 2 && args[0] == "lint" &&
-            optionsValid(2, {"--master", "--cues", "--table", "--uses", "--species"})) {
+            optionsValid(2, {"--master", "--cues", "--table", "--uses", "--species", "--needs",
+                             "--frames"})) {
             const auto table = option(2, "--table");
             const auto uses = option(2, "--uses");
             const auto species = option(2, "--species");
@@ -152,7 +168,8 @@ int main(int argc, char** argv) {
                                             *species == "cat" ? scriptasm::Species::cat
                                                               : scriptasm::Species::dog};
             }
-            return Lint(args[1], option(2, "--master"), option(2, "--cues"), tableOptions);
+            return Lint(args[1], option(2, "--master"), option(2, "--cues"), tableOptions,
+                        option(2, "--needs"), option(2, "--frames"));
         }
     } catch (ErrorType error) {
         std::fprintf(stderr, "scriptasm: error %d: %s\n", static_cast<int>(error),

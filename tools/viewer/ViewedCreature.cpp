@@ -102,6 +102,8 @@ void ViewedCreature::Queue(int32_t action) {
 ViewedCreature::Frame ViewedCreature::Advance() {
     Frame frame;
     const int result = itsSprite.PopScript();
+    // As the stage does after drawing: the pose steps on for the coming frame.
+    itsSprite.Validate();
     frame.shown = itsSprite.GetNextBallState().frame;
     frame.action = itsSprite.GetCurAction();
     frame.neutral = itsSprite.GetLastPushedNeutralPos();

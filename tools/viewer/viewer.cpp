@@ -1,11 +1,12 @@
 // Shows a species' creature playing its actions through the script interpreter, as a pet
 // plays them: in a window on the stage, with keys to choose actions, turn, size, grow and
-// paint it, pause and step; or headless, one action with its transitions drawn frame by
-// frame into a contact sheet.
+// paint it, pause and step; or headless, actions with their transitions drawn frame by
+// frame into a contact sheet, a row (or more) an action.
 //
 //   viewer --species dog|cat [--root FOLDER] [--scripts FOLDER] [--seed N] [--growth P]
 //          [--rotation R] [--seconds N] [--play N]
-//   viewer --species dog|cat --action N --sheet OUT.bmp [--frames N] [--from ACTION]
+//   viewer --species dog|cat --action N[,N...] --sheet OUT.bmp [--frames N] [--every N]
+//          [--from ACTION]
 //          [--growth P] [--rotation R] [--scale PERCENT] [--columns N]
 
 #include "engine/XApex.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -27,10 +29,11 @@ namespace {
 
 const char kUsage[] =
     "usage: viewer --species dog|cat [options]\n"
-    "  --action N        with --sheet: the action to draw\n"
+    "  --action N,...    with --sheet: the actions to draw, each from a new row\n"
     "  --play N          in the window: the action to play first\n"
-    "  --sheet OUT.bmp   draw the action frame by frame into a contact sheet, no window\n"
-    "  --frames N        at most N frames of the action (default 120)\n"
+    "  --sheet OUT.bmp   draw the actions frame by frame into a contact sheet, no window\n"
+    "  --frames N        at most N frames of each action (default 120)\n"
+    "  --every N         draw every N-th frame and the last (default 1)\n"
     "  --from ACTION     the action played before it (default: the species' stand)\n"
     "  --columns N       cells per row of the sheet (default 8)\n"
     "  --growth P        0 (young) to 100 (adult, the default)\n"
@@ -43,10 +46,11 @@ const char kUsage[] =
 
 struct Options {
     std::string species;
-    std::optional<int> action;
+    std::vector<int32_t> actions;
     std::optional<int> play;
     std::optional<fs::path> sheet;
     int frames = 120;
+    int every = 1;
     std::optional<int> from;
     int columns = 8;
     int growth = 100;
@@ -88,10 +92,19 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.root = value;
         } else if (arg == "--scripts") {
             o.scripts = value;
+        } else if (arg == "--action") {
+            std::string list = value;
+            for (size_t at = 0; at <= list.size();) {
+                const size_t comma = std::min(list.find(',', at), list.size());
+                if (!Number(list.substr(at, comma - at).c_str(), n))
+                    return false;
+                o.actions.push_back(n);
+                at = comma + 1;
+            }
         } else if (!Number(value, n)) {
             return false;
-        } else if (arg == "--action") {
-            o.action = n;
+        } else if (arg == "--every" && n > 0) {
+            o.every = n;
         } else if (arg == "--play") {
             o.play = n;
         } else if (arg == "--frames" && n > 0) {
@@ -114,8 +127,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    // A sheet draws one action; an action alone has nowhere to go.
-    return !o.species.empty() && o.sheet.has_value() == o.action.has_value() &&
+    // A sheet draws actions; actions alone have nowhere to go.
+    return !o.species.empty() && o.sheet.has_value() == !o.actions.empty() &&
            !(o.sheet && o.play);
 }
 
@@ -126,7 +139,8 @@ int Run(const Options& o, ToolSession& session) {
     creature.SetScale(o.scale, true);
     if (o.sheet) {
         SheetRequest request;
-        request.action = *o.action;
+        request.actions = o.actions;
+        request.every = o.every;
         request.from = o.from;
         request.frames = o.frames;
         request.columns = o.columns;
