@@ -128,8 +128,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         }
     }
     // A sheet draws actions; actions alone have nowhere to go.
-    return !o.species.empty() && o.sheet.has_value() == !o.actions.empty() &&
-           !(o.sheet && o.play);
+    return !o.species.empty() && o.sheet.has_value() == !o.actions.empty() && !(o.sheet && o.play);
 }
 
 int Run(const Options& o, ToolSession& session) {
