@@ -794,6 +794,22 @@ public:
     // fails the plan.
     void FinishPlanStep(PetPlanType* plan, PetPlanName type);
 
+    // ---- breed template --------------------------------------------------------------------
+    // The highest draw of rand2(1, 16) that gives each relationship: neutral, buddy, enemy;
+    // above it terrified.
+    struct RelationshipBands {
+        int neutral, buddy, enemy;
+    };
+    // A breed's bands for meeting a pet of its own species, a cat meeting a dog and a dog
+    // meeting a cat.
+    struct FreshPetBands {
+        RelationshipBands sameSpecies, catMeetsDog, dogMeetsCat;
+    };
+    static constexpr FreshPetBands kPetClassFreshPetBands = {{6, 11, 15}, {2, 4, 14}, {6, 8, 15}};
+    // The first relationship towards another pet: the other's own towards this pet when it
+    // has one other than terrified, else a draw mapped by the bands.
+    RelationshipName DrawFreshPetAttitude(OrboSprite* pet, const FreshPetBands& bands);
+
     // ---- goals, emotions and attitudes ----------------------------------------------------
     // A goal's or plan's number written as text, into one buffer each.
     static const char* GetGoalStringName(int goal);

@@ -32,6 +32,7 @@ void DesktopSprite::AddSprite(OrboSprite* sprite, OrboSprite*) {
         sprite->SetParent(this);
     sprite->SetVisible(true);
     sprite->SetShouldIZOrderNow(true);
+    // Companions (a wand's pom-pom) come along.
     sprite->AddExtras();
 }
 

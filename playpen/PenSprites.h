@@ -42,8 +42,8 @@ public:
     DesktopSprite();
     ~DesktopSprite() override;
 
-    // Takes an object into the playpen (a prop, a toy out of a container): the desktop becomes
-    // its parent, it shows and is sorted anew, and it brings its companions along.
+    // Takes an object into the playpen (a prop, a toy out of a container or a hole): the desktop
+    // becomes its parent, it shows and is sorted anew, and it brings its companions along.
     void AddSprite(OrboSprite* sprite, OrboSprite* helper) override;
 };
 

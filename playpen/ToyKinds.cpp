@@ -1,13 +1,5 @@
 #include "playpen/ToyKinds.h"
 
-Sprite_Danc::Sprite_Danc() {
-    itsShelvable = true;
-    itsBasketable = true;
-    itsBuryable = true;
-    itsSavedWithHolder = true;
-    SetGrabCursorType(5);
-}
-
 Sprite_PCan::Sprite_PCan() {
     itsShelvable = true;
     itsBasketable = true;

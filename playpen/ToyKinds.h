@@ -1,30 +1,19 @@
 #pragma once
-// The program's toy kinds. Those with files of their own are complete; the wand, the paint pot
-// and the paint brush below keep only what the pets use of them so far (their settable values)
-// besides the capability flags every kind's constructor sets.
+// The program's toy kinds. Those with files of their own are complete; the paint pot and the
+// paint brush below keep only what the pets use of them so far (their settable values) besides
+// the capability flags every kind's constructor sets.
 
 #include "playpen/Sprite_Ball.h"
 #include "playpen/Sprite_Bask.h"
 #include "playpen/Sprite_Bowl.h"
 #include "playpen/Sprite_Brus.h"
 #include "playpen/Sprite_Chew.h"
+#include "playpen/Sprite_Danc.h"
 #include "playpen/Sprite_Food.h"
 #include "playpen/Sprite_Pill.h"
 #include "playpen/Sprite_Post.h"
 #include "playpen/Sprite_TBox.h"
 #include "playpen/ToySprite.h"
-
-class Sprite_PPom;
-
-class Sprite_Danc : public ToySprite {
-public:
-    Sprite_Danc();
-    virtual OrboSprite* GetPomPom() { return itsPomPom; }
-    void SetPomPom(OrboSprite* pomPom) { itsPomPom = pomPom; }
-
-private:
-    XTSmartPtr<OrboSprite*> itsPomPom;
-};
 
 class Sprite_PCan : public ToySprite {
 public:

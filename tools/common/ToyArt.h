@@ -1,5 +1,6 @@
 #pragma once
-// Filmstrips for the toy kinds, drawn with the program's own shapes in the program
+// Filmstrips for the toy kinds, the wand and its pom-pom, the hole and the shelf pictures of
+// the model toys, drawn with the program's own shapes in the program
 // palette: every frame group each kind plays (resting, taken out, grabbed, dropped, used,
 // the roll of a ball in eight directions and speeds, the four shelf frames), laid out in the
 // 200 x 180 placement whose point (100, 90) is where a toy is held. The test toy modules,
@@ -28,10 +29,19 @@ enum class Kind {
     Treat,
     Basket,          // every group followed by its front
     FrontlessBasket, // the same without the fronts
+    Wand,
+    PomPom,
+    Hole,
+    // Only the shelf pictures of the toys drawn as sphere models.
+    BoneIcon,
+    StickIcon,
+    BottleIcon,
+    TugIcon,
 };
 
 // "ball", "brush", "chew", "pillow", "post", "food", "crumb", "dish", "water", "plant",
-// "treatbox", "treat", "basket" or "frontless-basket".
+// "treatbox", "treat", "basket", "frontless-basket", "wand", "pompom", "hole", "bone",
+// "stick", "bottle" or "tug".
 std::optional<Kind> KindNamed(std::string_view name);
 
 // Writes the header and the pixel file of kind's filmstrip; format is the header's format

@@ -4,6 +4,7 @@
 #include "engine/XStage.h"
 #include "engine/Xflmstrp.h"
 #include "playpen/Sprite_Bowl.h"
+#include "playpen/Sprite_Danc.h"
 #include "tools/petworld/StillPet.h"
 
 #include <algorithm>
@@ -74,7 +75,11 @@ bool ToyPlaypen::SetUp() {
             std::printf("toyview: %s (kind %d) from %s at %d %d\n", toy->GetSName(),
                         toy->GetAdjValue(kAdjKind), toys[i].modulePath, x, y);
             std::fflush(stdout);
-            itsToys.push_back({toy, std::string(), 0});
+            itsToys.push_back({toy, std::string(), 0, toy->GetDrawPoint(), false});
+            // A wand's pom-pom is watched too.
+            if (auto* wand = dynamic_cast<Sprite_Danc*>(toy); wand && wand->GetPomPom())
+                itsToys.push_back({wand->GetPomPom(), std::string(), 0,
+                                   wand->GetPomPom()->GetDrawPoint(), false});
             ++made;
         }
     }
@@ -91,8 +96,28 @@ void ToyPlaypen::Frame(const MouseFrame& mouse) {
     itsWorld->SetMouse(mouse);
     itsWorld->Step(1);
     ReportWarnings();
-    if (itsOptions.groups)
+    if (itsOptions.groups) {
         ReportGroups();
+        ReportMoves();
+    }
+}
+
+void ToyPlaypen::ReportMoves() {
+    for (Shown& shown : itsToys) {
+        OrboSprite* toy = shown.toy;
+        if (!toy)
+            continue;
+        const XTPoint<int> now = toy->GetDrawPoint();
+        const bool moving = !(now == shown.point);
+        if (moving && !shown.moving)
+            std::printf("f%d %s moves\n", itsWorld->Frame(), toy->GetSName());
+        else if (!moving && shown.moving)
+            std::printf("f%d %s rests at %d %d\n", itsWorld->Frame(), toy->GetSName(), now.x,
+                        now.y);
+        std::fflush(stdout);
+        shown.point = now;
+        shown.moving = moving;
+    }
 }
 
 bool ToyPlaypen::BiteBowlAt(XTPoint<int> at) {

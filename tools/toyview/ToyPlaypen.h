@@ -21,7 +21,7 @@ struct ToyPlaypenOptions {
     std::vector<std::filesystem::path> modules; // module files
     bool all = false;                           // every catalogued toy module
     std::optional<EType> pet;                   // kTypeDog or kTypeCat
-    bool groups = false; // print each toy's frame group and what it holds as they change
+    bool groups = false; // print toys' frame groups, contents and moves as they change
 };
 
 class ToyPlaypen {
@@ -44,11 +44,16 @@ private:
     ToyPlaypenOptions itsOptions;
     std::unique_ptr<PetWorld> itsWorld;
     size_t itsWarningsShown = 0;
-    // The toys made, the group each showed last and how many things it held.
+    void ReportMoves();
+
+    // The toys made, the group each showed last, how many things it held and where it was
+    // last frame.
     struct Shown {
         XTSmartPtr<OrboSprite*> toy;
         std::string group;
         int held = 0;
+        XTPoint<int> point;
+        bool moving = false;
     };
     std::vector<Shown> itsToys;
     // What the hand held last.

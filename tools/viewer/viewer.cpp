@@ -8,8 +8,12 @@
 //   viewer --species dog|cat --action N[,N...] --sheet OUT.bmp [--frames N] [--every N]
 //          [--from ACTION]
 //          [--growth P] [--rotation R] [--scale PERCENT] [--columns N]
+//   viewer --breed NAME ...  the same for a breed, loaded through its module
 
+#include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
+#include "engine/XDownload.h"
+#include "platform/ModuleLoader.h"
 #include "tools/common/ToolSession.h"
 #include "tools/viewer/ActionNames.h"
 #include "tools/viewer/ContactSheet.h"
@@ -19,8 +23,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -29,6 +35,9 @@ namespace {
 
 const char kUsage[] =
     "usage: viewer --species dog|cat [options]\n"
+    "       viewer --breed NAME [options]\n"
+    "  --breed NAME      a breed of the catalogue (\"Tuxling\"), its model and scripts found\n"
+    "                    through its module and companion\n"
     "  --action N,...    with --sheet: the actions to draw, each from a new row\n"
     "  --play N          in the window: the action to play first\n"
     "  --sheet OUT.bmp   draw the actions frame by frame into a contact sheet, no window\n"
@@ -46,6 +55,7 @@ const char kUsage[] =
 
 struct Options {
     std::string species;
+    std::string breed;
     std::vector<int32_t> actions;
     std::optional<int> play;
     std::optional<fs::path> sheet;
@@ -86,6 +96,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 o.species = "Cat";
             else
                 return false;
+        } else if (arg == "--breed") {
+            o.breed = value;
         } else if (arg == "--sheet") {
             o.sheet = value;
         } else if (arg == "--root") {
@@ -128,12 +140,67 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         }
     }
     // A sheet draws actions; actions alone have nowhere to go.
-    return !o.species.empty() && o.sheet.has_value() == !o.actions.empty() && !(o.sheet && o.play);
+    return o.species.empty() != o.breed.empty() && o.sheet.has_value() == !o.actions.empty() &&
+           !(o.sheet && o.play);
+}
+
+// A breed as the program finds it: its catalogue entry (by breed name or module name), its
+// module and companion loaded and checked as for making a pet, and its files named as the
+// breed template names them from the breed's code, which is the name of its one script.
+struct FoundBreed {
+    std::string species;
+    std::unique_ptr<XLibraryList> libraries;
+    BreedSource source;
+};
+
+std::optional<FoundBreed> FindBreed(const std::string& name) {
+    g_ShlGlobals->LoadDownloadedPet();
+    for (const LoadInfo& entry : g_ShlGlobals->breedList) {
+        std::string stem = entry.modulePath;
+        stem = stem.substr(stem.find_last_of('\\') + 1);
+        stem = stem.substr(0, stem.find_last_of('.'));
+        if (strcasecmp(entry.kindName, name.c_str()) != 0 && strcasecmp(stem.c_str(), name.c_str()))
+            continue;
+        std::string companion = entry.modulePath;
+        companion.insert(companion.find_last_of('.'), "X");
+        HINSTANCE module = CShlGlobals::LoadAndCheckLibrary(entry.modulePath, false);
+        HINSTANCE data =
+            module ? CShlGlobals::LoadAndCheckLibrary(companion.c_str(), true) : nullptr;
+        if (!module || !data) {
+            std::fprintf(stderr,
+                         "viewer: the breed %s makes no pet: %s or its companion %s "
+                         "did not load\n",
+                         name.c_str(), entry.modulePath, companion.c_str());
+            delete module;
+            return std::nullopt;
+        }
+        FoundBreed found;
+        found.species = entry.loadType == LoadDog ? "Dog" : "Cat";
+        found.libraries = std::make_unique<XLibraryList>(module, data);
+        std::string code;
+        if (const platform::ResourcePack* pack = module->Pack())
+            for (const auto& resource : pack->List())
+                if (strcasecmp(resource.type.c_str(), "SCP") == 0)
+                    code = resource.name;
+        if (code.empty()) {
+            std::fprintf(stderr, "viewer: %s carries no breed script\n", entry.modulePath);
+            return std::nullopt;
+        }
+        const std::string folder = "\\KboFiles\\" + found.species + "\\" + code + "\\";
+        found.source = {found.libraries.get(), folder + code + ".crd", folder + code + ".scp"};
+        return found;
+    }
+    std::fprintf(stderr, "viewer: no breed %s in the catalogue\n", name.c_str());
+    return std::nullopt;
 }
 
 int Run(const Options& o, ToolSession& session) {
-    const ActionNames names = ActionNames::Read(o.scripts, o.species);
-    ViewedCreature creature(o.species, o.seed, o.growth);
+    std::optional<FoundBreed> breed;
+    if (!o.breed.empty() && !(breed = FindBreed(o.breed)))
+        return 1;
+    const std::string species = breed ? breed->species : o.species;
+    const ActionNames names = ActionNames::Read(o.scripts, species);
+    ViewedCreature creature(species, o.seed, o.growth, breed ? &breed->source : nullptr);
     creature.SetRotation(o.rotation, true);
     creature.SetScale(o.scale, true);
     if (o.sheet) {
