@@ -1,13 +1,14 @@
-// What toys cost a frame: 30 balls rolling and bouncing on a 1024 x 768 stage, each frame run
-// as the frame driver runs it (every sprite's PreUpdate and Update, then the redraw by changed
-// rectangles), beside the same stage without toys, and with four toys drawn as sphere models
-// (bone, stick, bottle, tug toy) tumbling and a wand sliding about with its pom-pom swinging
-// added to the 30. Each is printed as a share of the 30 ms tick after the benchmark's own
-// table.
+// What toys cost a frame: 30 balls rolling and bouncing on a 1024 x 768 stage, the same with
+// four toys drawn as sphere models (bone, stick, bottle, tug toy) tumbling and a wand sliding
+// about with its pom-pom swinging added to the 30, and a basket of 20 toys that the hand drags
+// round every frame, each frame run as the frame driver runs it (every sprite's PreUpdate and
+// Update, then the redraw by changed rectangles), beside the same stage without toys. All are
+// printed as a share of the 30 ms tick after the benchmark's own table.
 
 #include "engine/Xflmstrp.h"
 #include "playpen/PenSprites.h"
 #include "playpen/Sprite_Ball.h"
+#include "playpen/Sprite_Bask.h"
 #include "tools/common/ToyArt.h"
 #include "tools/petworld/PetWorld.h"
 #include "tools/petworld/WorldToys.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kToys = 30;
+constexpr int kInBasket = 20;
 constexpr double kTickMicroseconds = 30000;
 
 // A ball that never slows down and keeps all its speed at a bounce, so it rolls for ever.
@@ -42,6 +44,23 @@ public:
         SetFriction(1.0);
         SetAdjValue(kAdjKind, 0);
         SetAdjValue(kAdjBounce, 100);
+    }
+};
+
+// A basket on generated art with room for its contents.
+class BenchBasket : public Sprite_Bask {
+public:
+    void InitToy(int16_t uniqueID, const char*, XSprite* parent) override {
+        InitOrboSprite(uniqueID, "Basket", parent, kTypeToy);
+        SetVisible(true);
+        SetGrabable(true);
+        auto* strip = new Filmstrip(GetLibraryList());
+        SetFilmstrip(strip);
+        strip->LoadFilmstrip("\\Art\\Bench\\Basket.flm", true);
+        strip->JumpCut("RestingA");
+        SetDrawRect(strip->GetBounds("RestingA"), false);
+        SetAdjValue(kAdjKind, 1);
+        MakeRoom();
     }
 };
 
@@ -91,10 +110,53 @@ std::unique_ptr<PetWorld> MakeWorld(int toys, bool models = false) {
     return world;
 }
 
-double MicrosecondsPerFrame(PetWorld& world) {
+// The hand grips the basket's rim; each frame then moves it a step round a circle.
+struct DraggedBasket {
+    std::unique_ptr<PetWorld> world;
+    XTPoint<int> grip;
+    int frame = 0;
+
+    void Step() {
+        const double angle = 0.15 * ++frame;
+        world->SetMouse({XTPoint<int>(grip.x + static_cast<int>(120 * std::cos(angle)),
+                                      grip.y + static_cast<int>(80 * std::sin(angle))),
+                         true});
+        world->Step(1);
+    }
+};
+
+DraggedBasket MakeBasketWorld() {
+    DraggedBasket dragged{MakeWorld(0), {}, 0};
+    PetWorld& world = *dragged.world;
+    const auto folder = world.UserRoot() / "Art" / "Bench";
+    toyart::WriteFilmstrip(toyart::Kind::Basket, folder / "Basket.FLH", folder / "Basket.flm");
+    auto* basket = world.AddToy<BenchBasket>("Basket", XTRect<int>(), {});
+    XTRect<int> r = basket->GetDrawRect();
+    r.Offset(XTPoint<int>(kWidth / 2 - r.Center().x, kHeight / 2 - r.Center().y));
+    basket->SetDrawRect(r, false);
+    world.Step(1);
+    for (int i = 0; i < kInBasket; ++i) {
+        const XTPoint<int> at(r.left + 10 + (i * 23) % (r.Width() - 20), r.top + 60 + i % 3 * 8);
+        BenchBall* ball = world.AddToy<BenchBall>(
+            "Ball", XTRect<int>(at.x - 20, at.y - 20, at.x + 20, at.y + 20), {});
+        ball->SetSpeed(0);
+        basket->AddSprite(ball, nullptr);
+    }
+    dragged.grip = XTPoint<int>(r.Center().x, r.top + 20);
+    world.SetMouse({dragged.grip, true});
+    world.Step(2); // gripped and drawn once
+    if (OrboSprite::GetGrabbingSprite() != basket || basket->GetAddSize() != kInBasket)
+        std::fprintf(stderr, "bench_toys: the hand does not hold the basket of %d toys\n",
+                     kInBasket);
+    return dragged;
+}
+
+template <class StepOnce>
+double MicrosecondsPerFrame(StepOnce step) {
     constexpr int kFrames = 600;
     const auto start = std::chrono::steady_clock::now();
-    world.Step(kFrames);
+    for (int i = 0; i < kFrames; ++i)
+        step();
     const std::chrono::duration<double, std::micro> spent =
         std::chrono::steady_clock::now() - start;
     return spent.count() / kFrames;
@@ -114,6 +176,13 @@ void BM_ThirtyRollingToys(benchmark::State& state) {
 }
 BENCHMARK(BM_ThirtyRollingToys)->Unit(benchmark::kMicrosecond);
 
+void BM_BasketOfTwentyDragged(benchmark::State& state) {
+    DraggedBasket dragged = MakeBasketWorld();
+    for (auto _ : state)
+        dragged.Step();
+}
+BENCHMARK(BM_BasketOfTwentyDragged)->Unit(benchmark::kMicrosecond);
+
 void BM_ThirtyRollingToysWithModelToysAndAWand(benchmark::State& state) {
     auto world = MakeWorld(kToys, true);
     for (auto _ : state)
@@ -128,24 +197,31 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     double empty = 0;
     double toys = 0;
+    double models = 0;
+    double basket = 0;
     {
         auto world = MakeWorld(0);
-        empty = MicrosecondsPerFrame(*world);
+        empty = MicrosecondsPerFrame([&] { world->Step(1); });
     }
     {
         auto world = MakeWorld(kToys);
-        toys = MicrosecondsPerFrame(*world);
+        toys = MicrosecondsPerFrame([&] { world->Step(1); });
     }
-    double models = 0;
     {
         auto world = MakeWorld(kToys, true);
-        models = MicrosecondsPerFrame(*world);
+        models = MicrosecondsPerFrame([&] { world->Step(1); });
+    }
+    {
+        DraggedBasket dragged = MakeBasketWorld();
+        basket = MicrosecondsPerFrame([&] { dragged.Step(); });
     }
     std::printf("\n%d x %d stage: without toys %.1f us a frame (%.2f %% of the 30 ms tick), "
                 "with %d toys rolling and bouncing %.0f us (%.2f %%), with four model toys "
-                "tumbling and a swinging wand besides %.0f us (%.2f %%)\n",
+                "tumbling and a swinging wand besides %.0f us (%.2f %%), with a basket of %d toys "
+                "dragged every frame %.0f us (%.2f %%)\n",
                 kWidth, kHeight, empty, 100 * empty / kTickMicroseconds, kToys, toys,
-                100 * toys / kTickMicroseconds, models, 100 * models / kTickMicroseconds);
+                100 * toys / kTickMicroseconds, models, 100 * models / kTickMicroseconds, kInBasket,
+                basket, 100 * basket / kTickMicroseconds);
     benchmark::Shutdown();
     return 0;
 }

@@ -123,6 +123,8 @@ public:
     virtual void InternalLoadPicture(XMemory* picture, int cropColor);
     // Reads and checks the header now held; debugName names it in errors.
     virtual void ReallyLoadFilmstrip(const char* debugName);
+    // The name errors give: the file or resource it was loaded from.
+    const std::string& GetDebugName() const { return itsDebugName; }
     virtual void DeletePreviousStuff();
 
     // ---- the picture side: frame 0 ----------------------------------------------------------

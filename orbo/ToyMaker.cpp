@@ -68,9 +68,7 @@ OrboSprite* SetUpToy(XDownload* made, int16_t uniqueID, const char* name, XSprit
         XApex::lastClearedError = error;
         XApex::theirError = ErrNone;
         DeleteSprite(object);
-        if (std::none_of(s_pending.begin(), s_pending.end(),
-                         [&](const FailedFile& f) { return f.file == file; }))
-            s_pending.push_back({error, file});
+        QueueToyWarning(error, file);
         return nullptr;
     }
     return object;
@@ -79,6 +77,12 @@ OrboSprite* SetUpToy(XDownload* made, int16_t uniqueID, const char* name, XSprit
 OrboSprite* MakeModuleToy(const char* modulePath, int index, int16_t uniqueID, const char* name,
                           XSprite* parent) {
     return SetUpToy(XDownload::DLLNew(LoadToy, modulePath, index), uniqueID, name, parent);
+}
+
+void QueueToyWarning(ErrorType error, const std::string& file) {
+    if (std::none_of(s_pending.begin(), s_pending.end(),
+                     [&](const FailedFile& f) { return f.file == file; }))
+        s_pending.push_back({error, file});
 }
 
 void ShowToyWarnings() {

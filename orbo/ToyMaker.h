@@ -5,7 +5,10 @@
 // (a missing or damaged filmstrip, model or script) is deleted; the file is named in one
 // warning after the frame, and the creator goes on as with no toy.
 
+#include "engine/XApex.h"
+
 #include <cstdint>
+#include <string>
 
 class OrboSprite;
 class XDownload;
@@ -20,5 +23,7 @@ OrboSprite* MakeModuleToy(const char* modulePath, int index, int16_t uniqueID, c
 // Shows one warning for each file a toy's set-up failed on since the last call. The frame
 // driver calls it after the frame.
 void ShowToyWarnings();
+// Queues the warning of a toy whose art failed inside a frame, once for each file.
+void QueueToyWarning(ErrorType error, const std::string& file);
 // How many warnings wait for ShowToyWarnings.
 int GetPendingToyWarnings();

@@ -54,6 +54,19 @@ ShelfSprite::~ShelfSprite() {
     Forget(g_ShelfSprite, this);
 }
 
+void ShelfSprite::AddSprite(OrboSprite* sprite, OrboSprite*) {
+    if (!sprite)
+        return;
+    sprite->SetParent(this);
+    sprite->AddExtras();
+    UpdateRects(true);
+}
+
+void ShelfSprite::UpdateRects(vlbool redrawSpots) {
+    if (redrawSpots)
+        ++itsSpotRedraws;
+}
+
 AdoptSprite::AdoptSprite() {
     g_AdoptSprite = this;
 }

@@ -42,8 +42,8 @@ public:
     DesktopSprite();
     ~DesktopSprite() override;
 
-    // Takes in an object (a screen-saver prop, a toy out of a hole; helper none): the desktop
-    // becomes its parent, it is shown and re-ordered, and its companions come along.
+    // Takes an object into the playpen (a prop, a toy out of a container or a hole): the desktop
+    // becomes its parent, it shows and is sorted anew, and it brings its companions along.
     void AddSprite(OrboSprite* sprite, OrboSprite* helper) override;
 };
 
@@ -67,8 +67,14 @@ public:
     // The spot a toy added next asks for (0 or more).
     int GetRequestedSpot() const { return itsRequestedSpot; }
     int SetRequestedSpot(int spot) override { return itsRequestedSpot = spot; }
+    // Takes a toy back (a container empties itself onto the shelf): the shelf becomes its parent.
+    void AddSprite(OrboSprite* sprite, OrboSprite* from) override;
+    // With true the shelf redraws the toys in its spots (one of them changed its picture).
+    void UpdateRects(vlbool redrawSpots) override;
+    int GetSpotRedraws() const { return itsSpotRedraws; }
 
 private:
+    int itsSpotRedraws = 0;
     int itsSize = 0;
     vlbool itsShutToMice = false;
     int itsRequestedSpot = -1;

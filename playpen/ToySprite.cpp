@@ -90,6 +90,15 @@ void ToySprite::SetRestRotation(int tilt, int rotation, int roll) {
     itsRestRoll = roll;
 }
 
+void ToySprite::LeaveForPlaypen(OrboSprite* sprite, OrboSprite* helper) {
+    sprite->SetShuffleSpriteNull();
+    OrboSprite* desktop = GetPenSprite(PenRole::Desktop);
+    if (helper && desktop)
+        desktop->AddSprite(sprite, helper);
+    else
+        sprite->SetParent(desktop);
+}
+
 void ToySprite::AdvanceFilmstrip() {
     if (!JustTakeOut() && !JustGrabbed() && !JustDropped())
         UpdateFilmstripAndRect();

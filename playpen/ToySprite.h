@@ -120,6 +120,13 @@ protected:
     void PlayEventGroups(std::initializer_list<const char*> groups);
     // The smoother aims at target.
     void AimSmoother(FudgerId id, int target);
+    // What leaves a container goes to the playpen: handed to the desktop when a helper takes
+    // it (the hand), else only given the desktop as parent.
+    static void LeaveForPlaypen(OrboSprite* sprite, OrboSprite* helper);
+    // Edges included, as every drop test of the grabbable objects.
+    static vlbool Within(const XTPoint<int>& p, const XTRect<int>& r) {
+        return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+    }
 
     int itsMouthBall = -1;
     int itsHandBall = -1;

@@ -38,6 +38,13 @@ public:
     void InitToy(int16_t, const char*, XSprite*) override {}
 };
 
+// A treat box to construct; its module makes the treats.
+class PlainBox : public Sprite_TBox {
+public:
+    void InitToy(int16_t, const char*, XSprite*) override {}
+    void MakeTreat() override {}
+};
+
 TEST_F(ToyKinds, EachKindsConstructorSetsItsFlags) {
     struct Flags {
         const char* name;
@@ -59,6 +66,8 @@ TEST_F(ToyKinds, EachKindsConstructorSetsItsFlags) {
         {"PCan", [] { return new Plain<Sprite_PCan>; }, 1, 1, 1, 0, 0, 1, 0, 1, 1, 5, -1, 13},
         {"Pill", [] { return new Plain<Sprite_Pill>; }, 1, 0, 0, 0, 0, 1, 0, 1, 1, 4, -1, -1},
         {"Post", [] { return new Plain<Sprite_Post>; }, 1, 0, 0, 0, 0, 1, 0, 1, 1, 5, -1, -1},
+        {"TBox", [] { return new PlainBox; }, 1, 1, 1, 0, 0, 1, 0, 1, 1, 5, -1, -1},
+        {"Trea", [] { return new Plain<Sprite_Trea>; }, 0, 0, 1, 0, 1, 0, 0, 1, 1, 4, -1, -1},
         {"Util", [] { return new Sprite_Util; }, 0, 0, 0, 0, 0, 0, 0, 1, 1, 4, -1, -1},
         {"PPom", [] { return new Plain<Sprite_PPom>; }, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, -1, -1},
         {"Dirt", [] { return new Sprite_Dirt; }, 0, 0, 0, 0, 0, 0, 0, 1, 1, 4, -1, -1},

@@ -40,7 +40,12 @@ TEST_F(ToyMaker, EveryTestModuleMakesItsKind) {
                    {"\\Resource\\Plunx\\Gnawbit.toy", 5},
                    {"\\Resource\\Plunx\\Cushion.toy", 15},
                    {"\\Resource\\Plunx\\Clawpole.toy", 16},
-                   {"\\Resource\\Plunx\\Cheesy.toy", 9}};
+                   {"\\Resource\\Plunx\\Cheesy.toy", 9},
+                   {"\\Resource\\Plunx\\Kibbledish.toy", 3},
+                   {"\\Resource\\Plunx\\Slurpbowl.toy", 3},
+                   {"\\Resource\\Plunx\\Nibbleleaf.toy", 3},
+                   {"\\Resource\\Plunx\\Biscuitbin.toy", 20},
+                   {"\\Resource\\Plunx\\Wickerby.toy", 1}};
     for (const auto& m : modules) {
         OrboSprite* toy = world.AddModuleToy(m.path, XTPoint<int>(400, 300));
         ASSERT_NE(toy, nullptr) << m.path;

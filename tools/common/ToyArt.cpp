@@ -25,6 +25,7 @@ constexpr int kGold = 100;
 constexpr int kBeige = 120;
 constexpr int kBlue = 140;
 constexpr int kBrown = 50;
+constexpr int kGreen = 150;
 constexpr int kPink = 70;
 
 // A picture of w x h drawn into a fresh port that starts transparent.
@@ -215,6 +216,177 @@ std::vector<Frame> Crumb() {
     return {{"RestingA", 10, 8, crumb}, {"GrabbedA", 9, 9, crumb}, {"DroppedA", 12, 7, crumb}};
 }
 
+// ---- bowls: one frame group a stage, "A" full to "F" empty ---------------------------------
+
+const char kStageLetters[] = "ABCDEF";
+
+// A shallow dish seen from the front and a little above; level (0 to 5) empties it.
+Painter DishPicture(int level, int fill, bool frontOnly) {
+    return [=](XDrawPort& port, int w, int h) {
+        const int rim = h / 2;
+        if (!frontOnly) {
+            Disc(port, 0, 0, w, rim, kBlue + 5, kOutline);
+            // The contents: a mound that sinks stage by stage.
+            const int inset = 4 + level * 2;
+            if (level < 5)
+                Disc(port, inset, 2 + level, w - inset, rim - 2, fill, fill + 4);
+        }
+        // The front wall and foot, below the opening.
+        const int wall = rim - 4;
+        port.XFillRect(XTRect<int>(2, wall, w - 2, h - 3), kBlue + 2);
+        port.XFrameRect(XTRect<int>(2, wall, w - 2, h - 3), kOutline);
+        port.XFillRect(XTRect<int>(w / 4, h - 3, w - w / 4, h), kBlue + 6);
+        if (frontOnly)
+            port.XLineTo(XTPoint<int>(3, wall + 1), XTPoint<int>(w - 4, wall + 1), kShine);
+    };
+}
+
+// A clay pot with leaves that are eaten away stage by stage.
+Painter PlantPicture(int level) {
+    return [=](XDrawPort& port, int w, int h) {
+        const int pot = h / 3;
+        const int leaves = 5 - level;
+        for (int i = 0; i < leaves; ++i) {
+            const int x = w / 2 + (i - 2) * (w / 6);
+            const int top = 4 + (i % 2) * 8;
+            Disc(port, x - 7, top, x + 7, h - pot, kGreen + 3, kGreen + 7);
+        }
+        if (leaves == 0)
+            port.XFillRect(XTRect<int>(w / 2 - 1, h - pot - 8, w / 2 + 1, h - pot), kGreen + 7);
+        port.XFillRect(XTRect<int>(w / 5, h - pot, w - w / 5, h), kBrown + 2);
+        port.XFrameRect(XTRect<int>(w / 5, h - pot, w - w / 5, h), kOutline);
+    };
+}
+
+// Every group a bowl plays, stage by stage, the front rim and the shelf frames.
+std::vector<Frame> Bowl(int stages, int width, int height,
+                        const std::function<Painter(int level)>& picture, const Painter& front) {
+    std::vector<Frame> frames;
+    auto level = [&](int stage) { return stages == 0 ? 0 : stage * 5 / stages; };
+    // Grabbed and dropped come before "RestingA": the rim is drawn only from there on.
+    for (int stage = 0; stage <= stages; ++stage)
+        frames.push_back({std::string("Grabbed") + kStageLetters[stage], width - 4, height + 2,
+                          picture(level(stage))});
+    for (int stage = 0; stage <= stages; ++stage)
+        frames.push_back({std::string("Dropped") + kStageLetters[stage], width + 4, height - 2,
+                          picture(level(stage))});
+    for (int stage = 0; stage <= stages; ++stage)
+        frames.push_back(
+            {std::string("Resting") + kStageLetters[stage], width, height, picture(level(stage))});
+    for (int stage = 0; stage <= stages; ++stage)
+        AddGroup(frames, std::string("Used") + kStageLetters[stage], 2, width, height,
+                 [&](int) { return picture(level(stage)); });
+    frames.push_back({"FrontA", width, height, front});
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, width * 3 / 4, height * 3 / 4, picture(0)});
+    return frames;
+}
+
+std::vector<Frame> Dish() {
+    return Bowl(
+        5, 64, 30, [](int level) { return DishPicture(level, kBrown + 3, false); },
+        DishPicture(0, 0, true));
+}
+
+std::vector<Frame> Water() {
+    return Bowl(
+        0, 64, 30, [](int) { return DishPicture(0, kBlue + 1, false); }, DishPicture(0, 0, true));
+}
+
+std::vector<Frame> Plant() {
+    return Bowl(5, 56, 64, PlantPicture, [](XDrawPort&, int, int) {});
+}
+
+// ---- treats -----------------------------------------------------------------------------------
+
+// A bone-shaped biscuit.
+Painter TreatPicture() {
+    return [](XDrawPort& port, int w, int h) {
+        const int knob = h / 2;
+        port.XFillRect(XTRect<int>(knob / 2, h / 4, w - knob / 2, h - h / 4), kTan + 4);
+        for (int x : {0, w - knob})
+            for (int y : {0, h - knob})
+                Disc(port, x, y, x + knob, y + knob, kTan + 4, kOutline);
+    };
+}
+
+std::vector<Frame> Treat() {
+    return {{"RestingA", 24, 12, TreatPicture()},
+            {"GrabbedA", 22, 14, TreatPicture()},
+            {"DroppedA", 26, 11, TreatPicture()},
+            {"InShelfA", 20, 10, TreatPicture()}};
+}
+
+// A tin with an open top, a biscuit showing above its rim.
+Painter TreatBoxPicture() {
+    return [](XDrawPort& port, int w, int h) {
+        Disc(port, w / 2 - 12, 0, w / 2 + 12, 12, kTan + 4, kOutline);
+        port.XFillRect(XTRect<int>(0, 8, w, h), kRed + 2);
+        port.XFrameRect(XTRect<int>(0, 8, w, h), kOutline);
+        port.XFillRect(XTRect<int>(0, 8, w, 14), kRed + 6);
+        port.XFillRect(XTRect<int>(6, h / 2, w - 6, h / 2 + 10), kCream + 2);
+    };
+}
+
+std::vector<Frame> TreatBox() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 56, 56, TreatBoxPicture()});
+    frames.push_back({"GrabbedA", 54, 58, TreatBoxPicture()});
+    frames.push_back({"DroppedA", 58, 54, TreatBoxPicture()});
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 40, 40, TreatBoxPicture()});
+    return frames;
+}
+
+// ---- the basket -------------------------------------------------------------------------------
+
+// A wicker basket with a handle over it: the back (behind what it holds) or its front wall.
+Painter BasketPicture(bool front) {
+    return [=](XDrawPort& port, int w, int h) {
+        const int body = h / 2;
+        if (!front) {
+            // The handle takes the upper half; the inside is dark.
+            Disc(port, 8, 0, w - 8, body * 2, kBrown + 4, kOutline);
+            Disc(port, 14, 6, w - 14, body * 2 - 6, XDrawPort::kTransparentIndex, kOutline);
+            // The far wall behind the contents, then the dark opening.
+            port.XFillRect(XTRect<int>(2, body + 12, w - 2, h - 6), kDarkBrown + 4);
+            Disc(port, 0, body, w, body + 24, kDarkBrown + 6, kOutline);
+            return;
+        }
+        // The front wall, from the rim's near edge down, woven, with a rolled lip on top.
+        const int top = body + 26;
+        port.XFillRect(XTRect<int>(2, top, w - 2, h - 6), kBeige + 3);
+        Disc(port, 2, h - 14, w - 2, h, kBeige + 3, kOutline);
+        for (int y = top + 6; y < h - 6; y += 5)
+            port.XLineTo(XTPoint<int>(3, y), XTPoint<int>(w - 4, y), kBeige + 6);
+        port.XLineTo(XTPoint<int>(2, top), XTPoint<int>(2, h - 7), kOutline);
+        port.XLineTo(XTPoint<int>(w - 3, top), XTPoint<int>(w - 3, h - 7), kOutline);
+        Disc(port, 0, top - 4, w, top + 6, kBeige + 1, kOutline);
+    };
+}
+
+// Every group followed by its fronts, unless the art is left without them.
+std::vector<Frame> Basket(bool fronts) {
+    std::vector<Frame> frames;
+    auto group = [&](const std::string& name, int count, int w, int h) {
+        AddGroup(frames, name, count, w, h, [](int) { return BasketPicture(false); });
+        if (fronts)
+            AddGroup(frames, "Front" + name, count, w, h, [](int) { return BasketPicture(true); });
+    };
+    // Without fronts the resting frame comes last, where a front would lie past the end.
+    if (fronts)
+        group("RestingA", 1, 120, 112);
+    group("TakeOutA", 1, 120, 114);
+    group("GrabbedA", 1, 118, 114);
+    group("DroppedA", 2, 122, 110);
+    group("UsedA", 2, 120, 112);
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        group(shelf, 1, 60, 56);
+    if (!fronts)
+        group("RestingA", 1, 120, 112);
+    return frames;
+}
+
 // The wand's handle: a short rod with a grip, its top end (where the string leaves) at
 // (-1, -15) from the centre of the frame.
 Painter WandPicture(int lean) {
@@ -345,6 +517,20 @@ std::vector<Frame> FramesOf(Kind kind) {
         return Food();
     case Kind::Crumb:
         return Crumb();
+    case Kind::Dish:
+        return Dish();
+    case Kind::Water:
+        return Water();
+    case Kind::Plant:
+        return Plant();
+    case Kind::TreatBox:
+        return TreatBox();
+    case Kind::Treat:
+        return Treat();
+    case Kind::Basket:
+        return Basket(true);
+    case Kind::FrontlessBasket:
+        return Basket(false);
     case Kind::Wand:
         return Wand();
     case Kind::PomPom:
@@ -376,11 +562,17 @@ bool WriteBytes(const fs::path& file, const char* bytes, size_t size, std::strin
 
 std::optional<Kind> KindNamed(std::string_view name) {
     const std::pair<std::string_view, Kind> names[] = {
-        {"ball", Kind::Ball},         {"brush", Kind::Brush},   {"chew", Kind::Chew},
-        {"pillow", Kind::Pillow},     {"post", Kind::Post},     {"food", Kind::Food},
-        {"crumb", Kind::Crumb},       {"wand", Kind::Wand},     {"pompom", Kind::PomPom},
-        {"hole", Kind::Hole},         {"bone", Kind::BoneIcon}, {"stick", Kind::StickIcon},
-        {"bottle", Kind::BottleIcon}, {"tug", Kind::TugIcon}};
+        {"ball", Kind::Ball},         {"brush", Kind::Brush},
+        {"chew", Kind::Chew},         {"pillow", Kind::Pillow},
+        {"post", Kind::Post},         {"food", Kind::Food},
+        {"crumb", Kind::Crumb},       {"dish", Kind::Dish},
+        {"water", Kind::Water},       {"plant", Kind::Plant},
+        {"treatbox", Kind::TreatBox}, {"treat", Kind::Treat},
+        {"basket", Kind::Basket},     {"frontless-basket", Kind::FrontlessBasket},
+        {"wand", Kind::Wand},         {"pompom", Kind::PomPom},
+        {"hole", Kind::Hole},         {"bone", Kind::BoneIcon},
+        {"stick", Kind::StickIcon},   {"bottle", Kind::BottleIcon},
+        {"tug", Kind::TugIcon}};
     for (const auto& [text, kind] : names)
         if (text == name)
             return kind;

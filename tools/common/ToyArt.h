@@ -1,6 +1,6 @@
 #pragma once
-// Filmstrips for the simple toy kinds, the wand and its pom-pom, the hole and the shelf
-// pictures of the model toys, drawn with the program's own shapes in the program
+// Filmstrips for the toy kinds, the wand and its pom-pom, the hole and the shelf pictures of
+// the model toys, drawn with the program's own shapes in the program
 // palette: every frame group each kind plays (resting, taken out, grabbed, dropped, used,
 // the roll of a ball in eight directions and speeds, the four shelf frames), laid out in the
 // 200 x 180 placement whose point (100, 90) is where a toy is held. The test toy modules,
@@ -22,6 +22,13 @@ enum class Kind {
     Post,
     Food,
     Crumb,
+    Dish,     // a food dish of five eaten stages
+    Water,    // a water bowl, never emptied
+    Plant,    // a potted plant of five eaten stages
+    TreatBox, // a tin with a biscuit on top
+    Treat,
+    Basket,          // every group followed by its front
+    FrontlessBasket, // the same without the fronts
     Wand,
     PomPom,
     Hole,
@@ -32,8 +39,9 @@ enum class Kind {
     TugIcon,
 };
 
-// "ball", "brush", "chew", "pillow", "post", "food", "crumb", "wand", "pompom", "hole",
-// "bone", "stick", "bottle" or "tug".
+// "ball", "brush", "chew", "pillow", "post", "food", "crumb", "dish", "water", "plant",
+// "treatbox", "treat", "basket", "frontless-basket", "wand", "pompom", "hole", "bone",
+// "stick", "bottle" or "tug".
 std::optional<Kind> KindNamed(std::string_view name);
 
 // Writes the header and the pixel file of kind's filmstrip; format is the header's format

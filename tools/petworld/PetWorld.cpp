@@ -113,6 +113,8 @@ PetWorld::~PetWorld() {
                 ++it;
             }
         }
+    // What the deleted toys held (a treat box's treat, a basket's contents) goes with them.
+    itsStage->DeleteMarkedSprites();
     for (auto it = itsPens.rbegin(); it != itsPens.rend(); ++it)
         it->reset();
     itsPens.clear();

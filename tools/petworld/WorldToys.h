@@ -22,7 +22,14 @@ public:
 
 using WorldToy = WorldToyOf<ToySprite>;
 using WorldBowl = WorldToyOf<Sprite_Bowl>;
-using WorldBasket = WorldToyOf<Sprite_Bask>;
+// A basket with room for its contents, as a basket module's set-up gives it.
+class WorldBasket : public WorldToyOf<Sprite_Bask> {
+public:
+    void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
+        WorldToyOf<Sprite_Bask>::InitToy(uniqueID, name, parent);
+        MakeRoom();
+    }
+};
 using WorldPaintPot = WorldToyOf<Sprite_PCan>;
 using WorldPaintBrush = WorldToyOf<Sprite_PBru>;
 

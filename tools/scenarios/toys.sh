@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The toys as a user meets them: toyview on the test toy modules, with a still dog, in a
-# window on a virtual X display. A ball is dropped on a pillow, which bounces; the ball is
-# grabbed, thrown, rolls and comes to rest; a brush is drawn over the dog. Then the wand is
-# dragged with its pom-pom swinging and the pom-pom pulled until the wand follows; a bone
-# and a stick are thrown, tumble and come to rest; the tug toy is held near the dog and
-# points at its mouth. A screenshot is taken at each step, and the toys' frame groups and
-# moves (toyview --groups) show that each did what it should.
+# The toys as a user meets them: toyview on the test toy modules in a window on a virtual X
+# display. With a still dog: a ball is dropped on a pillow, which bounces; the ball is grabbed,
+# thrown, rolls and comes to rest; a brush is drawn over the dog. Then, with a treat box, a
+# basket and a food dish: a treat is lifted from its box (which offers the next at once) and
+# given back (swallowed); three toys are dropped into the basket and the basket is dragged
+# with them; the dish is bitten through its stages (the E key). Then, with the dog again, the
+# wand is dragged with its pom-pom swinging and the pom-pom pulled until the wand follows; a
+# bone and a stick are thrown, tumble and come to rest; the tug toy is held near the dog and
+# points at its mouth. A screenshot is taken at each step, and what toyview --groups prints
+# (frame groups, moves, what the hand and the containers hold, the bites) shows that each did
+# what it should.
 #   tools/scenarios/toys.sh OUT_FOLDER [BUILD_FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -20,7 +24,7 @@ rm -f "$out"/*.png "$out"/toyview*.log
 scenario_start_display 800x600x24
 "$build/tools/toyview/toyview" --module "$toys/Bouncer.toy" --module "$toys/Cushion.toy" \
     --module "$toys/Bristle.toy" --pet dog --groups --seconds 60 >"$out/toyview.log" 2>&1 &
-viewer=$!
+first_session=$!
 scenario_find_window "Kibo II toys"
 sleep 1.5
 # Where toyview laid the toys out on its 640 x 480 stage.
@@ -74,27 +78,117 @@ scenario_release
 sleep 0.3
 scenario_shot "$out/09-brush-dropped.png"
 
+kill "$first_session" 2>/dev/null || true
+wait "$first_session" 2>/dev/null || true
+
+# The containers and the dish, in a second session.
+log2="$out/toyview2.log"
+"$build/tools/toyview/toyview" --module "$toys/Wickerby.toy" --module "$toys/Biscuitbin.toy" \
+    --module "$toys/Kibbledish.toy" --module "$toys/Bouncer.toy" --module "$toys/Gnawbit.toy" \
+    --module "$toys/Cheesy.toy" --groups --seconds 90 >"$log2" 2>&1 &
+containers=$!
+scenario_find_window "Kibo II toys"
+sleep 1.5
+at() { sed -n "s/.*$1 at \([0-9]*\) \([0-9]*\)\$/\1 \2/p" "$log2"; }
+read -r basket_x basket_y < <(at Wickerby.toy)
+read -r box_x box_y < <(at Biscuitbin.toy)
+read -r dish_x dish_y < <(at Kibbledish.toy)
+read -r ball2_x ball2_y < <(at Bouncer.toy)
+read -r chew_x chew_y < <(at Gnawbit.toy)
+read -r cheese_x cheese_y < <(at Cheesy.toy)
+scenario_shot "$out/10-containers.png"
+
+# The treat on top of the box (its opening is the box's upper 25 pixels, the box 56 high),
+# lifted out and given back.
+scenario_drag "$box_x" $((box_y - 16)) $((box_x + 60)) $((box_y - 90)) 8
+sleep 0.3
+scenario_shot "$out/11-treat-lifted.png"
+# Carried back over the box and let go there.
+scenario_move "$box_x" "$box_y"
+sleep 0.4
+scenario_release
+sleep 0.3
+scenario_shot "$out/12-treat-given-back.png"
+
+# Three toys dropped into the basket (its inside lies 55 to 95 pixels below its top; the
+# basket is 112 high), then the basket dragged by its rim with them.
+inside_y=$((basket_y + 19))
+n=13
+for toy in "$ball2_x $ball2_y $((basket_x - 25))" "$chew_x $chew_y $basket_x" \
+    "$cheese_x $cheese_y $((basket_x + 25))"; do
+    read -r x y to_x <<<"$toy"
+    scenario_drag "$x" "$y" "$to_x" "$inside_y" 10
+    sleep 0.3
+    scenario_release
+    sleep 0.4
+    scenario_shot "$out/$n-into-basket.png"
+    n=$((n + 1))
+done
+scenario_drag "$basket_x" $((basket_y - 40)) $((basket_x + 200)) $((basket_y - 150)) 15
+sleep 0.4
+scenario_shot "$out/16-basket-dragged.png"
+scenario_release
+sleep 0.5
+scenario_shot "$out/17-basket-put-down.png"
+
+# The dish bitten through its stages: 3 % a bite, a stage every fifth of the way.
+xdotool mousemove --window "$SCENARIO_WINDOW" "$dish_x" "$dish_y"
+xdotool windowfocus "$SCENARIO_WINDOW" 2>/dev/null || true
+sleep 0.3
+bites=0
+for stage_bites in 7 14 21 27 34; do
+    while [ "$bites" -lt "$stage_bites" ]; do
+        xdotool keydown e
+        sleep 0.08
+        xdotool keyup e
+        sleep 0.08
+        bites=$((bites + 1))
+    done
+    sleep 0.3
+    scenario_shot "$out/$((n + 4))-dish-after-$bites-bites.png"
+    n=$((n + 1))
+done
+
 fail=0
+log="$out/toyview.log"
 check() {
-    local log=${3:-$out/toyview.log}
-    if grep -q "$2" "$log"; then
+    local file=${3:-$log}
+    if grep -q "$2" "$file"; then
         echo "ok: $1"
     else
-        echo "FAILED: $1 (no \"$2\" in $log)" >&2
+        echo "FAILED: $1 (no \"$2\" in $file)" >&2
         fail=1
     fi
 }
 check "the pillow bounced under the ball" " Cushion UsedA$"
 check "the ball rolled" " Bouncer Ball Used[A-H]$"
 check "the brush brushed the dog" " Bristle Brush UsedA$"
+log="$log2"
+check "the treat was lifted out of its box" " holding Biscuit$"
+check "the treat box still offers one" " Biscuit Bin holds 1$"
+if grep -q " Biscuit Bin holds 0$" "$log2"; then
+    echo "FAILED: the treat box was seen empty" >&2
+    fail=1
+else
+    echo "ok: the treat box was never seen empty"
+fi
+check "three toys went into the basket" " Wickerby Basket holds 3$"
+check "the basket was dragged" " holding Wickerby Basket$"
+if grep -q " Wickerby Basket holds 2$" <(sed -n '/holds 3$/,$p' "$log2"); then
+    echo "FAILED: a toy fell out of the basket while it was dragged" >&2
+    fail=1
+fi
+check "the dish went through its stages" " Kibble Dish Used[B-E]$"
+check "the dish was eaten empty" " Kibble Dish bitten: size 0 stage 5 empty$"
+check "the empty dish shows its last stage" " Kibble Dish UsedF$"
 if scenario_same "$out/07-ball-at-rest.png" "$out/07b-ball-still-at-rest.png"; then
     echo "ok: the ball came to rest"
 else
     echo "FAILED: the stage still changed after the ball should have come to rest" >&2
     fail=1
 fi
-kill "$viewer" 2>/dev/null || true
-wait "$viewer" 2>/dev/null || true
+kill "$containers" 2>/dev/null || true
+wait "$containers" 2>/dev/null || true
 
 # The wand and the toys drawn as sphere models.
 models="$out/toyview-models.log"
@@ -111,26 +205,26 @@ read -r wand_x wand_y < <(place Swishy.toy)
 read -r bone_x bone_y < <(place Knuckle.toy)
 read -r stick_x stick_y < <(place Twig.toy)
 read -r tug_x tug_y < <(place Ropey.toy)
-scenario_shot "$out/10-model-toys.png"
+scenario_shot "$out/30-model-toys.png"
 
 # The wand dragged by its handle: the pom-pom swings after it.
 scenario_drag "$wand_x" "$wand_y" $((wand_x + 40)) $((wand_y - 60)) 6
 sleep 0.15
-scenario_shot "$out/11-wand-dragged-pom-pom-swinging.png"
+scenario_shot "$out/31-wand-dragged-pom-pom-swinging.png"
 scenario_release
 sleep 3
 read -r wand_x wand_y < <(rest "Swishy Wand")
 read -r pom_x pom_y < <(rest "Pom-Pom")
-scenario_shot "$out/12-wand-at-rest.png"
+scenario_shot "$out/32-wand-at-rest.png"
 
 # The pom-pom pulled down and away, beyond its string: the wand follows.
 moves_before=$(grep -c " Swishy Wand moves$" "$models" || true)
 scenario_drag "$pom_x" "$pom_y" $((pom_x + 150)) $((pom_y + 120)) 15
 sleep 0.3
-scenario_shot "$out/13-pom-pom-pulls-the-wand.png"
+scenario_shot "$out/33-pom-pom-pulls-the-wand.png"
 scenario_release
 sleep 3
-scenario_shot "$out/14-wand-followed.png"
+scenario_shot "$out/34-wand-followed.png"
 moves_after=$(grep -c " Swishy Wand moves$" "$models" || true)
 read -r wand_x2 wand_y2 < <(rest "Swishy Wand")
 
@@ -146,16 +240,16 @@ throw() {
     sleep 4
     scenario_shot "$out/$shot-at-rest.png"
 }
-throw "$bone_x" "$bone_y" 15-bone
-throw "$stick_x" "$stick_y" 16-stick
+throw "$bone_x" "$bone_y" 35-bone
+throw "$stick_x" "$stick_y" 36-stick
 
 # The tug toy held near the dog points at its mouth.
 scenario_drag "$tug_x" "$tug_y" 230 200 12
 sleep 1
-scenario_shot "$out/17-tug-toy-points-at-the-dog.png"
+scenario_shot "$out/37-tug-toy-points-at-the-dog.png"
 scenario_release
 sleep 1
-scenario_shot "$out/18-tug-toy-dropped.png"
+scenario_shot "$out/38-tug-toy-dropped.png"
 
 check "the wand swayed its pom-pom" " Pom-Pom moves$" "$models"
 if [ "${moves_after:-0}" -gt "${moves_before:-0}" ] && [ "$wand_x2 $wand_y2" != "$wand_x $wand_y" ]; then

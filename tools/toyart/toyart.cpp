@@ -5,8 +5,9 @@
 //
 //   toyart KIND FOLDER NAME [--format N] [--beside]
 //
-// KIND is ball, brush, chew, pillow, post, food, crumb, wand, pompom, hole, or bone, stick,
-// bottle or tug (the shelf pictures of the model toys); --format writes another format
+// KIND is ball, brush, chew, pillow, post, food, crumb, dish, water, plant, treatbox, treat,
+// basket, frontless-basket, wand, pompom, hole, or bone, stick, bottle or tug (the shelf
+// pictures of the model toys); --format writes another format
 // number into the header (for a filmstrip of the wrong version).
 
 #include "tools/common/ToyArt.h"
@@ -29,8 +30,10 @@ int main(int argc, char** argv) {
             usage = true;
     }
     if (usage) {
-        std::fprintf(stderr, "usage: toyart ball|brush|chew|pillow|post|food|crumb|wand|pompom|"
-                             "hole|bone|stick|bottle|tug FOLDER NAME [--format N] [--beside]\n");
+        std::fprintf(stderr, "usage: toyart KIND FOLDER NAME [--format N] [--beside]\n"
+                             "KIND: ball brush chew pillow post food crumb dish water plant "
+                             "treatbox treat basket frontless-basket wand pompom hole bone "
+                             "stick bottle tug\n");
         return 2;
     }
     const auto kind = toyart::KindNamed(argv[1]);

@@ -1,7 +1,9 @@
 #include "tools/toyview/ToyPlaypen.h"
 
 #include "engine/CShlGlobals.h"
+#include "engine/XStage.h"
 #include "engine/Xflmstrp.h"
+#include "playpen/Sprite_Bowl.h"
 #include "playpen/Sprite_Danc.h"
 #include "tools/petworld/StillPet.h"
 
@@ -73,11 +75,11 @@ bool ToyPlaypen::SetUp() {
             std::printf("toyview: %s (kind %d) from %s at %d %d\n", toy->GetSName(),
                         toy->GetAdjValue(kAdjKind), toys[i].modulePath, x, y);
             std::fflush(stdout);
-            itsToys.push_back({toy, std::string(), toy->GetDrawPoint(), false});
+            itsToys.push_back({toy, std::string(), 0, toy->GetDrawPoint(), false});
             // A wand's pom-pom is watched too.
             if (auto* wand = dynamic_cast<Sprite_Danc*>(toy); wand && wand->GetPomPom())
-                itsToys.push_back(
-                    {wand->GetPomPom(), std::string(), wand->GetPomPom()->GetDrawPoint(), false});
+                itsToys.push_back({wand->GetPomPom(), std::string(), 0,
+                                   wand->GetPomPom()->GetDrawPoint(), false});
             ++made;
         }
     }
@@ -118,20 +120,45 @@ void ToyPlaypen::ReportMoves() {
     }
 }
 
+bool ToyPlaypen::BiteBowlAt(XTPoint<int> at) {
+    XStage* stage = XStage::theirStage;
+    for (int i = stage ? stage->GetSpriteNum() - 1 : -1; i >= 0; --i) {
+        auto* bowl = dynamic_cast<Sprite_Bowl*>(stage->GetSpriteList()[i]);
+        if (!bowl || !bowl->GetVisible() || !stagerect::Contains(bowl->GetDrawRect(), at))
+            continue;
+        const bool emptied = bowl->Eat();
+        std::printf("f%d %s bitten: size %d stage %d%s\n", itsWorld->Frame(), bowl->GetSName(),
+                    bowl->GetSize(), bowl->GetStage(), emptied ? " empty" : "");
+        std::fflush(stdout);
+        return true;
+    }
+    return false;
+}
+
 void ToyPlaypen::ReportGroups() {
+    // What the hand holds: a toy, or something a toy made (a treat out of its box).
+    if (OrboSprite* held = OrboSprite::GetGrabbingSprite(); held != itsHeld.Get()) {
+        itsHeld = held;
+        std::printf("f%d holding %s\n", itsWorld->Frame(), held ? held->GetSName() : "nothing");
+    }
     for (Shown& shown : itsToys) {
         OrboSprite* toy = shown.toy;
-        std::string& last = shown.group;
-        Filmstrip* strip = toy ? toy->GetFilmstrip() : nullptr;
-        if (!strip)
+        if (!toy)
             continue;
-        char group[Filmstrip::kGroupNameSize] = {};
-        strip->GetCurrentGroup(group);
-        if (last != group) {
-            last = group;
-            std::printf("f%d %s %s\n", itsWorld->Frame(), toy->GetSName(), group);
-            std::fflush(stdout);
+        if (Filmstrip* strip = toy->GetFilmstrip()) {
+            char group[Filmstrip::kGroupNameSize] = {};
+            strip->GetCurrentGroup(group);
+            if (shown.group != group) {
+                shown.group = group;
+                std::printf("f%d %s %s\n", itsWorld->Frame(), toy->GetSName(), group);
+            }
         }
+        // A basket or a treat box: what it holds.
+        if (toy->GetAddSize() != shown.held) {
+            shown.held = toy->GetAddSize();
+            std::printf("f%d %s holds %d\n", itsWorld->Frame(), toy->GetSName(), shown.held);
+        }
+        std::fflush(stdout);
     }
 }
 

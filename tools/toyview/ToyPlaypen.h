@@ -2,8 +2,9 @@
 // The playpen toyview shows: the headless pet world's real stage (the desktop, the put-away
 // space and the hand cursor's stage object), the toys of the given modules laid out in a row
 // to grab, drag and throw, and on request a still pet of the species content that held toys
-// turn to. Every toy is made through the program's one toy maker, so a module whose art is
-// bad is left out with the warning the program gives.
+// turn to; a bowl can be made to take a bite so that its stages show. Every toy is made through the
+// program's one toy maker, so a module whose art is bad is left out with the warning the program
+// gives.
 
 #include "tools/petworld/PetWorld.h"
 
@@ -20,7 +21,7 @@ struct ToyPlaypenOptions {
     std::vector<std::filesystem::path> modules; // module files
     bool all = false;                           // every catalogued toy module
     std::optional<EType> pet;                   // kTypeDog or kTypeCat
-    bool groups = false; // print each toy's frame group as it changes, and its moves
+    bool groups = false; // print toys' frame groups, contents and moves as they change
 };
 
 class ToyPlaypen {
@@ -31,6 +32,9 @@ public:
     bool SetUp();
     // One frame with the pointer as given; warnings the frame raised go to standard error.
     void Frame(const MouseFrame& mouse);
+    // The bowl drawn at the point, topmost first, takes a bite (its stage is printed); false
+    // when no bowl is there.
+    bool BiteBowlAt(XTPoint<int> at);
     PetWorld& World() { return *itsWorld; }
 
 private:
@@ -42,12 +46,16 @@ private:
     size_t itsWarningsShown = 0;
     void ReportMoves();
 
-    // The toys made, the group each showed last, and where each was last frame.
+    // The toys made, the group each showed last, how many things it held and where it was
+    // last frame.
     struct Shown {
         XTSmartPtr<OrboSprite*> toy;
         std::string group;
+        int held = 0;
         XTPoint<int> point;
         bool moving = false;
     };
     std::vector<Shown> itsToys;
+    // What the hand held last.
+    XTSmartPtr<OrboSprite*> itsHeld;
 };

@@ -58,6 +58,8 @@ std::optional<std::vector<ToyScriptStep>> ReadToyScript(std::istream& in, std::s
             ok = static_cast<bool>(words >> step.frames) && step.frames >= 0;
         } else if (command == "shot") {
             step.kind = ToyScriptStep::Shot;
+        } else if (command == "eat") {
+            step.kind = ToyScriptStep::Eat;
         } else {
             ok = false;
         }
@@ -99,6 +101,11 @@ bool RunToyScript(const std::vector<ToyScriptStep>& steps, ToyPlaypen& playpen,
         case ToyScriptStep::Frames:
             for (int i = 0; i < step.frames; ++i)
                 playpen.Frame(mouse);
+            break;
+        case ToyScriptStep::Eat:
+            if (!playpen.BiteBowlAt(mouse.position))
+                std::fprintf(stderr, "toyview: no bowl at %d %d to bite\n", mouse.position.x,
+                             mouse.position.y);
             break;
         case ToyScriptStep::Shot: {
             const XTPoint<int> at((shot % kColumns) * stage.Width(),

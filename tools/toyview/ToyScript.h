@@ -4,6 +4,7 @@
 //
 //   mouse X Y [down]   the pointer from now on, with the left button held when "down"
 //   frames N           runs N frames
+//   eat                the bowl under the pointer takes a bite
 //   shot               adds the stage as the last frame drew it to the sheet, with the
 //                      pointer marked (a cross, filled while the button is held)
 //
@@ -18,7 +19,7 @@
 #include <vector>
 
 struct ToyScriptStep {
-    enum Kind { Mouse, Frames, Shot } kind = Frames;
+    enum Kind { Mouse, Frames, Shot, Eat } kind = Frames;
     MouseFrame mouse;
     int frames = 0;
 };

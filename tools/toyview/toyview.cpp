@@ -5,7 +5,9 @@
 //           [--groups] [--root FOLDER] [--script FILE --sheet OUT.bmp]
 //
 // --groups prints each toy's frame group as it changes ("f12 Bouncer Ball UsedE"), and when
-// a toy starts moving and where it comes to rest ("f40 Knuckle Bone rests at 300 212").
+// a toy starts moving and where it comes to rest ("f40 Knuckle Bone rests at 300 212"). In the
+// window, E makes the bowl under the pointer take a bite ("f40 Kibble Dish bitten: size 97
+// stage 0"), so that its stages can be seen.
 
 #include "engine/CShlGlobals.h"
 #include "engine/XCursor.h"
@@ -13,6 +15,7 @@
 #include "engine/XMessages.h"
 #include "platform/Cursor.h"
 #include "platform/Display.h"
+#include "platform/Keyboard.h"
 #include "platform/SdlPresenter.h"
 #include "tools/toyview/ToyPlaypen.h"
 #include "tools/toyview/ToyScript.h"
@@ -58,6 +61,7 @@ int RunWindow(ToyPlaypenOptions options, int seconds) {
             using Clock = std::chrono::steady_clock;
             const auto end = Clock::now() + std::chrono::seconds(seconds);
             auto next = Clock::now();
+            bool biteHeld = false;
             while (seconds <= 0 || Clock::now() < end) {
                 if (!presenter->WaitEvents(next))
                     break;
@@ -72,6 +76,11 @@ int RunWindow(ToyPlaypenOptions options, int seconds) {
                     XTPoint<int>(layout.PictureX(pointer.x), layout.PictureY(pointer.y));
                 mouse.left = pointer.left;
                 mouse.right = pointer.right;
+                // E bites the bowl under the pointer, once a press.
+                const bool bite = platform::TheKeyboard().IsKeyDown('E');
+                if (bite && !biteHeld)
+                    playpen.BiteBowlAt(mouse.position);
+                biteHeld = bite;
                 XDrawPort::OpenScreenDrawPort();
                 playpen.Frame(mouse);
                 XDrawPort::CloseScreenDrawPort();

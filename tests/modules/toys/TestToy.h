@@ -1,8 +1,9 @@
 #pragma once
 // What every test toy module's class does in InitToy, as a toy module's set-up does it: the
-// module's string 1000 as its name, a visible, grabbable toy of type 3 under parent, its
-// friction, its filmstrip "\Art\Sprites\Plunx\<KIND_VARIANT>\<KIND_VARIANT>.flm" on its
-// resting frame, its kind and adjectives, and its event banners.
+// module's string 1000 (or a companion's own name) as its name, a visible, grabbable toy of
+// type 3 under parent, its friction, its filmstrip
+// "\Art\Sprites\Plunx\<KIND_VARIANT>\<KIND_VARIANT>.flm" on its resting frame, its kind and
+// adjectives, and its event banners.
 
 #include "engine/XSprite.h"
 #include "engine/Xflmstrp.h"
