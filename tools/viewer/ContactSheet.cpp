@@ -69,6 +69,9 @@ bool PlayInto(ViewedCreature& creature, const ActionNames& names, const SheetReq
         std::fprintf(stderr, "viewer: the script has no action %d\n", action);
         return false;
     }
+    // A row cut off at the frame limit leaves the rest of its action queued; without this
+    // the next rows would show those leftovers.
+    creature.Stop();
     const std::optional<int32_t> from = LeadIn(creature, names, request);
     if (from) {
         if (!creature.Choose(*from)) {
@@ -97,8 +100,13 @@ bool PlayInto(ViewedCreature& creature, const ActionNames& names, const SheetReq
         Cell cell = Snapshot(creature, std::to_string(i) + ": f" + std::to_string(frame.shown) +
                                            " a" + std::to_string(frame.action));
         cell.ended = ended;
+        if (!ended && i == request.frames)
+            cell.label += " cut";
         cells.push_back(std::move(cell));
     }
+    if (!ended)
+        std::printf("action %d: cut off after %d frames, the rest of it dropped\n", action,
+                    request.frames);
     return true;
 }
 

@@ -133,3 +133,10 @@ int ViewedCreature::RunOut(int limit) {
             return played;
     return limit;
 }
+
+void ViewedCreature::Stop() {
+    itsSprite.ResetStack(2, 0);
+    itsSprite.ResetAllLayeredActions();
+    itsPending.reset();
+    itsIdle = true;
+}

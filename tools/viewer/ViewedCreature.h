@@ -79,6 +79,9 @@ public:
     Frame Advance();
     // Plays frames until the queue runs out (at most limit); the frames played.
     int RunOut(int limit);
+    // Drops whatever is still queued (the rest of a cut-off action, its layers, a pending
+    // choice) as a pet does when it is interrupted; the body keeps its pose.
+    void Stop();
 
 private:
     void Queue(int32_t action);
