@@ -2,16 +2,22 @@
 """Writes a species' full master script source for tools/scriptasm.
 
 usage: make_master_script.py ANIMATED.scp.in TABLE CUES LABELS OUT.txt
+       [--sounds SPECIES.sounds SLOTS.txt]
 
 ANIMATED.scp.in holds the header and the animated actions; TABLE (SPECIES.table) the
 neutral poses and the actions not animated yet; CUES the cues behaviour code waits for
 ("<action> <cue>"); LABELS the motion clips' first frames ("frame <clip> <first-frame>").
 Every id below the table's count becomes an action, written in id order as the loader
 requires: the animated one, else a placeholder of the table, else a spare.
+
+--sounds writes in the sound verbs of SPECIES.sounds (script_sounds.py), timed by the
+waves' lengths in SLOTS.txt (written by soundgen build).
 """
 
 import re
 import sys
+
+import script_sounds
 
 
 class Failure(Exception):
@@ -113,6 +119,7 @@ def read_animated(path):
 
 
 def main(argv):
+    argv, sounds = script_sounds.take_option(argv)
     if len(argv) != 6:
         raise Failure(__doc__.strip().splitlines()[2])
     header, animated = read_animated(argv[1])
@@ -162,11 +169,11 @@ def main(argv):
         out.append("script " + " ".join(words) + " end\n")
     with open(argv[5], "w", encoding="utf-8") as f:
         f.write("# Written by make_master_script.py; edit its inputs instead.\n")
-        f.write("".join(out))
+        f.write(sounds.apply("".join(out), set(animated)))
 
 
 if __name__ == "__main__":
     try:
         main(sys.argv)
-    except (Failure, OSError, ValueError) as error:
+    except (Failure, script_sounds.Failure, OSError, ValueError) as error:
         sys.exit(f"make_master_script: {error}")

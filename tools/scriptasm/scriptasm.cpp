@@ -7,6 +7,7 @@
 #include "engine/XApex.h"
 #include "platform/Trace.h"
 #include "tools/scriptasm/ScriptLint.h"
+#include "tools/scriptasm/ScriptLintSound.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +29,11 @@ const char* const kUsage =
     "                                            check ids, neutrals, scripts, transition\n"
     "                                            chains and cues; with --master IN.scp is a\n"
     "                                            breed's child or a downloaded file\n"
+    "                     [--sounds SPECIES.sounds --lists LIST.txt[,LIST.txt...]]\n"
+    "                                            and the sound verbs: within the sound\n"
+    "                                            lists, every overlay of the sounds file\n"
+    "                                            sounding, pitch and volume set first, no\n"
+    "                                            loops\n"
     "\n"
     "A cue file holds lines \"<action> <cue>\": every script of the action must raise the\n"
     "cue (by cueCode1, or through an action it plays).\n";
@@ -68,8 +74,27 @@ int Disassemble(const std::string& in, const std::optional<std::string>& labels)
     return 0;
 }
 
+// The sound checks, with the fewest sounds of the comma-separated lists.
+scriptasm::LintReport LintSounds(const ScriptFileImage& file, const std::string& sounds,
+                                 const std::optional<std::string>& lists) {
+    if (!lists)
+        throw std::runtime_error("--sounds needs --lists");
+    scriptasm::SoundNeeds needs;
+    needs.overlays = scriptasm::ParseOverlays(ReadText(sounds));
+    needs.soundCount = INT32_MAX;
+    std::istringstream names(*lists);
+    for (std::string list; std::getline(names, list, ',');) {
+        const int32_t count = scriptasm::CountListSounds(ReadText(list));
+        if (count < 0)
+            throw std::runtime_error(list + " is not a sound list");
+        needs.soundCount = std::min(needs.soundCount, count);
+    }
+    return scriptasm::LintSounds(file, needs);
+}
+
 int Lint(const std::string& in, const std::optional<std::string>& master,
-         const std::optional<std::string>& cues) {
+         const std::optional<std::string>& cues, const std::optional<std::string>& sounds,
+         const std::optional<std::string>& lists) {
     ScriptFileImage file = ReadScripts(in);
     std::optional<ScriptFileImage> main;
     if (master)
@@ -78,6 +103,10 @@ int Lint(const std::string& in, const std::optional<std::string>& master,
     if (cues)
         needs = scriptasm::ParseCues(ReadText(*cues));
     scriptasm::LintReport report = scriptasm::Lint(file, main ? &*main : nullptr, needs);
+    if (sounds) {
+        scriptasm::LintReport more = LintSounds(file, *sounds, lists);
+        report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
+    }
     for (const std::string& warning : report.warnings)
         std::printf("%s: warning: %s\n", in.c_str(), warning.c_str());
     for (const std::string& error : report.errors)
@@ -116,8 +145,10 @@ int main(int argc, char** argv) {
             return Assemble(args[1], args[2]);
         if (args.size() >= 2 && args[0] == "disasm" && optionsValid(2, {"--labels"}))
             return Disassemble(args[1], option(2, "--labels"));
-        if (args.size() >= 2 && args[0] == "lint" && optionsValid(2, {"--master", "--cues"}))
-            return Lint(args[1], option(2, "--master"), option(2, "--cues"));
+        if (args.size() >= 2 && args[0] == "lint" &&
+            optionsValid(2, {"--master", "--cues", "--sounds", "--lists"}))
+            return Lint(args[1], option(2, "--master"), option(2, "--cues"), option(2, "--sounds"),
+                        option(2, "--lists"));
     } catch (ErrorType error) {
         std::fprintf(stderr, "scriptasm: error %d: %s\n", static_cast<int>(error),
                      XApex::theirErrorParamString1);

@@ -1,6 +1,7 @@
 // Plays one action of a script file on a creature, headless, and reports each frame: the
-// frame shown, the cues and sounds the scripts raised and whether the queue ran out; or
-// draws every frame through the model's own drawing into numbered 8-bit BMPs.
+// frame shown, the cues and sounds the scripts raised (each sound with the wave the model's
+// sound list names for it) and whether the queue ran out; or draws every frame through the
+// model's own drawing into numbered 8-bit BMPs.
 //
 //   scriptplay MODEL FRAMES SCRIPT.scp ACTION [--frames N] [--bmp OUT_PREFIX]
 //
@@ -13,6 +14,7 @@
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
 #include "engine/XDrawPort.h"
+#include "tools/common/SoundLists.h"
 #include "tools/common/ToolSession.h"
 
 #include <cstdio>
@@ -123,6 +125,9 @@ int Play(const Options& o, ToolSession& session) {
     player.GetNextBallState().frame = player.GetGloobs()->GetStartFrame();
     player.GetCurBallState().frame = player.GetGloobs()->GetStartFrame();
     player.LoadScripts(o.script.c_str(), nullptr, script);
+    // The waves of the model's sound list, to name each sound by.
+    const std::vector<std::string> waves =
+        SoundListWaves(model.Growth().soundsPath).value_or(std::vector<std::string>());
     if (!player.GetActions().IsOKAction(o.action)) {
         std::fprintf(stderr, "scriptplay: %s has no action %d\n", o.script.c_str(), o.action);
         return 1;
@@ -142,7 +147,8 @@ int Play(const Options& o, ToolSession& session) {
         if (const std::string cues = CueList(player, true); !cues.empty())
             std::printf("  layer cues %s", cues.c_str());
         for (const auto& [sound, queued] : player.sounds)
-            std::printf("  %s %u", queued ? "queue" : "sound", sound);
+            std::printf("  %s %u %s", queued ? "queue" : "sound", sound,
+                        sound < waves.size() ? WaveBaseName(waves[sound]).c_str() : "(no wave)");
         if (result & 1)
             std::printf("  end");
         std::printf("\n");

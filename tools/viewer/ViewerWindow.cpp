@@ -4,6 +4,7 @@
 #include "engine/XApex.h"
 #include "engine/XDrawPort.h"
 #include "engine/XMemory.h"
+#include "engine/XSoundPlayer.h"
 #include "engine/XStage.h"
 #include "engine/Xdib.h"
 #include "platform/InputLog.h"
@@ -41,6 +42,7 @@ const char* const kKeys[] = {
     "Left/Right: turn   + -: size",
     "[ ]: growth  G: colour group  C: colour",
     "Space: pause  S: step  L: loop  R: recentre",
+    "V: voice the chosen action on layer 0",
     "Esc: quit",
 };
 
@@ -238,6 +240,9 @@ public:
         case 'l':
             itsCreature.SetLooping(!itsCreature.Looping());
             break;
+        case 'v':
+            itsCreature.Overlay(itsCreature.Chosen());
+            break;
         case 'r':
             Recentre();
             break;
@@ -292,6 +297,9 @@ public:
         lines.push_back(
             Format("colour group %d: %s", itsGroup,
                    palette < 0 ? "own colours" : Format("palette group %d", palette).c_str()));
+        const ViewedCreature::Sound& sound = itsCreature.LastSound();
+        lines.push_back(sound.number < 0 ? "sound: none yet"
+                                         : Format("sound %d: %s", sound.number, sound.wave.c_str()));
         lines.push_back(itsTyped.empty() ? "" : "id: " + itsTyped + "_");
         lines.push_back("~Actions");
         itsShownIds.assign(lines.size(), -1);
@@ -382,6 +390,18 @@ int RunViewerWindow(ViewedCreature& creature, const ActionNames& names,
     g_ShlGlobals->windowActive = true;
     if (!WritePlainWallpaper(request.userRoot))
         std::fprintf(stderr, "viewer: no plain wallpaper; the stage shows its own\n");
+    // The creature's sounds: the sound libraries, the output and its list.
+    bool sound = false;
+    try {
+        g_ShlGlobals->LoadResourcesAndInitMode();
+        g_ShlGlobals->playSoundEffects = true;
+        sound = XSoundOpenAudio() && creature.EnableSound();
+    } catch (ErrorType) {
+        XApex::Reset();
+    }
+    if (!sound)
+        std::fprintf(stderr, "viewer: silent: no sound libraries, output or list "
+                             "(KIBO_TRACE=sound says why)\n");
     XDrawPort screen;
     screen.XInitScreenPort();
     {
@@ -426,6 +446,7 @@ int RunViewerWindow(ViewedCreature& creature, const ActionNames& names,
         XStage::DeleteMixBuffer();
         XStage::theirStage = nullptr;
     }
+    XSoundCloseAudio();
     platform::SetPresenter(nullptr);
     return 0;
 }
