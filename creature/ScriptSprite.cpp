@@ -455,7 +455,7 @@ XSprite* ScriptSprite::SetControlSprite(XSprite* other, EShiftMode shiftMode, ES
         itsShiftSprite = other;
         itsShiftBall = thisBall;
         SetExtraRect(other->GetDrawRect());
-    } else {
+    } else if (shiftMode == kShiftThisCarried) {
         if (script) {
             script->itsShiftSprite = this;
             script->itsShiftBall = otherBall;

@@ -44,6 +44,7 @@ enum class EScriptSpriteToken : int32_t {
 enum class CallbackType : int32_t { percentChance, isAdult, isAdoptionKit };
 
 enum EShiftMode : int32_t {
+    kShiftNeither = -1,     // neither moves the other; the other is only stacked on the model
     kShiftOtherCarried = 0, // the other sprite is carried by this one
     kShiftThisCarried = 1,  // this one is carried by the other
 };

@@ -421,9 +421,7 @@ void OrboSprite::UpdateTakeOutStuff() {
         itsFilmstrip->PushGroup("GrabbedA");
         UpdateFilmstripAndRect();
     }
-    PlayFoleySound(kFoleyGrab);
-    if (IsPenSprite(itsPrevParent.Get(), PenRole::Shelf))
-        PushEventToAllKibo(kEventTakenOut, this, itsGrabbing, nullptr);
+    SendTakeOutEvents();
 }
 
 void OrboSprite::UpdateGrabbedStuff() {
@@ -432,8 +430,7 @@ void OrboSprite::UpdateGrabbedStuff() {
         itsFilmstrip->PushGroup("GrabbedA");
         UpdateFilmstripAndRect();
     }
-    PlayFoleySound(kFoleyGrab);
-    PushEventToAllKibo(kEventGrabbed, this, itsGrabbing, nullptr);
+    SendGrabbedEvents();
 }
 
 void OrboSprite::UpdateDroppedStuff() {
@@ -443,6 +440,21 @@ void OrboSprite::UpdateDroppedStuff() {
         itsFilmstrip->PushGroup("RestingA");
         UpdateFilmstripAndRect();
     }
+    SendDroppedEvents();
+}
+
+void OrboSprite::SendTakeOutEvents() {
+    PlayFoleySound(kFoleyGrab);
+    if (IsPenSprite(itsPrevParent.Get(), PenRole::Shelf))
+        PushEventToAllKibo(kEventTakenOut, this, itsGrabbing, nullptr);
+}
+
+void OrboSprite::SendGrabbedEvents() {
+    PlayFoleySound(kFoleyGrab);
+    PushEventToAllKibo(kEventGrabbed, this, itsGrabbing, nullptr);
+}
+
+void OrboSprite::SendDroppedEvents() {
     ClipToPlaypen();
     if (itsSpeed < kThrowSpeed) {
         PlayFoleySound(kFoleyDrop);

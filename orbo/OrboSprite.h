@@ -55,7 +55,11 @@ enum EFoleySound : int32_t {
     kFoleyRoll = 3,
     kFoleyNone = 4,
     kFoleyBounce = 5, // bounced off the screen edge
+    kFoleyAction = 6, // the toy's own action (rolling, brushing, chewing); only kinds sound it
 };
+
+// How a pet takes hold of a 3-D toy (its mouth or its paws), as the toy kinds read it.
+using E3DToyAttach = int32_t;
 
 // The saved state of one object: its draw point and its adjectives. 128 bytes stored.
 struct OrboInfo {
@@ -167,8 +171,9 @@ public:
     virtual void PlaySoundIndex(int index);
     virtual void PlayFoleySound(EFoleySound sound);
     virtual void SetDownloadedBehavior(DownloadedBehavior* behavior);
-    // No sphere of a plain object takes an attachment: -1.
-    virtual int GetFreeBallToAttachTo() { return -1; }
+    // Which sphere of a 3-D toy a pet's mouth or paw takes, and at what angle; a plain
+    // object leaves both as they are.
+    virtual void GetFreeBallToAttachTo(E3DToyAttach, int, int*, int*) {}
     virtual void GetBannerDataFromFile(const char* path, vlvector<Banner>& list);
     virtual void SetBannerToDisplayNow(int index);
     virtual void SetBannerToDisplayNow(const Banner& banner);
@@ -178,8 +183,9 @@ public:
     virtual XTPoint<int> GetFuturePoint(int frames);
     virtual void DoPhysics();
     virtual void SmoothPolarOffset(double distance, double angle);
-    virtual void DrawInShelfFrame(const XTRect<int>&, XDrawPort*) {}
-    virtual int FindInShelfIndex() { return -1; }
+    // The object's picture for lying in the shelf in a frame set (0 to 3): none here.
+    virtual void DrawInShelfFrame(XDrawPort*, int) {}
+    virtual int FindInShelfIndex(int) { return -1; }
 
     // ---- plain members ------------------------------------------------------------------
     // Sounds that only some kinds make.
@@ -228,6 +234,14 @@ public:
     static OrboSprite* SetBlockingSprite(OrboSprite* s) { return s_BlockingSprite = s, s; }
 
 protected:
+    // ---- the sounds and events of the three event steps, for kinds with frames of their own
+    // Foley 0, and event 1 to every pet when the object came out of the shelf.
+    void SendTakeOutEvents();
+    // Foley 0 and event 3.
+    void SendGrabbedEvents();
+    // Kept inside the playpen; foley 1 and event 4, or event 6 when thrown.
+    void SendDroppedEvents();
+
     // Where the kids list keeps its entries; containers size it in their set-up.
     int itsAddSize = 0;
     std::vector<OrboSprite*> itsAddList;

@@ -9,6 +9,7 @@
 #include "engine/XStage.h"
 #include "engine/XTrace.h"
 #include "orbo/PenLinks.h"
+#include "orbo/ToyMaker.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -119,20 +120,14 @@ void OrboSprite::KillKids(vlbool now) {
 }
 
 void OrboSprite::InitAndAddToy(OrboSprite* made, int cIndex, int shelfSpot) {
-    auto* toy = dynamic_cast<OrboToy*>(made);
-    if (!toy) {
-        XTrace("####################################################");
-        XTrace("OrboSprite::InitAndAddToy() - We didn't load a toy, something's amiss!");
+    OrboSprite* toy = SetUpToy(made, GetNewUniqueID(kFirstToyID), nullptr, nullptr);
+    if (!toy || !KeepIfStaged(toy))
         return;
-    }
-    toy->InitToy(GetNewUniqueID(kFirstToyID), nullptr, nullptr);
-    if (!KeepIfStaged(made))
-        return;
-    made->SetCIndex(cIndex);
+    toy->SetCIndex(cIndex);
     if (auto* shelf = dynamic_cast<OrboShelf*>(this);
         shelf && IsPenSprite(this, PenRole::Shelf) && shelfSpot >= 0)
         shelf->SetRequestedSpot(shelfSpot);
-    AddSprite(made, nullptr);
+    AddSprite(toy, nullptr);
 }
 
 void OrboSprite::SaveToys() {
@@ -205,33 +200,23 @@ void OrboSprite::LoadToys() {
         XDownload* made = MakeMadeObject(info->displayName);
         if (!made && IsCataloguedToy(info->modulePath))
             made = XDownload::DLLNew(LoadToy, info->modulePath, info->index);
-        auto* object = dynamic_cast<OrboSprite*>(made);
-        auto* toy = dynamic_cast<OrboToy*>(made);
-        if (!object || !toy) {
-            delete made;
-            XTrace("####################################################");
+        if (!made) {
             XTrace("OrboSprite::LoadToys() - We didn't load a toy from %s something's amiss!",
                    info->modulePath);
             continue;
         }
-        try {
+        OrboSprite* object = nullptr;
+        {
             RestoringToys restoring;
-            toy->InitToy(-1, nullptr, nullptr);
-            if (!KeepIfStaged(object))
-                continue;
-            object->SetLoadInfo(*info);
-            object->FixUniqueID();
-            object->SetOrboInfo(orbo);
-            object->LoadToys();
-            AddSprite(object, nullptr);
-        } catch (ErrorType error) {
-            // A toy whose set-up fails is skipped like one whose module is missing.
-            XTrace("OrboSprite::LoadToys() - toy from %s failed to set up (error %d)",
-                   info->modulePath, static_cast<int>(error));
-            XApex::lastClearedError = error;
-            XApex::theirError = ErrNone;
-            delete object;
+            object = SetUpToy(made, -1, nullptr, nullptr);
         }
+        if (!object || !KeepIfStaged(object))
+            continue;
+        object->SetLoadInfo(*info);
+        object->FixUniqueID();
+        object->SetOrboInfo(orbo);
+        object->LoadToys();
+        AddSprite(object, nullptr);
     }
     UpdateRects(false);
 }

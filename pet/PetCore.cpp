@@ -13,6 +13,7 @@
 #include "pet/DebugWindows.h"
 #include "pet/GlobalPetStateMachine.h"
 #include "pet/PetTrace.h"
+#include "pet/SpeciesActionTable.h"
 #include "platform/Chance.h"
 #include "platform/Clock.h"
 #include "playpen/PenSprites.h"
@@ -165,8 +166,13 @@ void PetSprite::InitPetSprite(int16_t requestedID, const char* name, EType kind,
     if (XGloobs* gloobs = GetGloobs())
         GetCurBallState().frame = GetNextBallState().frame = gloobs->GetStartFrame();
 
-    // 9. Scripts.
+    // 9. Scripts, the species' action table checked against them, and the parameters that
+    // plans set before walking, docking or picking up.
     LoadScripts(speciesScriptPath, breedScriptPath);
+    LoadActionTable(dog ? SpeciesActionTable::kDogPath : SpeciesActionTable::kCatPath);
+    ResetLocomoteVariables0();
+    ResetDockingVariables0();
+    ResetPickUpVariables0();
 
     // 10. The mind record, events and attention.
     LoadKiboInfo();

@@ -144,7 +144,7 @@ vlbool PetSprite::Update(vlbool force) {
         toy && toy->GetAdjValue(kAdjType) == kTypeToy && toy->GetAdjValue(kAdjOwnFilmstrip) != 0) {
         const int state = GetCurState();
         const bool notPickingUp = state != kStatePickUpSprite && state != kStateRegrabSprite;
-        toy->AlignToPet(this, notPickingUp, GetShiftBall() == MapFromUBall(3), tugFlag);
+        toy->AlignToPet(this, notPickingUp, heldBall == MapFromUBall(3), tugFlag);
     }
     releasedByCarrier = false;
     return true;

@@ -147,6 +147,11 @@ constexpr const char* kPlanNames[] = {
     "wrestlePet",
 };
 
+constexpr const char* kEmotionNames[] = {
+    "NOTANEMOTION", "happy",   "sad",     "calm",  "anger", "brave",
+    "fear",         "content", "jealous", "proud", "shame",
+};
+
 template <size_t N>
 const char* Lookup(const char* const (&table)[N], int index) {
     return index >= 0 && index < static_cast<int>(N) ? table[index] : "";
@@ -164,4 +169,18 @@ const char* PetGoalNameText(int goal) {
 
 const char* PetPlanNameText(int plan) {
     return Lookup(kPlanNames, plan);
+}
+
+const char* EmotionNameText(int emotion) {
+    return Lookup(kEmotionNames, emotion);
+}
+
+std::string PetGoalLabel(int goal) {
+    const char* name = PetGoalNameText(goal);
+    return *name ? name : std::to_string(goal);
+}
+
+std::string PetPlanLabel(int plan) {
+    const char* name = PetPlanNameText(plan);
+    return *name ? name : std::to_string(plan);
 }

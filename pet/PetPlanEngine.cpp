@@ -4,6 +4,7 @@
 
 #include "pet/PetSprite.h"
 
+#include "pet/CallDepth.h"
 #include "pet/PetHandlerLists.h"
 #include "pet/PetTrace.h"
 
@@ -28,18 +29,6 @@ int StepOf(PlanStepIndex index) {
     return index < 0 ? -1 : index / 4;
 }
 
-// Counts one level of plan updates for as long as it lives.
-class Depth {
-public:
-    explicit Depth(int& depth) : itsDepth(++depth) {}
-    ~Depth() { --itsDepth; }
-    Depth(const Depth&) = delete;
-    Depth& operator=(const Depth&) = delete;
-
-private:
-    int& itsDepth;
-};
-
 } // namespace
 
 void PetSprite::UpdatePlan(PetPlanType* plan) {
@@ -50,7 +39,7 @@ void PetSprite::UpdatePlan(PetPlanType* plan) {
                       PetPlanNameText(plan->type), plan->stepIndex);
         return;
     }
-    Depth depth(itsPlanDepth);
+    CallDepth depth(itsPlanDepth);
     const int before = StepOf(plan->stepIndex);
 
     ++plan->framesInPlan;

@@ -18,12 +18,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_set>
+#include <utility>
 
 class Cordix;
 class GlobalPetStateMachine;
 class SliderWindow;
 class Sprite_Util;
+class SpeciesActionTable;
 class WatchWindow;
 
 class PetSprite : public OrboSprite, public StateMachine, public OrboPet {
@@ -680,9 +683,10 @@ public:
     virtual void PushUAction(UAction action);
     virtual void PushCatAction(int action);
     virtual void PushDogAction(int action);
-    virtual void PushLayeredUAction(UAction action, int layer, int mode);
-    virtual void PushCatLayeredAction(int action, int layer, int mode);
-    virtual void PushDogLayeredAction(int action, int layer, int mode);
+    // Layered pushes give how often the action repeats (999: for ever) and its layer.
+    virtual void PushLayeredUAction(UAction action, int repeat, int layer);
+    virtual void PushCatLayeredAction(int action, int repeat, int layer);
+    virtual void PushDogLayeredAction(int action, int repeat, int layer);
 
     // ---- Core ------------------------------------------------------------------------------
     virtual int MapBreedUAction(UAction action) = 0;
@@ -790,6 +794,13 @@ public:
     // fails the plan.
     void FinishPlanStep(PetPlanType* plan, PetPlanName type);
 
+    // ---- goals, emotions and attitudes ----------------------------------------------------
+    // A goal's or plan's number written as text, into one buffer each.
+    static const char* GetGoalStringName(int goal);
+    static const char* GetPlanStringName(int plan);
+    SpriteRef hidingBehind;         // the cover the pet hides behind; none while it does not hide
+    vlbool furclumpPending = false; // a cat with a clump of fur to cough up
+
     // ---- the pet's own state ------------------------------------------------------------
     // The body-state working variables.
     UAction stateAction = 0; // the action a verb hands to a body state
@@ -863,15 +874,13 @@ public:
     vlbool eyesClosed = false;
     int32_t savedLid = 0; // the lids' closure before the blink
     vlbool blinkSound = false;
-    PurrLevel purrLevel = 0;
     UAction postureLayerAction = 0; // re-played on layer 1 whenever it is idle
     vlbool pendingLayer = false;    // play the two layered actions that follow a pick-up
     vlbool justDropped = false;     // the first frame of the Dropped state
-    // Read here, kept by other work: the Held state's drowsiness (0 to 100), the petting
-    // flag that the pet fell asleep while stroked, and the sprite a body state acts on.
+    // Read here, kept by other work: the Held state's drowsiness (0 to 100) and the petting
+    // flag that the pet fell asleep while stroked.
     int32_t drowsiness = 0;
     vlbool sleepAfterPetting = false;
-    SpriteRef targetSprite;
     // Social awareness: what the pet notices around it, and the short looks it spares.
     int32_t noticeRange = 300;
     int32_t diversionRange = 150;
@@ -882,6 +891,74 @@ public:
     SpriteRef lookBackSprite;      // looked at again once the diversion ends
     vlbool socialDiversionAllowed = false;
     NoticedSprite noticed[kNoticedSprites];
+
+    // ---- verbs, the action layer and the body utilities ------------------------------------
+    // What a verb hands its body state. The sprites are lasting references: one destroyed
+    // since it was stored reads as none, which the states take as a verb given no sprite.
+    SpriteRef targetSprite;  // the sprite the state acts on
+    SpriteRef targetSprite2; // a second sprite: a holder, a partner, the sprite to watch
+    SpriteRef locoTarget;    // where a walk goes; targetPoint when none
+    int32_t stateFlag = 0;   // a per-state flag
+    EdgeName jumpEdge = 0;
+    int32_t contactValue = 0;         // the body state (or plan) the contact waits for
+    vlbool contactPlanMode = false;   // contactValue names the partner's plan
+    UAction maltoActions[2] = {0, 0}; // the talking and the listening action of a dialogue
+    PurrLevel purrLevel = 0;          // 0 none, 1 soft, anything else loud
+    BasketPeekType peekType = 0;      // how the pet sits in its basket
+    // The sphere the held sprite hangs from (-1 when nothing is held), and the two values a
+    // 3-D toy gave as it was attached: the toy's sphere and the angle it is held at.
+    int32_t heldBall = -1;
+    int32_t freeBalls[2] = {-1, 0};
+
+    // Locomotion parameters, restored by ResetLocomoteVariables0.
+    int32_t reachDistance = 130;
+    int32_t facingMin = -128;
+    int32_t facingMax = 128;
+    int32_t facingTolerance = 128;
+    ScreenArea requiredArea = 1;
+    SpriteRef lookAtSprite;
+    UAction playStartAction = 0;
+    int32_t allowDiversion = 1;
+    int32_t run = 0;
+    int32_t runIfTargetMoves = 0;
+    int32_t needStep = 0;
+    int32_t needOverlap = 0;
+    int32_t maxTargetSpeed = 10000; // -1 forbids arriving by distance
+    int32_t centreDistance = 0;     // 0: distances run edge to edge
+    PetSoundType locoSound = 0;
+    int32_t gait = 0;
+    int32_t blendAligned = 0;
+    UAction catchAction = -1;
+    int32_t headTrackMode = 0;
+    XTPoint<int> targetOffset;
+    int32_t targetBall = -1;
+    int32_t mouthBall = -1;
+    int32_t layeringAllowed = 1;
+    UAction layerAction = 0; // 0: ask GetPostureLayerToDo
+    UAction activeLayer = 0;
+    UAction stepAction = 0;
+    XTPoint<int> lastPos;
+    XTPoint<int> prevPos;
+
+    // Docking and picking up, restored by ResetDockingVariables0 and ResetPickUpVariables0.
+    UAction dockAction = 1;    // whose first frame tells where a docking sphere would be
+    int32_t attachOnDock = 0;  // a blend dock also grips the target
+    int32_t dockTolerance = 2; // how far the dock point may drift during a bounce dock
+    int32_t contactBall = -1;  // the pet's own sphere that touches the target
+    int32_t dockBall = -1;     // the target's sphere; -1: its location
+    int32_t dockAngle = -999;  // -999: face the target
+    XTPoint<int> dockOffset;
+    int32_t pickupBall = -1;
+    E3DToyAttach attachMode = 0;
+    int32_t rideDrift = 0;
+
+    // Reads the species' action table at path and checks it against the loaded scripts;
+    // a damaged table raises error 9 naming it. InitPetSprite loads the species' own.
+    void LoadActionTable(const char* path);
+    // The script action a species-neutral action plays: the breed's for the breed range,
+    // else the species table's; -1 for none.
+    int32_t MapUAction(UAction action);
+    std::shared_ptr<const SpeciesActionTable> actionTable;
 
     // The operations still to be filled in that this pet has called (each traced once).
     std::unordered_set<const char*> pendingSaid;
@@ -900,6 +977,11 @@ private:
     // How deep UpdatePlan calls itself within one frame.
     int itsPlanDepth = 0;
     int32_t itsPlanDepthFrame = -1;
+    // ---- goals ----
+    // How deep UpdateGoals calls itself, and the frame (of frameCounter) in which it went
+    // too deep and left the rest to the next frame.
+    int itsGoalDepth = 0;
+    int32_t itsGoalsDeferredFrame = -1;
 
     // ---- drives, per-frame handlers and the mind record -----------------------------------
     void SetFatnessForWeight(int weight);
@@ -913,4 +995,13 @@ private:
     void NoticeSprite(OrboSprite* sprite, EventName event);
     // Fills a record that no pet has written yet.
     void InitNewKiboInfo();
+
+    // ---- verbs, the action layer and the body utilities ------------------------------------
+    // A verb's common tail: the script stack reset (type resetType) and the state entered.
+    void EnterVerbState(PetState state, int resetType = 0);
+    // The front-pose simulation of GetNosePointIfFacingForward and GetBallPointIfBallAlignsAt:
+    // the points of the two spheres once action's first frame is posed at rotation (none
+    // keeps the rotation); the pet is left as it was.
+    std::pair<XTPoint<int>, XTPoint<int>>
+    SimulateFrontPose(UAction action, std::optional<int> rotation, int sphereA, int sphereB);
 };

@@ -5,10 +5,10 @@
 
 #include "engine/XDLink.h"
 #include "orbo/EventName.h"
+#include "orbo/OrboSprite.h"
 
 #include <cstdint>
-
-class OrboSprite;
+#include <string>
 
 // Species-neutral numbers, translated per species (and per breed for actions 494 to 596).
 using UAction = int32_t;  // 0 to 597
@@ -331,7 +331,35 @@ enum PetGlobalState : int32_t {
     kGlobalStateGeneric = 1,
 };
 
-using SpriteRef = XTSmartPtr<OrboSprite*>;
+// A lasting reference to a sprite. It reads null once the sprite is destroyed, yet still
+// knows which sprite it named, so that the purge announced for that sprite afterwards finds
+// every record that named it.
+class SpriteRef : public XTSmartPtr<OrboSprite*> {
+public:
+    SpriteRef() = default;
+    SpriteRef(OrboSprite* sprite) { *this = sprite; }
+    SpriteRef(const SpriteRef& other) : XTSmartPtr(other), itsLost(other.itsLost) {}
+    SpriteRef& operator=(const SpriteRef& other) {
+        XTSmartPtr::operator=(other);
+        itsLost = other.itsLost;
+        return *this;
+    }
+    SpriteRef& operator=(OrboSprite* sprite) {
+        XTSmartPtr::operator=(sprite);
+        itsLost = nullptr;
+        return *this;
+    }
+    void JustDetached() override { itsLost = Get(); }
+    // The sprite's name; an empty text for none.
+    const char* Name() const { return Get() ? Get()->GetSName() : ""; }
+    // Aims at sprite, or did until sprite was destroyed; never true for null.
+    vlbool Names(const OrboSprite* sprite) const {
+        return sprite && (Get() == sprite || (!Get() && itsLost == sprite));
+    }
+
+private:
+    const OrboSprite* itsLost = nullptr; // only compared, never followed
+};
 
 // The plan record inside a goal.
 struct PetPlanType {
@@ -406,3 +434,7 @@ struct NoticedSprite {
 const char* PetStateName(int state);
 const char* PetGoalNameText(int goal);
 const char* PetPlanNameText(int plan);
+const char* EmotionNameText(int emotion);
+// The table's name, or the number for one the table lacks (a breed's own goals and plans).
+std::string PetGoalLabel(int goal);
+std::string PetPlanLabel(int plan);

@@ -17,9 +17,28 @@ public:
     vlbool GetTakeTreat() const { return itsTakeTreat; }
     vlbool SetTakeTreat(vlbool b) override { return itsTakeTreat = b; }
 
+    // ---- what pets use of a mouse they catch ----
+    static constexpr int kDriveFear = 1; // of the drives: urge to be out, fear, fullness, curiosity
+    static constexpr int kDriveCount = 4;
+    // Set while a pet holds the mouse in its mouth; the pet that caught it.
+    vlbool GetCaught() const { return itsCaught; }
+    vlbool SetCaught(vlbool b) { return itsCaught = b; }
+    OrboSprite* GetCaughtBy() const { return itsCaughtBy; }
+    void SetCaughtBy(OrboSprite* pet) { itsCaughtBy = pet; }
+    int GetDrive(int drive) const {
+        return drive >= 0 && drive < kDriveCount ? itsDrives[drive] : 0;
+    }
+    void SetDrive(int drive, int value) {
+        if (drive >= 0 && drive < kDriveCount)
+            itsDrives[drive] = value;
+    }
+
 private:
     vlbool itsActive = false;
     vlbool itsTakeTreat = false;
+    vlbool itsCaught = false;
+    XTSmartPtr<OrboSprite*> itsCaughtBy;
+    int itsDrives[kDriveCount] = {100, 70, 0, 100};
 };
 
 extern MouseSprite* g_MouseSprite[2];

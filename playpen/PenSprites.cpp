@@ -24,6 +24,11 @@ DesktopSprite::~DesktopSprite() {
     Forget(g_DesktopSprite, this);
 }
 
+void DesktopSprite::AddSprite(OrboSprite* sprite, OrboSprite*) {
+    if (sprite)
+        sprite->SetParent(this);
+}
+
 LimboSprite::LimboSprite() {
     g_LimboSprite = this;
     SetPenSprite(PenRole::Limbo, this);

@@ -41,6 +41,9 @@ class DesktopSprite : public OrboSprite {
 public:
     DesktopSprite();
     ~DesktopSprite() override;
+
+    // Takes in a new object (a screen-saver prop; helper none): the desktop becomes its parent.
+    void AddSprite(OrboSprite* sprite, OrboSprite* helper) override;
 };
 
 class LimboSprite : public OrboSprite {

@@ -2,6 +2,45 @@
 
 #include <algorithm>
 
+Sprite_Bowl::Sprite_Bowl() {
+    itsShelvable = true;
+    itsBasketable = true;
+    itsBuryable = true;
+    itsSavedWithHolder = true;
+    SetGrabCursorType(5);
+}
+
+Sprite_Bask::Sprite_Bask() {
+    itsShelvable = true;
+    itsSavedWithHolder = true;
+}
+
+Sprite_Danc::Sprite_Danc() {
+    itsShelvable = true;
+    itsBasketable = true;
+    itsBuryable = true;
+    itsSavedWithHolder = true;
+    SetGrabCursorType(5);
+}
+
+Sprite_PCan::Sprite_PCan() {
+    itsShelvable = true;
+    itsBasketable = true;
+    itsBuryable = true;
+    itsSavedWithHolder = true;
+    SetGrabCursorType(5);
+    itsShelfCompanionKind = kTakesInKind;
+}
+
+Sprite_PBru::Sprite_PBru() {
+    itsShelvable = true;
+    itsBasketable = true;
+    itsBuryable = true;
+    itsPaintable = true;
+    itsSavedWithHolder = true;
+    itsShelfContainerKind = kGoesIntoKind;
+}
+
 void Sprite_Bowl::Eat() {
     itsSize = std::max(itsSize - itsHelping, 0);
 }

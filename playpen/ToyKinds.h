@@ -1,11 +1,19 @@
 #pragma once
-// The program's toy kinds as the pets use them: a bowl they eat from, a basket they sit
-// in, a wand with its pom-pom, a paint pot and brush, the dirt a digging pet throws up.
+// The program's toy kinds. Those with files of their own are complete; the bowl, the basket,
+// the wand, the paint pot and the paint brush below keep only what the pets use of them so
+// far (their settable values) besides the capability flags every kind's constructor sets.
 
+#include "playpen/Sprite_Ball.h"
+#include "playpen/Sprite_Brus.h"
+#include "playpen/Sprite_Chew.h"
+#include "playpen/Sprite_Food.h"
+#include "playpen/Sprite_Pill.h"
+#include "playpen/Sprite_Post.h"
 #include "playpen/ToySprite.h"
 
 class Sprite_Bowl : public ToySprite {
 public:
+    Sprite_Bowl();
     // 100 when full.
     virtual int GetSize() { return itsSize; }
     void SetSize(int size) { itsSize = size; }
@@ -24,6 +32,7 @@ private:
 
 class Sprite_Bask : public ToySprite {
 public:
+    Sprite_Bask();
     // Where a pet sits inside the basket.
     virtual XTPoint<int> GetInBasketPoint() { return itsInside; }
     // The middle of its rim, the target of the deep jump in.
@@ -42,6 +51,7 @@ class Sprite_PPom;
 
 class Sprite_Danc : public ToySprite {
 public:
+    Sprite_Danc();
     virtual OrboSprite* GetPomPom() { return itsPomPom; }
     void SetPomPom(OrboSprite* pomPom) { itsPomPom = pomPom; }
 
@@ -51,6 +61,9 @@ private:
 
 class Sprite_PCan : public ToySprite {
 public:
+    // The shelf puts a brush (kind 13) back into the pot.
+    static constexpr int kTakesInKind = 13;
+    Sprite_PCan();
     virtual void SetColor(int color) { itsColor = color; }
     int GetColor() const { return itsColor; }
 
@@ -60,6 +73,8 @@ private:
 
 class Sprite_PBru : public ToySprite {
 public:
+    static constexpr int kGoesIntoKind = 14;
+    Sprite_PBru();
     virtual void SetColor(int color) { itsColor = color; }
     int GetColor() const { return itsColor; }
 

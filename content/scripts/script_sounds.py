@@ -25,7 +25,10 @@ the lists the scripts play through. Lines ('#' starts a comment):
   sound ACTION FAMILY at start|CUE [chance P] [volume V]
                             a moment of an action (animated, or a placeholder of the
                             table): every script plays the family as it starts, or at
-                            each cueCode1 CUE, in P percent of the plays
+                            each cueCode1 CUE, in P percent of the plays. ACTION is a
+                            script action, or u=N: the one the species' action table
+                            maps species-neutral action N to (the sources' u= marks), so
+                            that the sound follows the action when the table changes
 
 Every sound sets the volume (default 100, full) and pitch before it plays, since both stay
 on the sprite: a soft purr's volume or a voice's pitch would otherwise carry over to the
@@ -119,7 +122,10 @@ class Sounds:
                 self.overlays[action] = (self.family(words[2], where),
                                          self.volume(extra, where), "join" in extra)
             elif kind == "sound" and len(words) >= 5 and words[3] == "at":
-                action = number(words[1], where, 0, 99999)
+                if words[1].startswith("u="):
+                    action = ("u", number(words[1][2:], where, 0, 597))
+                else:
+                    action = number(words[1], where, 0, 99999)
                 extra = options(words[5:], where, {"chance": "", "volume": ""})
                 chance = number(extra["chance"], where, 1, 99) if "chance" in extra else None
                 self.moments.setdefault(action, []).append(
@@ -129,9 +135,6 @@ class Sounds:
                 raise Failure(f"{where}: expected lists, pitch, family, overlay or sound")
         if not self.lists or not self.pitch:
             raise Failure(f"{path}: lists and pitch are required")
-        for action in self.overlays:
-            if action in self.moments:
-                raise Failure(f"{path}: action {action} is an overlay and has a sound line")
 
     def add_family(self, words, where, slots):
         name, kind, mouth = words[1], words[2], words[3:]
@@ -230,8 +233,27 @@ class Sounds:
                  "end"]
         return "\n".join(lines)
 
-    def apply(self, text, animated):
-        """The master script source with every sound of the file in place."""
+    def resolve(self, marks):
+        """The moments by script action, u=N taken through the action table's marks."""
+        table = {u: action for action, us in marks.items() for u in us}
+        moments = {}
+        for key, items in self.moments.items():
+            action = key
+            if isinstance(key, tuple):
+                action = table.get(key[1])
+                if action is None:
+                    raise Failure(f"{items[0][4]}: the action table maps nothing to "
+                                  f"UAction {key[1]}")
+            moments.setdefault(action, []).extend(items)
+        for action in self.overlays:
+            if action in moments:
+                raise Failure(f"{self.path}: action {action} is an overlay and has a sound line")
+        return moments
+
+    def apply(self, text, animated, marks):
+        """The master script source with every sound of the file in place; marks gives
+        each script action's species-neutral actions."""
+        moments = self.resolve(marks)
         segments = re.split(r"(?m)^(?=action \d+)", text)
         seen = set()
         for i, segment in enumerate(segments):
@@ -242,11 +264,11 @@ class Sounds:
             seen.add(action)
             if action in self.overlays:
                 segments[i] = self.voice_overlay(segment, action, head, action in animated)
-            elif action in self.moments:
-                for family, at, chance, volume, where in self.moments[action]:
+            elif action in moments:
+                for family, at, chance, volume, where in moments[action]:
                     segments[i] = self.place(segment=segments[i], at=at, where=where,
                                              verbs=self.verbs(family, volume), chance=chance)
-        for action in list(self.overlays) + list(self.moments):
+        for action in list(self.overlays) + list(moments):
             if action not in seen:
                 raise Failure(f"{self.path}: action {action} is not in the scripts")
         return "".join(segments)
@@ -283,7 +305,7 @@ class Sounds:
 
 
 class NoSounds:
-    def apply(self, text, animated):
+    def apply(self, text, animated, marks):
         return text
 
 

@@ -6,6 +6,8 @@
 #include "creature/BallFrameFile.h"
 #include "creature/ScriptFile.h"
 #include "creature/ScriptVerbs.h"
+#include "platform/ResourcePack.h"
+#include "tools/scriptasm/ActionTableLint.h"
 #include "tools/scriptasm/ScriptLint.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ namespace {
 struct Species {
     const char* name;   // file names in content/scripts and content/motion
     const char* folder; // KboFiles/<folder>/<folder>.scp in the program root
+    const char* pack;   // the resource pack that holds the action table
     int32_t neutralCount;
     int32_t defaultNeutral;
     int32_t anyNeutral;
@@ -36,11 +39,13 @@ struct Species {
 };
 
 const Species kSpecies[] = {
-    {"dog", "Dog", 168, 28, 1, 1372, 11808, {61, 47, 49,  25,  67, 105, 95, 74, 17, 18,
-                                             37, 60, 57,  70,  0,  81,  82, 91, 92, 6,
-                                             53, 52, 125, 150, 66, 8,   89, 90}},
-    {"cat", "Cat", 207, 79, 0, 1441, 14565, {130, 116, 67,  146, 148, 40, 24,  129, 122, 170, 172,
-                                             174, 175, 176, 177, 12,  61, 118, 1,   5,   163, 166}},
+    {"dog", "Dog", "Barko II Rez", 168, 28, 1, 1372, 11808, {61, 47,  49,  25, 67, 105, 95,
+                                                             74, 17,  18,  37, 60, 57,  70,
+                                                             0,  81,  82,  91, 92, 6,   53,
+                                                             52, 125, 150, 66, 8,  89,  90}},
+    {"cat", "Cat", "Mewo II Rez", 207, 79, 0, 1441, 14565, {130, 116, 67,  146, 148, 40,  24,  129,
+                                                            122, 170, 172, 174, 175, 176, 177, 12,
+                                                            61,  118, 1,   5,   163, 166}},
 };
 
 void PrintTo(const Species& species, std::ostream* out) {
@@ -90,6 +95,23 @@ TEST_P(SpeciesScript, PassesTheLintWithItsCues) {
     scriptasm::LintReport report = scriptasm::Lint(itsFile, nullptr, cues);
     EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
     EXPECT_TRUE(report.warnings.empty()) << Joined(report.warnings);
+}
+
+// The action table as the species' pack carries it: everything the code pushes maps to an
+// action of the right kind and the fallback is harmless from any neutral.
+TEST_P(SpeciesScript, ItsPackCarriesAnActionTableThatPassesTheLint) {
+    const fs::path pack =
+        fs::path(KIBO_BUILD_ROOT_DIR) / "Resource" / (std::string(GetParam().pack) + ".pack");
+    std::string error;
+    auto opened = platform::ResourcePack::OpenFile(pack, &error);
+    ASSERT_TRUE(opened) << error;
+    auto table = opened->Find("UAT", GetParam().folder);
+    ASSERT_TRUE(table) << "no UAT/" << GetParam().folder << " in " << pack;
+    const scriptasm::LintReport report = scriptasm::LintActionTable(
+        std::string(table->begin(), table->end()), itsFile,
+        scriptasm::ParseUActionUses(Text(Scripts("uactions.txt"))),
+        std::string(GetParam().name) == "cat" ? scriptasm::Species::cat : scriptasm::Species::dog);
+    EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
 }
 
 TEST_P(SpeciesScript, KeepsTheHeaderAndTheActionCount) {

@@ -148,6 +148,7 @@ TEST_F(PetCore, AFrameRunsTheMindInItsOrder) {
     pet->giftCountdown = 1;
     pet->painted = true;
     pet->releasedByCarrier = true;
+    pet->goalProcessing = false; // only the order here; what the goals do is tested with them
     pet->calls.clear();
     const int frames = pet->frameCounter;
     world.Step(1);
@@ -209,7 +210,7 @@ TEST_F(PetCore, ADownloadedBehaviourIsAskedFirstAndMayTakeTheDispatch) {
 TEST_F(PetCore, TheScriptIsPoppedOnceAFrameUnlessThePopEndedTheAction) {
     auto* pet = world.AddPet(kTypeDog, "Rex", XTPoint<int>(400, 400));
     int result = -1;
-    pet->PushUAction(1); // still to be built: the queue stays empty
+    pet->PushUAction(1);
     EXPECT_FALSE(pet->PopScript(&result));
     const bool ended = (result & 1) != 0;
     // A pop that used up the action lets the handler push and pop again.

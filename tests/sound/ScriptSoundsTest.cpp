@@ -9,6 +9,7 @@
 #include "creature/ScriptSprite.h"
 #include "creature/ScriptVerbs.h"
 #include "engine/CShlGlobals.h"
+#include "platform/Mixer.h"
 #include "platform/ResourcePack.h"
 #include "platform/WaveFile.h"
 #include "tests/support/PaletteWorld.h"
@@ -65,12 +66,13 @@ TEST(ScriptSoundLint, PassesSoundsThatSetTheirEffectsFirstWithinTheLists) {
     for (const char* script :
          {"soundSetPitch1 rand2 2138 2272 soundSetVolume1 100 1 soundPlay3 7 8 9 2",
           "soundSetVolume1 92 soundSetDefltVocPitch1 0 soundQueue1 0 1",
-          "soundPlay1 -1 1",                    // plays nothing: no effects needed
           "soundSetPitch1 0 soundSetVolume1 100 soundPlay1 rand2 -10 9 soundLoop1 0 1",
           "startLoopChance1 50 soundSetPitch1 0 soundSetVolume1 90 soundPlay2 3 4 endLoop0 1"}) {
         const scriptasm::LintReport report = LintOne(script, {1});
         EXPECT_TRUE(report.errors.empty()) << script << ":\n" << Joined(report.errors);
     }
+    // A sound of -1 plays nothing, so it needs no effects (but sounds no overlay).
+    EXPECT_TRUE(LintOne("soundPlay1 -1 1").errors.empty());
 }
 
 TEST(ScriptSoundLint, FindsSoundsOutOfTheListsUnsetEffectsLoopsAndSilentOverlays) {
@@ -201,11 +203,11 @@ protected:
     void SetUp() override {
         const fs::path folder = fs::path(KIBO_BUILD_ROOT_DIR) / "KboFiles" / GetParam().folder;
         itsBytes = Text(folder / (std::string(GetParam().folder) + ".scp"));
-        itsFile = ScriptFile::Read(std::span(reinterpret_cast<const unsigned char*>(itsBytes.data()),
-                                             itsBytes.size()),
-                                   "scripts");
-        itsSoundsText =
-            Text(fs::path(KIBO_CONTENT_DIR) / "scripts" / (std::string(GetParam().name) + ".sounds"));
+        itsFile = ScriptFile::Read(
+            std::span(reinterpret_cast<const unsigned char*>(itsBytes.data()), itsBytes.size()),
+            "scripts");
+        itsSoundsText = Text(fs::path(KIBO_CONTENT_DIR) / "scripts" /
+                             (std::string(GetParam().name) + ".sounds"));
     }
     std::string itsBytes;
     ScriptFileImage itsFile;
@@ -216,8 +218,8 @@ TEST_P(SpeciesSounds, PassTheSoundLintAgainstBothLists) {
     const SoundWorld sounds = ReadSounds(GetParam());
     scriptasm::SoundNeeds needs;
     needs.overlays = scriptasm::ParseOverlays(itsSoundsText);
-    needs.soundCount = static_cast<int32_t>(
-        std::min(sounds.lists[0].size(), sounds.lists[1].size()));
+    needs.soundCount =
+        static_cast<int32_t>(std::min(sounds.lists[0].size(), sounds.lists[1].size()));
     EXPECT_GT(needs.overlays.size(), 30u);
     const scriptasm::LintReport report = scriptasm::LintSounds(itsFile, needs);
     EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
@@ -245,6 +247,38 @@ TEST_P(SpeciesSounds, EverySoundTheScriptsMayPlayResolvesInBothLists) {
             }
         }
     EXPECT_GT(checked, 200);
+}
+
+// A purr cycle is pushed again once its overlay ends, 100 ms before the wave does; a cycle
+// whose sound ended sooner would leave the purr silent in between.
+TEST(PurrCycles, SoundUntilTheirTail) {
+    const fs::path pack = fs::path(KIBO_BUILD_ROOT_DIR) / "Resource" / "Mewo II Snd.pack";
+    std::string error;
+    auto library = platform::ResourcePack::OpenFile(pack, &error);
+    ASSERT_TRUE(library) << error;
+    int checked = 0;
+    for (const auto& entry : library->List()) {
+        if (entry.type != "WAV" || entry.name.find("_PURR_") == std::string::npos)
+            continue;
+        const auto bytes = library->Find("WAV", entry.name);
+        std::string problem;
+        const auto wave = bytes ? platform::ReadRiffWave(*bytes, &problem) : std::nullopt;
+        const auto samples = wave ? platform::DecodeWave(*wave, &problem) : std::nullopt;
+        ASSERT_TRUE(samples) << entry.name << ": " << problem;
+        // Every 50 ms window up to the tail holds sound (above -60 dBFS).
+        const size_t window = platform::kAudioRate / 20;
+        const size_t tail = platform::kAudioRate / 10;
+        for (size_t at = 0; at + window + tail <= samples->size(); at += window) {
+            double energy = 0;
+            for (size_t i = at; i < at + window; ++i)
+                energy += static_cast<double>((*samples)[i]) * (*samples)[i];
+            const double rms = std::sqrt(energy / static_cast<double>(window)) / 32768;
+            EXPECT_GT(rms, 0.001) << entry.name << " is silent at "
+                                  << at * 1000 / platform::kAudioRate << " ms";
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 8); // four cycles in each voice
 }
 
 // ---- the overlays on the interpreter -------------------------------------------------------
@@ -299,8 +333,8 @@ protected:
     };
     std::vector<Overlay> Overlays() {
         std::vector<Overlay> overlays;
-        std::istringstream in(
-            Text(fs::path(KIBO_CONTENT_DIR) / "scripts" / (std::string(GetParam().name) + ".sounds")));
+        std::istringstream in(Text(fs::path(KIBO_CONTENT_DIR) / "scripts" /
+                                   (std::string(GetParam().name) + ".sounds")));
         for (std::string line; std::getline(in, line);) {
             std::istringstream words(line.substr(0, line.find('#')));
             std::string kind, family, word;

@@ -80,6 +80,12 @@ void TestWorld::InstallTestModules() {
     platform::ForgetMappedPaths();
 }
 
+void TestWorld::InstallTestToys() {
+    fs::copy(fs::path(KIBO_TEST_TOYS_DIR), itsRoots.program,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    platform::ForgetMappedPaths();
+}
+
 fs::path TestWorld::WritePack(const std::string& relativePath,
                               const std::vector<std::pair<std::string, std::string>>& entries) {
     fs::path path = itsRoots.program / relativePath;

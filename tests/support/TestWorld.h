@@ -28,6 +28,9 @@ public:
     void InstallInstallationPacks();
     // Copies the test modules built for the tests into the program root's module folders.
     void InstallTestModules();
+    // Copies the test toy modules (one per simple toy kind, and two with bad art) into the
+    // program root's toy folder.
+    void InstallTestToys();
     // Writes a pack (zip) below the program root with the given entries.
     std::filesystem::path
     WritePack(const std::string& relativePath,

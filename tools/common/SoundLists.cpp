@@ -49,6 +49,10 @@ std::string WaveBaseName(const std::string& wavePath) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+std::optional<std::vector<unsigned char>> ProgramFileBytes(const std::string& path) {
+    return Load(path, "rb");
+}
+
 std::optional<double> WaveSeconds(const std::string& wavePath) {
     const auto bytes = Load(wavePath, "rb");
     if (!bytes)

@@ -15,6 +15,10 @@ std::optional<std::vector<std::string>> SoundListWaves(const std::string& listPa
 // The base name of a wave's path ("DOG_BARK_03").
 std::string WaveBaseName(const std::string& wavePath);
 
+// A file's bytes found as the program finds a wave (the sound libraries, then the
+// folders); nothing when it can't be found.
+std::optional<std::vector<unsigned char>> ProgramFileBytes(const std::string& path);
+
 // How long the wave plays at its own rate, in seconds; nothing when it can't be found or
 // read.
 std::optional<double> WaveSeconds(const std::string& wavePath);

@@ -3,6 +3,7 @@
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
+#include "engine/XDownload.h"
 #include "engine/XDrawPort.h"
 #include "engine/XMemory.h"
 #include "engine/XMessages.h"
@@ -33,6 +34,8 @@ ToolSession::ToolSession(const std::string& name, const std::optional<fs::path>&
 ToolSession::~ToolSession() {
     if (itsStarted)
         DeleteGlobals();
+    // The modules a session loaded go with it, as they go when the program ends.
+    XDownload::FreeDLLs();
     std::error_code ignored;
     fs::remove_all(itsScratch, ignored);
 }

@@ -26,8 +26,8 @@ constexpr int kFailed = 1;
 constexpr int kWrongArguments = 2;
 
 constexpr const char* kUsage =
-    "usage: kibopack build OUT.pack FOLDER\n"
-    "           zips every file below FOLDER into OUT.pack; files are laid out as\n"
+    "usage: kibopack build OUT.pack FOLDER [FOLDER...]\n"
+    "           zips every file below the folders into OUT.pack; files are laid out as\n"
     "           <TYPE>/<NAME>.<extension>, with an optional VERSION file at the top;\n"
     "           hidden files are left out\n"
     "       kibopack list FILE\n"
@@ -93,27 +93,31 @@ struct PackFile {
     fs::path file;
 };
 
-// The files of FOLDER that belong in a pack, sorted by stored path; nothing when the folder
-// can't be read or two files would be the same resource.
-std::optional<std::vector<PackFile>> CollectFiles(const fs::path& folder, const fs::path& output) {
+// The files of the folders that belong in a pack, sorted by stored path; nothing when a
+// folder can't be read or two files would be the same resource.
+std::optional<std::vector<PackFile>> CollectFiles(const std::vector<fs::path>& folders,
+                                                  const fs::path& output) {
     std::error_code status;
     fs::path outputFile = fs::weakly_canonical(output, status);
     std::vector<PackFile> files;
-    fs::recursive_directory_iterator walk(folder, status), end;
-    for (; !status && walk != end; walk.increment(status)) {
-        const fs::directory_entry& entry = *walk;
-        if (entry.path().filename().string().front() == '.') {
-            if (entry.is_directory())
-                walk.disable_recursion_pending();
-            continue;
+    for (const fs::path& folder : folders) {
+        fs::recursive_directory_iterator walk(folder, status), end;
+        for (; !status && walk != end; walk.increment(status)) {
+            const fs::directory_entry& entry = *walk;
+            if (entry.path().filename().string().front() == '.') {
+                if (entry.is_directory())
+                    walk.disable_recursion_pending();
+                continue;
+            }
+            if (!entry.is_regular_file() || fs::weakly_canonical(entry.path()) == outputFile)
+                continue;
+            files.push_back(
+                {entry.path().lexically_relative(folder).generic_string(), entry.path()});
         }
-        if (!entry.is_regular_file() || fs::weakly_canonical(entry.path()) == outputFile)
-            continue;
-        files.push_back({entry.path().lexically_relative(folder).generic_string(), entry.path()});
-    }
-    if (status) {
-        Complain(folder.string() + ": " + status.message());
-        return std::nullopt;
+        if (status) {
+            Complain(folder.string() + ": " + status.message());
+            return std::nullopt;
+        }
     }
     std::sort(files.begin(), files.end(),
               [](const PackFile& a, const PackFile& b) { return a.stored < b.stored; });
@@ -161,17 +165,18 @@ bool WriteEmptyPack(const fs::path& output) {
     return true;
 }
 
-int Build(const fs::path& output, const fs::path& folder) {
+int Build(const fs::path& output, const std::vector<fs::path>& folders) {
     std::error_code status;
-    if (!fs::is_directory(folder, status)) {
-        Complain(folder.string() + " is not a folder");
-        return kFailed;
-    }
-    auto files = CollectFiles(folder, output);
+    for (const fs::path& folder : folders)
+        if (!fs::is_directory(folder, status)) {
+            Complain(folder.string() + " is not a folder");
+            return kFailed;
+        }
+    auto files = CollectFiles(folders, output);
     if (!files)
         return kFailed;
     if (files->empty()) {
-        Complain("warning: " + folder.string() + " holds no files; the pack is empty");
+        Complain("warning: " + folders.front().string() + " holds no files; the pack is empty");
         return WriteEmptyPack(output) ? kDone : kFailed;
     }
 
@@ -307,8 +312,8 @@ int main(int argc, char** argv) {
     }
     // Entries the reader leaves out are reported as it meets them.
     platform::EnableTraceCategories(static_cast<unsigned>(platform::TraceCategory::Files));
-    if (args.size() == 3 && args[0] == "build")
-        return Build(args[1], args[2]);
+    if (args.size() >= 3 && args[0] == "build")
+        return Build(args[1], std::vector<fs::path>(args.begin() + 2, args.end()));
     if (args.size() == 2 && args[0] == "list")
         return List(args[1]);
     if (args.size() == 3 && args[0] == "extract")

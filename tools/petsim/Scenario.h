@@ -12,6 +12,12 @@
 //   mouse FRAME X Y [left] [right] [double]
 //                                 from that frame on, the mouse is there with those
 //                                 buttons down
+//   goals NAME FRAMES             every goal of the pet ends after that many frames (a
+//                                 stand-in for the goal handlers)
+//   sound NAME FRAME TYPE         at that frame the pet voices a pet sound type (1 to 51)
+//   uaction NAME FRAME ACTION     at that frame the pet plays a species-neutral action
+//   purr NAME FRAME LEVEL         at that frame a cat starts (1 soft, 2 loud) or stops (0)
+//                                 purring
 
 #include "tools/petworld/PetWorld.h"
 
@@ -39,6 +45,20 @@ struct ScenarioToy {
     Adjectives adjectives;
 };
 
+struct ScenarioGoals {
+    std::string pet;
+    int frames = 0;
+};
+
+// Something a pet is made to do at a frame.
+struct ScenarioCue {
+    enum class Kind { Sound, UAction, Purr };
+    Kind kind = Kind::Sound;
+    std::string pet;
+    int frame = 0;
+    int value = 0;
+};
+
 struct Scenario {
     int width = 1024;
     int height = 768;
@@ -47,11 +67,19 @@ struct Scenario {
     std::vector<ScenarioPet> pets;
     std::vector<ScenarioDrive> drives;
     std::vector<ScenarioToy> toys;
+    std::vector<ScenarioGoals> goals;
     std::vector<std::pair<int, MouseFrame>> mouse;
+    std::vector<ScenarioCue> cues;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.
 std::optional<Scenario> ReadScenario(std::istream& in, std::string* error);
 
-// Builds the scenario in world: pets, drives, toys, the scripted mouse.
-void SetUpScenario(const Scenario& scenario, PetWorld& world);
+using ScenarioPets = std::map<std::string, TestBreedSprite*>;
+
+// Builds the scenario in world: pets, drives, toys, the scripted mouse. Returns the pets by
+// name.
+ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world);
+
+// Makes the pets do what the scenario's cues ask at frame (before the frame runs).
+void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int frame);

@@ -5,22 +5,23 @@
 #include "engine/ShellSeams.h"
 #include "engine/XApex.h"
 #include "engine/XCursor.h"
+#include "engine/XflmFormat.h"
+#include "orbo/ToyMaker.h"
 #include "platform/Chance.h"
+#include "platform/PathMapper.h"
 #include "platform/Trace.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
+#include "tools/petworld/MindInvariants.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace {
-
-// The desktop takes in what is dropped on it.
-class WorldDesktop : public DesktopSprite {
-public:
-    void AddSprite(OrboSprite* s, OrboSprite*) override { s->SetParent(this); }
-};
 
 // A mouse that only stands on the stage: it holds no references to drop.
 class WorldMouse : public MouseSprite {
@@ -34,6 +35,15 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
     if (!itsSession.Start())
         throw std::runtime_error("the pet world could not start the program's globals");
     XApex::Reset();
+    // The installation's resource packs, as the shell loads them: the species' action
+    // tables are found there.
+    for (const char* pack : {"\\Resource\\Kibo II Rez.pack", "\\Resource\\Barko II Rez.pack",
+                             "\\Resource\\Mewo II Rez.pack"}) {
+        HINSTANCE library = CShlGlobals::LoadAndCheckLibrary(pack, true);
+        if (!library)
+            throw std::runtime_error(std::string("the pet world can't load ") + pack);
+        g_ShlGlobals->resourceLibraries.Append(library);
+    }
     XSRand(options.seed);
     platform::ClearQueuedRandResults();
     clock.calendarSeconds = 1'800'000'000; // a fixed day, so records and traces repeat
@@ -64,7 +74,7 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
         return raw;
     };
     desktop = static_cast<DesktopSprite*>(
-        pen(std::make_unique<WorldDesktop>(), 1000, "Desktop", nullptr, kTypeRoot));
+        pen(std::make_unique<DesktopSprite>(), 1000, "Desktop", nullptr, kTypeRoot));
     limbo = static_cast<LimboSprite*>(
         pen(std::make_unique<LimboSprite>(), 1001, "Limbo", nullptr, kTypeRoot));
     shelf = static_cast<ShelfSprite*>(
@@ -79,10 +89,15 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
     shelf->SetZOrderOffset(-30000);
     shelf->SetSize(1);
 
-    if (options.keepTrace)
-        platform::SetTraceSink([this](platform::TraceCategory category, std::string_view line) {
-            if (category == platform::TraceCategory::Behaviour)
+    itsCheckInvariants = options.checkInvariants;
+    itsPopScripts = options.popScripts;
+    if (options.keepTrace || options.keepSounds)
+        platform::SetTraceSink([this, options](platform::TraceCategory category,
+                                               std::string_view line) {
+            if (category == platform::TraceCategory::Behaviour && options.keepTrace)
                 itsTrace.emplace_back(line);
+            else if (category == platform::TraceCategory::Sound && options.keepSounds)
+                itsSoundLines.push_back("f" + std::to_string(Frame()) + " " + std::string(line));
         });
 }
 
@@ -170,11 +185,69 @@ void PetWorld::SetVisibleWindows(const XTRect<int>& covered) {
     SetVisibleWindowsSource([covered] { return covered; });
 }
 
+// The hole's art is the playpen's to draw; until it ships, one plain frame in its group.
+void PetWorld::WriteHoleArt() {
+    const std::filesystem::path folder = UserRoot() / "Art" / "Sprites" / "Plunx" / "Hole";
+    if (std::filesystem::exists(folder / "Hole.flm"))
+        return;
+    flm::Header header;
+    flm::FrameRecord frame;
+    frame.bounds = XTRect<int>(0, 0, 40, 20);
+    frame.placement = XTRect<int>(0, 0, 40, 20);
+    frame.SetComment("UsedA");
+    frame.flags =
+        flm::FrameFlag::FirstOfGroup | flm::FrameFlag::LastOfGroup | flm::FrameFlag::LastFrame;
+    header.frames.push_back(frame);
+    header.UpdateMaxima();
+    const std::string pixels(static_cast<size_t>(flm::LayOutPixels(header)), '\x30');
+    const auto bytes = flm::WriteHeader(header, nullptr);
+    if (!bytes)
+        throw std::runtime_error("the pet world could not write the hole's art");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Hole.FLH", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()),
+               static_cast<std::streamsize>(bytes->size()));
+    std::ofstream(folder / "Hole.flm", std::ios::binary).write(pixels.data(), pixels.size());
+}
+
 void PetWorld::Delete(XSprite* sprite) {
     const auto found = std::find(itsMade.begin(), itsMade.end(), sprite);
     if (found != itsMade.end())
         itsMade.erase(found);
     DeleteSprite(sprite);
+}
+
+// ---- toy modules ----------------------------------------------------------------------------
+
+void PetWorld::AddToyModules(const std::filesystem::path& rootOrModule) {
+    namespace fs = std::filesystem;
+    const fs::path folder = UserRoot() / "Resource" / "Plunx";
+    fs::create_directories(folder);
+    if (fs::is_directory(rootOrModule))
+        fs::copy(rootOrModule / "Resource" / "Plunx", folder,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    else
+        fs::copy_file(rootOrModule, folder / rootOrModule.filename(),
+                      fs::copy_options::overwrite_existing);
+    platform::ForgetMappedPaths();
+    g_ShlGlobals->toyList.SetSize(0);
+    g_ShlGlobals->LoadDownloadedToy();
+}
+
+OrboSprite* PetWorld::AddModuleToy(const char* modulePath, XTPoint<int> where, int index) {
+    OrboSprite* toy = MakeModuleToy(modulePath, index, GetNewUniqueID(2000), nullptr, desktop);
+    if (!toy)
+        return nullptr;
+    itsMade.push_back(toy);
+    XTRect<int> r = toy->GetDrawRect();
+    r.Offset(XTPoint<int>(where.x - r.Center().x, where.y - r.Center().y));
+    toy->SetDrawRect(r, true);
+    return toy;
+}
+
+void PetWorld::Adopt(XSprite* sprite) {
+    if (sprite && std::find(itsMade.begin(), itsMade.end(), sprite) == itsMade.end())
+        itsMade.push_back(sprite);
 }
 
 // ---- frames ---------------------------------------------------------------------------------
@@ -234,13 +307,31 @@ void PetWorld::Step(int frames, const std::function<void(int)>& check) {
         for (XSprite* s : list)
             if (itsStage->IsOnStage(s))
                 s->Update(false);
+        if (itsPopScripts)
+            for (XSprite* s : list)
+                if (auto* pet = dynamic_cast<PetSprite*>(s); pet && itsStage->IsOnStage(s))
+                    pet->PopScript(nullptr); // once a frame: a pet that popped is left alone
         itsStage->ZOrderSprites(false);
         itsStage->UpdateSprites();
         DeleteMarked();
         OrboSprite::SetBlockingSprite(nullptr);
+        ShowToyWarnings();
         ++g_ShlGlobals->frameCount;
+        if (itsCheckInvariants)
+            CheckInvariants();
         if (check)
             check(Frame());
+    }
+}
+
+void PetWorld::CheckInvariants() {
+    for (XSprite* sprite : itsMade) {
+        const auto* pet = dynamic_cast<const PetSprite*>(sprite);
+        if (!pet)
+            continue;
+        for (const std::string& line : CheckMindInvariants(*pet))
+            itsViolations.push_back("f" + std::to_string(Frame()) + " pet " +
+                                    std::to_string(pet->GetUniqueID()) + ": " + line);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/FakeDialogs.h"
 #include "platform/testing/FakeMouseDevice.h"
+#include "playpen/Sprite_Hole.h"
 #include "tools/common/ToolSession.h"
 #include "tools/petworld/TestBreedSprite.h"
 #include "tools/petworld/WorldToys.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CursorSprite;
@@ -34,6 +36,11 @@ struct PetWorldOptions {
     int width = 1024;
     int height = 768;
     bool keepTrace = true;
+    bool checkInvariants = true; // the mind of every pet after every frame
+    bool keepSounds = false;     // the sound trace's lines, each with its frame
+    // Each pet's scripts advance every frame even when its body state does not pop them (a
+    // stand-in for the body states not built yet), so that its actions play and sound.
+    bool popScripts = false;
 };
 
 // What the mouse does in one frame.
@@ -84,6 +91,13 @@ public:
         SetUpToy(std::move(toy), name, rect, adjectives);
         return raw;
     }
+    // A hole in the floor (the program's own kind, T derived from Sprite_Hole) of a depth,
+    // with plain art of its own in the scratch user root.
+    template <class T = Sprite_Hole>
+    T* AddHole(const XTRect<int>& rect, int depth) {
+        WriteHoleArt();
+        return AddToy<T>("Hole", rect, {{kAdjSize, depth}});
+    }
     // Deletes a sprite the world made (pet or toy) now, as the frame driver would.
     void Delete(XSprite* sprite);
 
@@ -94,11 +108,23 @@ public:
     // The area other programs' windows cover (none until set).
     void SetVisibleWindows(const XTRect<int>& covered);
 
+    // ---- toy modules ----------------------------------------------------------------------
+    // Copies the toy modules of a folder laid out as a root (Resource/Plunx/*.toy) into the
+    // world's user root, or one module file, and catalogues every toy module found.
+    void AddToyModules(const std::filesystem::path& rootOrModule);
+    // A catalogued module's object index made as every creator makes a toy (the program's one
+    // maker), on the desktop with its resting frame centred on where; null when the maker left it
+    // out.
+    OrboSprite* AddModuleToy(const char* modulePath, XTPoint<int> where, int index = 0);
+    // Takes in a toy made elsewhere (a toy's crumb, say), so that the world deletes it at the end.
+    void Adopt(XSprite* sprite);
+
     // ---- frames ---------------------------------------------------------------------------
     // The mouse for the coming frames: a frame not scripted repeats the last one.
     void ScriptMouse(int frame, const MouseFrame& mouse);
     void SetMouse(const MouseFrame& mouse) { itsMouse = mouse; }
-    // Runs frames as the frame driver does.
+    // Runs frames as the frame driver does, the warnings of toys that failed to set up
+    // shown after each.
     void Step(int frames = 1);
     // Runs frames, calling check after each (for invariants).
     void Step(int frames, const std::function<void(int frame)>& check);
@@ -110,6 +136,12 @@ public:
     std::string TraceText() const;
     // Lines containing text.
     std::vector<std::string> TraceLinesWith(const std::string& text) const;
+    // With keepSounds, the sound trace's lines since the last call ("f<frame> <line>"): each
+    // sound started, and why one failed.
+    std::vector<std::string> TakeSoundLines() { return std::exchange(itsSoundLines, {}); }
+    // Every broken rule of a pet's mind found after a frame ("f<frame> pet <id>: ..."); the
+    // world checks each pet after each frame (CheckMindInvariants).
+    const std::vector<std::string>& Violations() const { return itsViolations; }
 
     platform::testing::FakeClock clock;
     // Sounds are recorded, not heard; boxes the program shows are recorded and answered.
@@ -128,6 +160,8 @@ public:
         return itsSession.WriteBmp(itsScreen, file);
     }
     XStage& Stage() { return *itsStage; }
+    // The scratch user root: program paths not found in the program root are found here.
+    const std::filesystem::path& UserRoot() const { return itsSession.UserRoot(); }
 
 private:
     void InitPet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name);
@@ -136,7 +170,9 @@ private:
     void SetUpToy(std::unique_ptr<ToySprite> toy, const char* name, const XTRect<int>& rect,
                   const Adjectives& adjectives);
     void RecordMouse();
+    void WriteHoleArt();
     void DeleteMarked();
+    void CheckInvariants();
 
     ToolSession itsSession;
     std::unique_ptr<XStage> itsStage;
@@ -146,5 +182,9 @@ private:
     MouseFrame itsMouse;
     std::vector<std::pair<int, MouseFrame>> itsScript;
     std::vector<std::string> itsTrace;
+    std::vector<std::string> itsSoundLines;
+    std::vector<std::string> itsViolations;
+    bool itsCheckInvariants = true;
+    bool itsPopScripts = false;
     int16_t itsNextPetID = 3000;
 };

@@ -1,12 +1,14 @@
 #pragma once
 // A breed for the headless world and the tests: the dog's or cat's species content as it
-// is, no breed actions, and hooks a test uses to record calls and to make plans report
+// is, the species' base breed table, and hooks a test uses to record calls and to make plans report
 // their steps as a case asks. Derive from it to override anything else.
 
 #include "pet/PetHandlerLists.h"
 #include "pet/PetSprite.h"
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,14 +31,23 @@ public:
     // The kind must be set first (SetKind).
     void InitBreedSprite(int16_t uniqueID, const char* name, vlbool cameOutByItself) override;
     void InitPersonalityBiorhythms() override { Record("InitPersonalityBiorhythms"); }
-    // The species scripts hold no breed actions.
-    int MapBreedUAction(UAction) override { return -1; }
+    // The species' base breed table, so the pet voices its sounds through the species'
+    // overlays; the signature action (596) is each breed's own, which no species script holds.
+    int MapBreedUAction(UAction action) override;
 
     void SetKind(EType kind) { itsKind = kind; }
 
     // ---- recording ----------------------------------------------------------------------
     void Record(const std::string& call) { calls.push_back(call); }
     std::vector<std::string> calls;
+
+    // What the pet hands the script engine, recorded (and still pushed) while this is set:
+    // "stored <action>", "layered <action> repeat <n> layer <n>", "reset <type>".
+    bool recordPushes = false;
+    int PushStoredAction(int32_t action, int scriptIndex, vlbool ignored = false) override;
+    void PushLayeredAction(int32_t action, int scriptIndex, int repeat, int layer,
+                           int32_t baseFrame) override;
+    void ResetStack(int type, int maxFrames) override;
 
     // Body-state handlers record "DoPet<Name> enter" and "... exit" while this is set.
     bool recordStates = false;
@@ -52,10 +63,61 @@ public:
     KIBO_PET_PLANS(KIBO_SCRIPTED_PLAN)
 #undef KIBO_SCRIPTED_PLAN
 
+    // ---- scripted goals -------------------------------------------------------------------
+    // What a scripted goal's handler makes of its goal when the plan has ended.
+    enum class GoalEnd { Done, NewAgain };
+    // A goal handler as a case asks: a new goal starts plan, with the goal's p1 to p3 as the
+    // plan's first three arguments, and is marked not worth resuming when noResume is set;
+    // when the plan has ended the goal is done or new again (and the goals run at once).
+    struct GoalScript {
+        PetPlanName plan = kPlanNone;
+        bool noResume = false;
+        GoalEnd onSuccess = GoalEnd::Done;
+        GoalEnd onFailure = GoalEnd::Done;
+    };
+    void ScriptGoal(PetGoalName name, GoalScript script) {
+        itsGoalScripts[name] = script;
+    }
+    // The script of every goal without one of its own.
+    void ScriptEveryGoal(GoalScript script) {
+        itsEveryGoal = script;
+    }
+    // Every goal runs one plan that succeeds after that many frames, and is then done.
+    void EndEveryGoalAfter(int frames);
+#define KIBO_SCRIPTED_GOAL(Name) void Goal##Name(PetGoalType* goal) override;
+    KIBO_PET_GOALS(KIBO_SCRIPTED_GOAL)
+#undef KIBO_SCRIPTED_GOAL
+
+    // ---- answers of operations built later ------------------------------------------------
+    // Each answers as set; unset, the pet's own operation answers.
+    std::optional<bool> asleep;                                 // AreWeAsleep
+    std::optional<std::set<const OrboSprite*>> trainableTreats; // IsThisATrainableTreat
+    std::optional<bool> childOfEveryPet;                        // AmIAChildToYou
+    std::map<int, int> biorhythmAnswers; // MapBiorhythmToRange by drive, whatever the range
+    vlbool AreWeAsleep() override;
+    vlbool IsThisATrainableTreat(OrboSprite* sprite) override;
+    vlbool AmIAChildToYou(OrboSprite* other) override;
+    int MapBiorhythmToRange(PetBiorhythm drive, int from, int to) override;
+
+    // Every event pushed to the pet, before its own handling.
+    struct PushedEvent {
+        EventName name = kEventNone;
+        OrboSprite* subject = nullptr;
+        OrboSprite* object = nullptr;
+        int16_t value = -1;
+    };
+    std::vector<PushedEvent> pushedEvents;
+    void PushEvent(EventName event, OrboSprite* subject, OrboSprite* object,
+                   int16_t value) override;
+
 private:
     // Runs the plan by its script; false when the plan type has none.
     bool RunScriptedPlan(PetPlanType* plan);
+    // Handles the goal by its script; false when neither it nor every goal has one.
+    bool RunScriptedGoal(PetGoalType* goal);
 
     EType itsKind = kTypeDog;
     std::map<int, PlanScript> itsPlanScripts;
+    std::map<int, GoalScript> itsGoalScripts;
+    std::optional<GoalScript> itsEveryGoal;
 };

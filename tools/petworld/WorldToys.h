@@ -1,6 +1,6 @@
 #pragma once
-// Toys of the headless world: plain objects on the desktop with whatever adjectives a case
-// gives them, standing in for the toy kinds until those exist.
+// Toys of the headless world: objects of a toy kind on the desktop with whatever adjectives a
+// case gives them, without the art, sounds and banners a module's set-up would add.
 
 #include "playpen/ToyKinds.h"
 #include "playpen/ToySprite.h"

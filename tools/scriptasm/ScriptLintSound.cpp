@@ -1,6 +1,7 @@
 #include "tools/scriptasm/ScriptLintSound.h"
 
 #include "creature/ScriptVerbs.h"
+#include "tools/scriptasm/ScriptAsm.h"
 
 #include <algorithm>
 #include <set>
@@ -60,9 +61,9 @@ public:
                 found.insert(record.id);
             for (int s = 0; s < record.scriptCount; ++s)
                 if (!CheckScript(record, s) && overlay)
-                    itsReport.errors.push_back(
-                        Text("action ", record.id, " script ", s, ": a vocal overlay that "
-                             "plays no sound"));
+                    itsReport.errors.push_back(Text("action ", record.id, " script ", s,
+                                                    ": a vocal overlay that "
+                                                    "plays no sound"));
         }
         for (int32_t action : overlays)
             if (!found.contains(action))
@@ -103,9 +104,9 @@ private:
                 for (const Operand& operand : operands) {
                     any = any || operand.most >= 0;
                     if (operand.most >= itsNeeds.soundCount)
-                        itsReport.errors.push_back(
-                            Text(where, ": ", verb->name, " may play sound ", operand.most,
-                                 "; the lists hold ", itsNeeds.soundCount));
+                        itsReport.errors.push_back(Text(where, ": ", verb->name, " may play sound ",
+                                                        operand.most, "; the lists hold ",
+                                                        itsNeeds.soundCount));
                 }
                 if (any && (!pitch || !volume) && !reportedOrder) {
                     itsReport.errors.push_back(Text(where, ": ", verb->name, " before ",

@@ -14,8 +14,8 @@
 namespace scriptasm {
 
 struct SoundNeeds {
-    int32_t soundCount = 0;         // the fewest sounds of those lists
-    std::vector<int32_t> overlays;  // actions every script of which must sound
+    int32_t soundCount = 0;        // the fewest sounds of those lists
+    std::vector<int32_t> overlays; // actions every script of which must sound
 };
 
 // The actions of the "overlay ACTION ..." lines of a SPECIES.sounds text.

@@ -6,6 +6,7 @@
 #include "creature/ScriptFile.h"
 #include "engine/XApex.h"
 #include "platform/Trace.h"
+#include "tools/scriptasm/ActionTableLint.h"
 #include "tools/scriptasm/ScriptLint.h"
 #include "tools/scriptasm/ScriptLintSound.h"
 
@@ -26,9 +27,11 @@ const char* const kUsage =
     "                                            print the source (frames named by the\n"
     "                                            source's frame labels)\n"
     "       scriptasm lint IN.scp [--master MASTER.scp] [--cues FILE]\n"
+    "                             [--table SPECIES.uat --uses FILE --species cat|dog]\n"
     "                                            check ids, neutrals, scripts, transition\n"
     "                                            chains and cues; with --master IN.scp is a\n"
-    "                                            breed's child or a downloaded file\n"
+    "                                            breed's child or a downloaded file; with\n"
+    "                                            --table also the species' action table\n"
     "                     [--sounds SPECIES.sounds --lists LIST.txt[,LIST.txt...]]\n"
     "                                            and the sound verbs: within the sound\n"
     "                                            lists, every overlay of the sounds file\n"
@@ -36,7 +39,10 @@ const char* const kUsage =
     "                                            loops\n"
     "\n"
     "A cue file holds lines \"<action> <cue>\": every script of the action must raise the\n"
-    "cue (by cueCode1, or through an action it plays).\n";
+    "cue (by cueCode1, or through an action it plays). A uses file holds, for each\n"
+    "species-neutral action, how behaviour code pushes it and for which species\n"
+    "(content/scripts/uactions.txt); the table must map every pushed one to an action of\n"
+    "the right kind, and the species' fallback action must be harmless from any neutral.\n";
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -76,13 +82,11 @@ int Disassemble(const std::string& in, const std::optional<std::string>& labels)
 
 // The sound checks, with the fewest sounds of the comma-separated lists.
 scriptasm::LintReport LintSounds(const ScriptFileImage& file, const std::string& sounds,
-                                 const std::optional<std::string>& lists) {
-    if (!lists)
-        throw std::runtime_error("--sounds needs --lists");
+                                 const std::string& lists) {
     scriptasm::SoundNeeds needs;
     needs.overlays = scriptasm::ParseOverlays(ReadText(sounds));
     needs.soundCount = INT32_MAX;
-    std::istringstream names(*lists);
+    std::istringstream names(lists);
     for (std::string list; std::getline(names, list, ',');) {
         const int32_t count = scriptasm::CountListSounds(ReadText(list));
         if (count < 0)
@@ -92,9 +96,22 @@ scriptasm::LintReport LintSounds(const ScriptFileImage& file, const std::string&
     return scriptasm::LintSounds(file, needs);
 }
 
+// The species' action table to lint beside a master: the table, the uses and the species.
+struct TableOptions {
+    std::string table;
+    std::string uses;
+    scriptasm::Species species;
+};
+
+// The scripts' sounds to lint: the sounds file and the comma-separated sound lists.
+struct SoundOptions {
+    std::string sounds;
+    std::string lists;
+};
+
 int Lint(const std::string& in, const std::optional<std::string>& master,
-         const std::optional<std::string>& cues, const std::optional<std::string>& sounds,
-         const std::optional<std::string>& lists) {
+         const std::optional<std::string>& cues, const std::optional<TableOptions>& table,
+         const std::optional<SoundOptions>& sounds) {
     ScriptFileImage file = ReadScripts(in);
     std::optional<ScriptFileImage> main;
     if (master)
@@ -103,8 +120,15 @@ int Lint(const std::string& in, const std::optional<std::string>& master,
     if (cues)
         needs = scriptasm::ParseCues(ReadText(*cues));
     scriptasm::LintReport report = scriptasm::Lint(file, main ? &*main : nullptr, needs);
+    if (table) {
+        scriptasm::LintReport more = scriptasm::LintActionTable(
+            ReadText(table->table), file, scriptasm::ParseUActionUses(ReadText(table->uses)),
+            table->species);
+        report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
+        report.warnings.insert(report.warnings.end(), more.warnings.begin(), more.warnings.end());
+    }
     if (sounds) {
-        scriptasm::LintReport more = LintSounds(file, *sounds, lists);
+        scriptasm::LintReport more = LintSounds(file, sounds->sounds, sounds->lists);
         report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
     }
     for (const std::string& warning : report.warnings)
@@ -146,9 +170,35 @@ int main(int argc, char** argv) {
         if (args.size() >= 2 && args[0] == "disasm" && optionsValid(2, {"--labels"}))
             return Disassemble(args[1], option(2, "--labels"));
         if (args.size() >= 2 && args[0] == "lint" &&
-            optionsValid(2, {"--master", "--cues", "--sounds", "--lists"}))
-            return Lint(args[1], option(2, "--master"), option(2, "--cues"), option(2, "--sounds"),
-                        option(2, "--lists"));
+            optionsValid(2, {"--master", "--cues", "--table", "--uses", "--species", "--sounds",
+                             "--lists"})) {
+            const auto table = option(2, "--table");
+            const auto uses = option(2, "--uses");
+            const auto species = option(2, "--species");
+            std::optional<TableOptions> tableOptions;
+            if (table || uses || species) {
+                if (!table || !uses || (species != "cat" && species != "dog") ||
+                    option(2, "--master")) {
+                    std::fputs(kUsage, stderr);
+                    return 2;
+                }
+                tableOptions = TableOptions{*table, *uses,
+                                            *species == "cat" ? scriptasm::Species::cat
+                                                              : scriptasm::Species::dog};
+            }
+            const auto sounds = option(2, "--sounds");
+            const auto lists = option(2, "--lists");
+            std::optional<SoundOptions> soundOptions;
+            if (sounds || lists) {
+                if (!sounds || !lists) {
+                    std::fputs(kUsage, stderr);
+                    return 2;
+                }
+                soundOptions = SoundOptions{*sounds, *lists};
+            }
+            return Lint(args[1], option(2, "--master"), option(2, "--cues"), tableOptions,
+                        soundOptions);
+        }
     } catch (ErrorType error) {
         std::fprintf(stderr, "scriptasm: error %d: %s\n", static_cast<int>(error),
                      XApex::theirErrorParamString1);

@@ -95,7 +95,7 @@ int Usage() {
 // Plays entry index of the list through a sprite's sound, at full volume and the wave's
 // own rate, and waits for it to end.
 int PlayListEntry(const std::string& list, unsigned index) {
-    g_ShlGlobals->LoadResourcesAndInitMode(); // opens the sound libraries
+    // The session opened the sound libraries; the player's settings may have sounds off.
     g_ShlGlobals->playSoundEffects = true;
     g_ShlGlobals->onlySoundInFront = false;
     const auto waves = SoundListWaves(list);
@@ -111,8 +111,8 @@ int PlayListEntry(const std::string& list, unsigned index) {
     const std::string& wave = (*waves)[index];
     const std::optional<double> seconds = WaveSeconds(wave);
     if (!seconds) {
-        std::fprintf(stderr, "soundplayer: %s: no wave %s in the sound libraries\n",
-                     list.c_str(), WaveBaseName(wave).c_str());
+        std::fprintf(stderr, "soundplayer: %s: no wave %s in the sound libraries\n", list.c_str(),
+                     WaveBaseName(wave).c_str());
         return 1;
     }
     if (!XSoundOpenAudio()) {

@@ -1,8 +1,8 @@
 // Runs the real stage in a window: balls drawn from filmstrips bounce over the tiled
 // wallpaper, redrawn by changed rectangles every 30 ms, while the hand cursor plays its
-// animations; one ball toy can be grabbed with the mouse, dragged and thrown, and bounces
-// to rest. Meant for looking at, for screenshots on a virtual display, and for measuring
-// what the stage costs an idle machine (--still: nothing moves, not even the hand).
+// animations. Meant for looking at, for screenshots on a virtual display, and for measuring
+// what the stage costs an idle machine (--still: nothing moves, not even the hand); toyview
+// shows toys to grab and throw.
 //
 //   stagedemo [--root FOLDER] [--seconds N] [--sprites N] [--size WxH] [--still]
 
@@ -16,13 +16,11 @@
 #include "engine/XStage.h"
 #include "engine/Xdib.h"
 #include "engine/Xflmstrp.h"
-#include "orbo/OrboSprite.h"
 #include "platform/Cursor.h"
 #include "platform/PathMapper.h"
 #include "platform/Roots.h"
 #include "platform/SdlPresenter.h"
 #include "tools/common/ToolSession.h"
-#include "tools/stagedemo/ThrowToy.h"
 
 #include <algorithm>
 #include <chrono>
@@ -147,8 +145,6 @@ int Run(const DemoOptions& options) {
             ball->SetVisible(true);
             balls.push_back(std::move(ball));
         }
-        ThrowToyPlaypen playpen(platform::TheRoots().user / "Art" / "StageDemo", width / 2,
-                                height / 2);
         stage.ZOrderSprites(true);
 
         const int actions[] = {15, 16, 17};
@@ -159,14 +155,12 @@ int Run(const DemoOptions& options) {
             if (!presenter->WaitEvents(next))
                 break;
             next = std::max(next + std::chrono::milliseconds(30), Clock::now());
-            // The idle animations wait while the hand holds the toy.
-            if (!options.still && cursor.IsCursorStackEmpty() && !OrboSprite::GetGrabbingSprite())
+            if (!options.still && cursor.IsCursorStackEmpty())
                 cursor.PushStoredAction(actions[(frame / 60) % 3], 2);
             cursor.Update();
             if (!options.still)
                 for (auto& ball : balls)
                     ball->Step(width, height);
-            playpen.Frame(presenter->Layout());
             XDrawPort::OpenScreenDrawPort();
             stage.ZOrderSprites(false);
             stage.UpdateSprites();

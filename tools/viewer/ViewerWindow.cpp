@@ -38,12 +38,9 @@ constexpr int kTextSize = 1;
 constexpr char kWallpaperName[] = "ViewerPlain.bmp";
 
 const char* const kKeys[] = {
-    "Up/Down, click: action  0-9 Enter: by id",
-    "Left/Right: turn   + -: size",
-    "[ ]: growth  G: colour group  C: colour",
-    "Space: pause  S: step  L: loop  R: recentre",
-    "V: voice the chosen action on layer 0",
-    "Esc: quit",
+    "Up/Down, click: action  0-9 Enter: by id", "Left/Right: turn   + -: size",
+    "[ ]: growth  G: colour group  C: colour",  "Space: pause  S: step  L: loop  R: recentre",
+    "V: voice the chosen action on layer 0",    "Esc: quit",
 };
 
 // A one-colour tile in the user root's wallpaper folder, where the stage looks first.
@@ -298,8 +295,9 @@ public:
             Format("colour group %d: %s", itsGroup,
                    palette < 0 ? "own colours" : Format("palette group %d", palette).c_str()));
         const ViewedCreature::Sound& sound = itsCreature.LastSound();
-        lines.push_back(sound.number < 0 ? "sound: none yet"
-                                         : Format("sound %d: %s", sound.number, sound.wave.c_str()));
+        lines.push_back(sound.number < 0
+                            ? "sound: none yet"
+                            : Format("sound %d: %s", sound.number, sound.wave.c_str()));
         lines.push_back(itsTyped.empty() ? "" : "id: " + itsTyped + "_");
         lines.push_back("~Actions");
         itsShownIds.assign(lines.size(), -1);
@@ -390,17 +388,10 @@ int RunViewerWindow(ViewedCreature& creature, const ActionNames& names,
     g_ShlGlobals->windowActive = true;
     if (!WritePlainWallpaper(request.userRoot))
         std::fprintf(stderr, "viewer: no plain wallpaper; the stage shows its own\n");
-    // The creature's sounds: the sound libraries, the output and its list.
-    bool sound = false;
-    try {
-        g_ShlGlobals->LoadResourcesAndInitMode();
-        g_ShlGlobals->playSoundEffects = true;
-        sound = XSoundOpenAudio() && creature.EnableSound();
-    } catch (ErrorType) {
-        XApex::Reset();
-    }
-    if (!sound)
-        std::fprintf(stderr, "viewer: silent: no sound libraries, output or list "
+    // The creature's sounds, through the sound libraries the session opened.
+    g_ShlGlobals->playSoundEffects = true;
+    if (!XSoundOpenAudio() || !creature.EnableSound())
+        std::fprintf(stderr, "viewer: silent: no sound output or list "
                              "(KIBO_TRACE=sound says why)\n");
     XDrawPort screen;
     screen.XInitScreenPort();

@@ -1,0 +1,23 @@
+// A ball whose filmstrip has a format number the program does not read, for the tests of bad input.
+#include "playpen/Sprite_Ball.h"
+#include "tests/modules/toys/TestToy.h"
+
+namespace {
+
+class Sprite_Ball_T4 : public TestToy<Sprite_Ball> {
+public:
+    Sprite_Ball_T4() : TestToy({"Ball_T4", "Ball_T4", 0, 0.9, {{5, 2}, {21, 100}, {22, 75}}}) {}
+};
+
+XDownload* MakeObject(int index) {
+    return index == 0 ? new Sprite_Ball_T4 : nullptr;
+}
+
+} // namespace
+
+const ModuleDescriptor kModule = {
+    LoadInfoFlag::InToyBox,
+    {"Sprite_Ball_T4", "NULL_OBJECT", "NULL_OBJECT", "NULL_OBJECT", "NULL_OBJECT"},
+    MakeObject,
+    nullptr,
+};

@@ -1,0 +1,315 @@
+#include "tools/common/ToyArt.h"
+
+#include "engine/XDrawPort.h"
+#include "engine/XflmFormat.h"
+#include "platform/PathMapper.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace toyart {
+namespace {
+
+constexpr int kOutline = 244;
+constexpr int kShine = 245;
+// First shades of the palette's ramps used here.
+constexpr int kCream = 10;
+constexpr int kTan = 40;
+constexpr int kRed = 80;
+constexpr int kDarkBrown = 90;
+constexpr int kGold = 100;
+constexpr int kBeige = 120;
+constexpr int kBlue = 140;
+constexpr int kBrown = 50;
+
+// A picture of w x h drawn into a fresh port that starts transparent.
+using Painter = std::function<void(XDrawPort& port, int w, int h)>;
+
+struct Frame {
+    std::string group;
+    int width;
+    int height;
+    Painter paint;
+};
+
+// Frames of one group share its name; the first starts the group and the last ends it.
+void AddGroup(std::vector<Frame>& frames, const std::string& group, int count, int width,
+              int height, const std::function<Painter(int step)>& painter) {
+    for (int i = 0; i < count; ++i)
+        frames.push_back({group, width, height, painter(i)});
+}
+
+void Disc(XDrawPort& port, int left, int top, int right, int bottom, int fill, int outline) {
+    port.XFillSystemCircle(XTRect<int>(left, top, right, bottom), fill, outline);
+}
+
+// ---- the kinds --------------------------------------------------------------------------------
+
+// A red ball with a shine; the seam turns one way or the other as it rolls.
+Painter BallPicture(double seamAngle, bool seam, int squashX = 0, int squashY = 0) {
+    return [=](XDrawPort& port, int w, int h) {
+        Disc(port, 0, 0, w, h, kRed + 3, kOutline);
+        if (seam) {
+            const int cx = w / 2 + static_cast<int>(std::cos(seamAngle) * (w / 2 - 7));
+            const int cy = h / 2 + static_cast<int>(std::sin(seamAngle) * (h / 2 - 7));
+            Disc(port, cx - 5, cy - 5, cx + 5, cy + 5, kRed + 8, kRed + 8);
+        }
+        Disc(port, w / 4 + squashX, h / 6 + squashY, w / 4 + w / 4, h / 6 + h / 4, kShine, kShine);
+    };
+}
+
+std::vector<Frame> Ball() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 40, 40, BallPicture(0, true)});
+    frames.push_back({"GrabbedA", 36, 44, BallPicture(-1.57, true)});
+    frames.push_back({"DroppedA", 48, 32, BallPicture(0, true, 2, 1)});
+    frames.push_back({"DroppedA", 44, 36, BallPicture(0, true, 1, 1)});
+    // UsedA..UsedH: left and right, slow (four steps a turn) and fast (three).
+    const char* groups[] = {"UsedA", "UsedB", "UsedC", "UsedD", "UsedE", "UsedF", "UsedG", "UsedH"};
+    for (int g = 0; g < 8; ++g) {
+        const bool fast = g % 2 == 1;
+        // UsedA/B and UsedG/H travel left, the others right.
+        const double turn = (g < 2 || g >= 6) ? -1 : 1;
+        const int steps = fast ? 3 : 4;
+        AddGroup(frames, groups[g], steps, 40, 40,
+                 [&](int i) { return BallPicture(turn * 2 * 3.14159265 * i / steps, true); });
+    }
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 32, 32, BallPicture(0.8, true)});
+    return frames;
+}
+
+// A grooming brush: a wooden back with a row of bristles under it.
+Painter BrushPicture(int bristleShift) {
+    return [=](XDrawPort& port, int w, int h) {
+        port.XFillRect(XTRect<int>(2, 0, w - 2, h / 2), kDarkBrown + 2);
+        port.XFrameRect(XTRect<int>(2, 0, w - 2, h / 2), kOutline);
+        for (int x = 4 + bristleShift; x < w - 4; x += 4)
+            port.XFillRect(XTRect<int>(x, h / 2, x + 2, h), kTan + 1);
+    };
+}
+
+std::vector<Frame> Brush() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 56, 24, BrushPicture(0)});
+    frames.push_back({"GrabbedA", 56, 24, BrushPicture(1)});
+    frames.push_back({"DroppedA", 56, 24, BrushPicture(0)});
+    AddGroup(frames, "UsedA", 4, 56, 24, [](int i) { return BrushPicture(i % 2 == 0 ? -1 : 1); });
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 48, 20, BrushPicture(0)});
+    return frames;
+}
+
+// A cream chew bone: two knobs at each end of a bar; chewing squeezes it.
+Painter ChewPicture() {
+    return [](XDrawPort& port, int w, int h) {
+        const int knob = h / 2;
+        port.XFillRect(XTRect<int>(knob / 2, h / 4, w - knob / 2, h - h / 4), kCream + 3);
+        for (int x : {0, w - knob})
+            for (int y : {0, h - knob})
+                Disc(port, x, y, x + knob, y + knob, kCream + 3, kOutline);
+        port.XLineTo(XTPoint<int>(w - knob / 2, h / 4), XTPoint<int>(knob / 2, h / 4), kOutline);
+        port.XLineTo(XTPoint<int>(w - knob / 2, h - h / 4 - 1),
+                     XTPoint<int>(knob / 2, h - h / 4 - 1), kOutline);
+    };
+}
+
+std::vector<Frame> Chew() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 60, 24, ChewPicture()});
+    frames.push_back({"GrabbedA", 56, 26, ChewPicture()});
+    frames.push_back({"DroppedA", 62, 22, ChewPicture()});
+    AddGroup(frames, "UsedA", 3, 60, 24, [](int) { return ChewPicture(); });
+    frames[frames.size() - 2].width = 54;
+    frames[frames.size() - 2].height = 28;
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 48, 20, ChewPicture()});
+    return frames;
+}
+
+// A soft blue cushion with a stitched seam.
+Painter PillowPicture() {
+    return [](XDrawPort& port, int w, int h) {
+        const int r = h / 2;
+        Disc(port, 0, 0, r * 2, h, kBlue + 2, kOutline);
+        Disc(port, w - r * 2, 0, w, h, kBlue + 2, kOutline);
+        port.XFillRect(XTRect<int>(r, 1, w - r, h - 1), kBlue + 2);
+        port.XLineTo(XTPoint<int>(w - r, 0), XTPoint<int>(r, 0), kOutline);
+        port.XLineTo(XTPoint<int>(w - r, h - 1), XTPoint<int>(r, h - 1), kOutline);
+        for (int x = r; x < w - r; x += 6)
+            port.XFillRect(XTRect<int>(x, h / 2, x + 3, h / 2 + 1), kBlue + 6);
+        Disc(port, r / 2, h / 5, r / 2 + r, h / 5 + r / 2, kBlue, kBlue);
+    };
+}
+
+std::vector<Frame> Pillow() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 96, 40, PillowPicture()});
+    frames.push_back({"TakeOutA", 88, 44, PillowPicture()});
+    frames.push_back({"PickUpA", 90, 44, PillowPicture()});
+    frames.push_back({"GrabbedA", 84, 48, PillowPicture()});
+    frames.push_back({"DroppedA", 104, 34, PillowPicture()});
+    // The bounce: squashed, stretched, settling.
+    frames.push_back({"UsedA", 108, 30, PillowPicture()});
+    frames.push_back({"UsedA", 90, 46, PillowPicture()});
+    frames.push_back({"UsedA", 100, 38, PillowPicture()});
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 60, 26, PillowPicture()});
+    return frames;
+}
+
+// A rope-wound pole on a square base.
+Painter PostPicture() {
+    return [](XDrawPort& port, int w, int h) {
+        const int base = h / 8;
+        port.XFillRect(XTRect<int>(0, h - base, w, h), kBrown + 2);
+        port.XFrameRect(XTRect<int>(0, h - base, w, h), kOutline);
+        const int pole = w / 3;
+        port.XFillRect(XTRect<int>((w - pole) / 2, 0, (w + pole) / 2, h - base), kBeige + 2);
+        port.XFrameRect(XTRect<int>((w - pole) / 2, 0, (w + pole) / 2, h - base), kOutline);
+        for (int y = 4; y < h - base; y += 5)
+            port.XFillRect(XTRect<int>((w - pole) / 2 + 1, y, (w + pole) / 2 - 1, y + 1),
+                           kBeige + 6);
+    };
+}
+
+std::vector<Frame> Post() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 48, 96, PostPicture()});
+    frames.push_back({"TakeOutA", 44, 98, PostPicture()});
+    frames.push_back({"GrabbedA", 46, 96, PostPicture()});
+    frames.push_back({"DroppedA", 50, 92, PostPicture()});
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 24, 48, PostPicture()});
+    return frames;
+}
+
+// A wedge of cheese with holes.
+Painter FoodPicture() {
+    return [](XDrawPort& port, int w, int h) {
+        const XTPoint<int> wedge[4] = {XTPoint<int>(0, h - 1), XTPoint<int>(w - 1, h - 1),
+                                       XTPoint<int>(w - 1, h / 3), XTPoint<int>(w / 3, 0)};
+        port.XFill4SystemPoly(wedge, kGold + 1, kOutline);
+        Disc(port, w / 2, h / 2, w / 2 + 6, h / 2 + 6, kGold + 5, kGold + 5);
+        Disc(port, w - 12, h - 12, w - 6, h - 6, kGold + 5, kGold + 5);
+    };
+}
+
+std::vector<Frame> Food() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 44, 32, FoodPicture()});
+    frames.push_back({"GrabbedA", 42, 34, FoodPicture()});
+    frames.push_back({"DroppedA", 46, 30, FoodPicture()});
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 36, 26, FoodPicture()});
+    return frames;
+}
+
+std::vector<Frame> Crumb() {
+    auto crumb = [](XDrawPort& port, int w, int h) { Disc(port, 0, 0, w, h, kGold + 2, kOutline); };
+    return {{"RestingA", 10, 8, crumb}, {"GrabbedA", 9, 9, crumb}, {"DroppedA", 12, 7, crumb}};
+}
+
+std::vector<Frame> FramesOf(Kind kind) {
+    switch (kind) {
+    case Kind::Ball:
+        return Ball();
+    case Kind::Brush:
+        return Brush();
+    case Kind::Chew:
+        return Chew();
+    case Kind::Pillow:
+        return Pillow();
+    case Kind::Post:
+        return Post();
+    case Kind::Food:
+        return Food();
+    case Kind::Crumb:
+        return Crumb();
+    }
+    return {};
+}
+
+bool WriteBytes(const fs::path& file, const char* bytes, size_t size, std::string* error) {
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes, static_cast<std::streamsize>(size));
+    if (out)
+        return true;
+    if (error)
+        *error = "can't write " + file.string();
+    return false;
+}
+
+} // namespace
+
+std::optional<Kind> KindNamed(std::string_view name) {
+    const std::pair<std::string_view, Kind> names[] = {
+        {"ball", Kind::Ball},     {"brush", Kind::Brush}, {"chew", Kind::Chew},
+        {"pillow", Kind::Pillow}, {"post", Kind::Post},   {"food", Kind::Food},
+        {"crumb", Kind::Crumb}};
+    for (const auto& [text, kind] : names)
+        if (text == name)
+            return kind;
+    return std::nullopt;
+}
+
+bool WriteFilmstrip(Kind kind, const fs::path& header, const fs::path& pixels, int16_t format,
+                    std::string* error) {
+    const std::vector<Frame> frames = FramesOf(kind);
+    flm::Header head;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        flm::FrameRecord record;
+        // Centred on the point by which the toy is held.
+        const int left = 100 - f.width / 2;
+        const int top = 90 - f.height / 2;
+        record.bounds = XTRect<int>(left, top, left + f.width, top + f.height);
+        record.placement = XTRect<int>(0, 0, 200, 180);
+        record.SetComment(f.group);
+        const bool first = i == 0 || frames[i - 1].group != f.group;
+        const bool last = i + 1 == frames.size() || frames[i + 1].group != f.group;
+        record.flags = (first ? flm::FrameFlag::FirstOfGroup : 0) |
+                       (last ? flm::FrameFlag::LastOfGroup : 0) |
+                       (i + 1 == frames.size() ? flm::FrameFlag::LastFrame : 0);
+        head.frames.push_back(record);
+    }
+    head.UpdateMaxima();
+    std::vector<char> bytes(static_cast<size_t>(flm::LayOutPixels(head)));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const flm::FrameRecord& record = head.frames[i];
+        const int w = record.Width();
+        const int h = record.Height();
+        XDrawPort port;
+        port.XInitPort(XTRect<int>(0, 0, w, h), 8, true, true, false);
+        port.XFillRect(port.GetBounds(), XDrawPort::kTransparentIndex);
+        frames[i].paint(port, w, h);
+        for (int y = 0; y < h; ++y) // stored bottom row first
+            for (int x = 0; x < w; ++x)
+                bytes[static_cast<size_t>(record.pixelOffset) +
+                      static_cast<size_t>(h - 1 - y) * static_cast<size_t>(record.RowBytes()) +
+                      static_cast<size_t>(x)] = static_cast<char>(port.PixelRow(y)[x]);
+    }
+    flm::Problem problem;
+    auto stored = flm::WriteHeader(head, &problem);
+    if (!stored) {
+        if (error)
+            *error = problem.what;
+        return false;
+    }
+    // The writer only writes the format the program reads; another one is put in afterwards.
+    (*stored)[0] = static_cast<unsigned char>(format & 0xFF);
+    (*stored)[1] = static_cast<unsigned char>((format >> 8) & 0xFF);
+    const bool written =
+        WriteBytes(header, reinterpret_cast<const char*>(stored->data()), stored->size(), error) &&
+        WriteBytes(pixels, bytes.data(), bytes.size(), error);
+    platform::ForgetMappedPaths();
+    return written;
+}
+
+} // namespace toyart

@@ -1,0 +1,116 @@
+#include "tools/toyview/ToyPlaypen.h"
+
+#include "engine/CShlGlobals.h"
+#include "engine/Xflmstrp.h"
+#include "tools/petworld/StillPet.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+PetWorldOptions WorldOptions(const ToyPlaypenOptions& options) {
+    PetWorldOptions world;
+    world.programRoot = options.programRoot;
+    world.width = options.width;
+    world.height = options.height;
+    world.keepTrace = false;
+    return world;
+}
+
+// "Kibo II Warning: Sorry:  Asset not found ..." on one line.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+} // namespace
+
+ToyPlaypen::ToyPlaypen(const ToyPlaypenOptions& options)
+    : itsOptions(options), itsWorld(std::make_unique<PetWorld>(WorldOptions(options))) {}
+
+bool ToyPlaypen::SetUp() {
+    PetWorld& world = *itsWorld;
+    for (const auto& module : itsOptions.modules) {
+        if (!std::filesystem::is_regular_file(module)) {
+            std::fprintf(stderr, "toyview: no module %s\n", module.c_str());
+            return false;
+        }
+        world.AddToyModules(module);
+    }
+    if (itsOptions.modules.empty())
+        g_ShlGlobals->LoadDownloadedToy();
+    // The toys in the order their modules were given (or catalogued, for --all).
+    std::vector<LoadInfo> toys;
+    auto isModule = [](const LoadInfo& entry, const std::filesystem::path& module) {
+        return std::string(entry.modulePath).ends_with("\\" + module.filename().string());
+    };
+    for (int i = 0; itsOptions.all && i < g_ShlGlobals->toyList.GetSize(); ++i)
+        toys.push_back(g_ShlGlobals->toyList[i]);
+    for (const auto& module : itsOptions.modules)
+        for (int i = 0; !itsOptions.all && i < g_ShlGlobals->toyList.GetSize(); ++i)
+            if (isModule(g_ShlGlobals->toyList[i], module))
+                toys.push_back(g_ShlGlobals->toyList[i]);
+    const int width = itsOptions.width;
+    const int height = itsOptions.height;
+    if (itsOptions.pet)
+        world.AddPet<StillPet>(*itsOptions.pet, *itsOptions.pet == kTypeDog ? "Rex" : "Tom",
+                               XTPoint<int>(width / 6, height / 2));
+    // Rows of four across the lower half, right of the pet.
+    const int n = static_cast<int>(toys.size());
+    const int columns = std::min(n, 4);
+    const int rows = (n + 3) / 4;
+    const int left = itsOptions.pet ? width / 3 : 0;
+    int made = 0;
+    for (int i = 0; i < n; ++i) {
+        const int x = left + (width - left) * (2 * (i % 4) + 1) / (2 * columns);
+        const int y = height / 2 + (height / 2) * (2 * (i / 4) + 1) / (2 * rows) - 20;
+        if (OrboSprite* toy =
+                world.AddModuleToy(toys[i].modulePath, XTPoint<int>(x, y), toys[i].index)) {
+            std::printf("toyview: %s (kind %d) from %s at %d %d\n", toy->GetSName(),
+                        toy->GetAdjValue(kAdjKind), toys[i].modulePath, x, y);
+            std::fflush(stdout);
+            itsToys.emplace_back(toy, std::string());
+            ++made;
+        }
+    }
+    world.Step(1);
+    ReportWarnings();
+    if (made == 0) {
+        std::fprintf(stderr, "toyview: no toy to show\n");
+        return false;
+    }
+    return true;
+}
+
+void ToyPlaypen::Frame(const MouseFrame& mouse) {
+    itsWorld->SetMouse(mouse);
+    itsWorld->Step(1);
+    ReportWarnings();
+    if (itsOptions.groups)
+        ReportGroups();
+}
+
+void ToyPlaypen::ReportGroups() {
+    for (auto& [toy, last] : itsToys) {
+        Filmstrip* strip = toy ? toy->GetFilmstrip() : nullptr;
+        if (!strip)
+            continue;
+        char group[Filmstrip::kGroupNameSize] = {};
+        strip->GetCurrentGroup(group);
+        if (last != group) {
+            last = group;
+            std::printf("f%d %s %s\n", itsWorld->Frame(), toy->GetSName(), group);
+            std::fflush(stdout);
+        }
+    }
+}
+
+void ToyPlaypen::ReportWarnings() {
+    const auto& shown = itsWorld->dialogs.shown;
+    for (; itsWarningsShown < shown.size(); ++itsWarningsShown)
+        std::fprintf(stderr, "toyview: %s: %s\n", shown[itsWarningsShown].caption.c_str(),
+                     OneLine(shown[itsWarningsShown].text).c_str());
+}
