@@ -55,6 +55,10 @@ public:
     vlbool warnAboutBadACM = true;    // warning 49
     vlbool warnAbout8BitSound = true; // warning 50
     vlbool warnAboutMakingPet = true; // warning 52
+
+    // ---- the frame driver's camera ----
+    vlbool cameraRequest = false; // a photo is wanted at the next tick
+    int cameraArgument = 0;
 };
 
 extern CSSvGlobals* g_SSvGlobals;

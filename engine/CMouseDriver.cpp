@@ -5,20 +5,14 @@
 
 #include <string>
 
-namespace {
-namespace Code {
-constexpr int Query = 1;
-constexpr int SetSpeed = 3;
-constexpr int Activate = 6;
-constexpr int Deactivate = 7;
-} // namespace Code
-} // namespace
+namespace Code = platform::MouseSpeedCode;
 
 void CMouseDriver::Init() {
     itsOpen = false;
     itsLastCallFailed = false;
     itsQueryAnswer = 0;
     itsFullSpeed = kFullSpeed;
+    itsFactor = 1.0f;
 }
 
 vlbool CMouseDriver::Open(const char* name) {
@@ -36,6 +30,8 @@ vlbool CMouseDriver::Open(const char* name) {
 }
 
 vlbool CMouseDriver::SetSpeedFactor(const float* factor) {
+    if (factor && *factor <= 1.0f)
+        itsFactor = *factor;
     if (!itsOpen || !factor)
         return itsLastCallFailed;
     if (*factor <= 1.0f) {

@@ -27,10 +27,14 @@ public:
 
     vlbool IsOpen() const { return itsOpen; }
     vlbool LastCallFailed() const { return itsLastCallFailed; }
+    // The factor last asked for (1.0 at first), with or without the device, so that the
+    // pets slow the pointer once and give it back once.
+    float GetSpeedFactor() const { return itsFactor; }
 
 private:
     bool itsOpen = false;
     vlbool itsLastCallFailed = false;
     uint32_t itsQueryAnswer = 0;
     uint32_t itsFullSpeed = kFullSpeed;
+    float itsFactor = 1.0f;
 };

@@ -20,6 +20,9 @@
 class CMouseDriver;
 class XSprite;
 struct KiboInfo;
+namespace platform {
+class MainWindow;
+}
 
 // Thrown while the gauge runs in a start as the screen saver and the user moves: the
 // entry ends quietly.
@@ -184,6 +187,17 @@ public:
     XMemory* checkMarkBitmaps[3] = {nullptr, nullptr, nullptr};
     CMouseDriver* mouseDriver = nullptr;
 
+    // ---- the shell's window and frame driver ----
+    int frameReason = -1;          // the reason of the frame being run
+    vlbool popupMenuUp = false;    // a menu or popup menu of the program is open
+    vlbool modalDialogUp = false;  // a modal dialog of the program is up
+    vlbool modeTransition = false; // a display-mode switch or refit is under way
+    vlbool jumpCut = false;        // the cursor is to show its shape at once after the frame
+    XTRect<int> playpenRect;       // the playpen window on the screen, kept by its moves
+    XTRect<int> workArea;          // the part of the screen that windows may use
+    platform::MainWindow* mainWindow = nullptr;
+    platform::MainWindow* currentWindow = nullptr; // the window whose client area is the stage
+
 private:
     void LoadResourcesAndInitMode();
     void InitIcons();
@@ -205,3 +219,12 @@ extern CShlGlobals* g_ShlGlobals;
 // The mouse buttons as the window last reported them.
 extern vlbool g_LButtonPressed;
 extern vlbool g_RButtonPressed;
+
+// ---- the shell's window and frame driver ----
+// Double clicks the window reported since the last frame.
+extern vlbool g_LButtonDoubleClicked;
+extern vlbool g_RButtonDoubleClicked;
+// Set while a frame is being drawn.
+extern vlbool g_InDoDrawFrame;
+// The tick count when the main window was made.
+extern uint32_t g_WindowID;

@@ -82,8 +82,14 @@ void XDrawPort::XInitScreenPort() {
 }
 
 void XDrawPort::UpdateScreenDrawPort(const XTRect<int>& rect) {
-    int width = std::max(rect.right - rect.left, 1);
-    int height = std::max(rect.bottom - rect.top, 1);
+    // The screen port stands for the window's whole client area: the stage, and above and
+    // left of it, by the stage origin offset, what the window holds besides (its menu bar).
+    XTPoint<int> origin;
+    if (itsScreenPort && g_ShlGlobals)
+        origin = XTPoint<int>(std::max(g_ShlGlobals->stageOrigin.x, 0),
+                              std::max(g_ShlGlobals->stageOrigin.y, 0));
+    int width = std::max(rect.right - rect.left, 1) + origin.x;
+    int height = std::max(rect.bottom - rect.top, 1) + origin.y;
     itsBounds = XTRect<int>(0, 0, width, height);
     itsRowBytes = (width + 3) & ~3;
     itsSize = height * itsRowBytes;
@@ -94,6 +100,15 @@ void XDrawPort::UpdateScreenDrawPort(const XTRect<int>& rect) {
         if (!itsDeep.empty())
             itsDeep.assign(static_cast<size_t>(width) * static_cast<size_t>(height),
                            sScreenColors[0]);
+        // The bar above the stage takes the menus' colour until the menus draw over it.
+        if (origin.y > 0 || origin.x > 0) {
+            const XTPoint<int> kept = itsOrigin;
+            itsOrigin = XTPoint<int>();
+            const int menu = GetSysColorIndex(Menu);
+            XFillRect(XTRect<int>(0, 0, width, origin.y), menu);
+            XFillRect(XTRect<int>(0, origin.y, origin.x, height), menu);
+            itsOrigin = kept;
+        }
         sScreenChanges.assign(1, itsBounds);
     }
 }

@@ -194,6 +194,8 @@ void XStage::ReInitStage(const XTRect<int>*, const XTRect<int>* r2) {
     XTRect<int> area(0, 0, r2->Width(), r2->Height());
     itsSaveBuffer->LoadBackgroundArt();
     itsSaveBuffer->Init(&area);
+    // The screen port is made anew beside it, so the next redraw paints everything.
+    InvalidateAllSprites();
 }
 
 void XStage::InitMixBuffer(const XTRect<int>*) {

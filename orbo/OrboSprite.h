@@ -197,6 +197,9 @@ public:
     // LoadInfo, shelfSpot (0 or more) is the shelf's requested spot when this is the shelf.
     void InitAndAddToy(OrboSprite* toy, int cIndex, int shelfSpot);
     DownloadedBehavior* GetDownloadedBehavior() const { return itsBehavior.get(); }
+    // Who held the object in the previous frame, and where it lay then.
+    OrboSprite* GetPrevGrabbing() const { return itsPrevGrabbing.Get(); }
+    XSprite* GetPrevParent() const { return itsPrevParent.Get(); }
     vlvector<Banner>& GetEventBanners() { return itsEventBanners; }
     // The position history, newest first.
     const XTPoint<double>& GetHistoryPoint(int i) const { return itsHistory[i]; }

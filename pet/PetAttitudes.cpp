@@ -143,6 +143,10 @@ void PetSprite::GetFreshToyAttitude(OrboSprite*, int* like) {
 }
 
 RelationshipName PetSprite::GetFreshPetAttitude(OrboSprite* pet) {
+    return DrawFreshPetAttitude(pet, kPetClassFreshPetBands);
+}
+
+RelationshipName PetSprite::DrawFreshPetAttitude(OrboSprite* pet, const FreshPetBands& bands) {
     // Meetings are mutual, except for terror.
     if (auto* other = dynamic_cast<PetSprite*>(pet); other && other != this) {
         const RelationshipName theirs = other->GetRelationshipTowardsPet(this);
@@ -150,20 +154,16 @@ RelationshipName PetSprite::GetFreshPetAttitude(OrboSprite* pet) {
             return theirs;
     }
     const int a = rand2(1, 16);
-    // The highest draw of each relationship: neutral, buddy, enemy; above that terrified.
-    struct Bands {
-        int neutral, buddy, enemy;
-    };
     const bool catHere = AmIACat();
     const bool catThere = IsThisACat(pet);
-    const Bands bands = catHere == catThere ? Bands{6, 11, 15}
-                        : catHere           ? Bands{2, 4, 14} // a cat meeting a dog
-                                            : Bands{6, 8, 15};          // a dog meeting a cat
-    if (a <= bands.neutral)
+    const RelationshipBands& band = catHere == catThere ? bands.sameSpecies
+                                    : catHere           ? bands.catMeetsDog
+                                                        : bands.dogMeetsCat;
+    if (a <= band.neutral)
         return kRelationshipNeutral;
-    if (a <= bands.buddy)
+    if (a <= band.buddy)
         return kRelationshipBuddy;
-    if (a <= bands.enemy)
+    if (a <= band.enemy)
         return kRelationshipEnemy;
     return kRelationshipTerrified;
 }

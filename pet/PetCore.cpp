@@ -75,6 +75,8 @@ void PetSprite::SaveBeforeDestruction() {
     if (itsSavedBeforeDestruction)
         return;
     itsSavedBeforeDestruction = true;
+    // A pet taken away while stroked gives the pointer back its speed.
+    RestorePointerAfterPetting();
     if (screenSaverCopy || savedAtShutDown)
         return;
     if (g_ShlGlobals && g_ShlGlobals->messageLoopReached) {
@@ -291,6 +293,7 @@ void PetSprite::EnterBackyard() {
 }
 
 vlbool PetSprite::SetShouldIBeDeleted(vlbool b) {
+    RestorePointerAfterPetting();
     ResetPet();
     DetachSprites();
     return OrboSprite::SetShouldIBeDeleted(b);

@@ -20,8 +20,6 @@
 
 namespace {
 
-// The depth bias a pet keeps while it sits behind the shelf.
-constexpr int32_t kBehindShelfBias = -25000;
 // The side of the square around the head that a right click grabs, at base scale.
 constexpr int kGrabSquare = 150;
 constexpr int kBaseScale = 256;
@@ -86,14 +84,7 @@ void PetSprite::PreUpdate() {
             auto* parent = dynamic_cast<OrboSprite*>(GetParent());
             const bool inBasket = parent && parent->GetAdjValue(kAdjKind) == 1;
             const bool blocked = blocker && blocker != this && !inBasket;
-            bool behindShelf = false;
-            if (GetZOrderOffset() == kBehindShelfBias) {
-                const OrboSprite* pen = shell->shellMode == ShellMode::Adoption
-                                            ? static_cast<OrboSprite*>(g_AdoptSprite)
-                                            : static_cast<OrboSprite*>(g_ShelfSprite);
-                behindShelf = pen && Inside(GetDrawPoint(), pen->GetDrawRect());
-            }
-            if (!blocked && CursorInGrabSquare() && !behindShelf)
+            if (!blocked && CursorInGrabSquare() && !IsBehindPenAt(GetDrawPoint()))
                 GrabWithCursor();
         }
     }

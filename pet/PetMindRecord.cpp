@@ -83,10 +83,18 @@ void PetSprite::InitNewKiboInfo() {
     record.MaxNeglectLevelFromNoAttention = 101;
     record.MaxNeglectLevelFromNotBeingFed = 101;
 
+    // The pet class's food finickiness; a breed may draw its own pair, which the set-up of
+    // the behaviour memory must not take back, or the breed's finickiness would never act.
+    record.foodFinickiness = 0;
+    record.foodFinickinessThreshold = 101;
     InitPersonalityBiorhythms();
+    const int32_t finickiness = record.foodFinickiness;
+    const int32_t finickinessThreshold = record.foodFinickinessThreshold;
     InitPetAttitudeMemory();
     InitTrickMemory();
     InitGeneralBehaviorMemory();
+    record.foodFinickiness = finickiness;
+    record.foodFinickinessThreshold = finickinessThreshold;
 
     // A trained pet mostly favours treats.
     const bool treats =

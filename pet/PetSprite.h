@@ -17,6 +17,7 @@
 #include "pet/XBrain.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -794,6 +795,22 @@ public:
     // fails the plan.
     void FinishPlanStep(PetPlanType* plan, PetPlanName type);
 
+    // ---- breed template --------------------------------------------------------------------
+    // The highest draw of rand2(1, 16) that gives each relationship: neutral, buddy, enemy;
+    // above it terrified.
+    struct RelationshipBands {
+        int neutral, buddy, enemy;
+    };
+    // A breed's bands for meeting a pet of its own species, a cat meeting a dog and a dog
+    // meeting a cat.
+    struct FreshPetBands {
+        RelationshipBands sameSpecies, catMeetsDog, dogMeetsCat;
+    };
+    static constexpr FreshPetBands kPetClassFreshPetBands = {{6, 11, 15}, {2, 4, 14}, {6, 8, 15}};
+    // The first relationship towards another pet: the other's own towards this pet when it
+    // has one other than terrified, else a draw mapped by the bands.
+    RelationshipName DrawFreshPetAttitude(OrboSprite* pet, const FreshPetBands& bands);
+
     // ---- goals, emotions and attitudes ----------------------------------------------------
     // A goal's or plan's number written as text, into one buffer each.
     static const char* GetGoalStringName(int goal);
@@ -891,6 +908,35 @@ public:
     SpriteRef lookBackSprite;      // looked at again once the diversion ends
     vlbool socialDiversionAllowed = false;
     NoticedSprite noticed[kNoticedSprites];
+
+    // ---- events and petting ----------------------------------------------------------------
+    static constexpr int kPettingModes = 40;
+    static constexpr int kStrokedBalls = 3;
+    static constexpr int kMaxPettingFuzz = 7;
+    vlbool pettedWhileHeld = false; // the user wiggled over this pet while it was held
+    // Destruction notices handled since the last event pass: the pass writes the goals out.
+    vlbool destructionNoticed = false;
+    // How deep the petting went, newest first.
+    PettingMode pettingModes[kPettingModes] = {};
+    // The last three stroked spheres, newest first (-1 for none), with their fuzz (0 to 7).
+    int32_t strokedBalls[kStrokedBalls] = {-1, -1, -1};
+    int32_t strokedFuzz[kStrokedBalls] = {};
+    XTPoint<int> pettingCursorPoint{-1, -1}; // where the hand was at the last step
+    vlbool recordPettingPoint = false;       // take the hand's point once the script runs low
+    int32_t pettingFrames = 0;
+    int32_t pettingActions = 0;
+    PettingMode mayEndMode = 0; // the mode the MayEndPetting state started in
+    vlbool pettingCursorToggle = false;
+    PettingRegion pettingCursorRegion = 0;
+    vlbool basketPetting = false; // stroked while sitting in a basket
+    vlbool pointerSlowed = false; // this pet slowed the pointer for a stroke
+    // The bout was cleaned up: the petting states wait for the resumed plan to move the pet.
+    vlbool pettingEnded = false;
+
+    // ---- learning: the trick a gesture asked for, read by the event handling ----------------
+    int32_t pendingTrickFlavour = 0;
+    int32_t pendingTrickGesture = 0;
+    int32_t pendingTrickAlternative = -1; // -1: no trick pending
 
     // ---- verbs, the action layer and the body utilities ------------------------------------
     // What a verb hands its body state. The sprites are lasting references: one destroyed
@@ -995,6 +1041,34 @@ private:
     void NoticeSprite(OrboSprite* sprite, EventName event);
     // Fills a record that no pet has written yet.
     void InitNewKiboInfo();
+
+    // ---- events and petting ----------------------------------------------------------------
+    // Forgets a sprite being destroyed at once: the records naming it and what the mind holds.
+    void ForgetDestroyedSprite(OrboSprite* sprite, int16_t id);
+    // One record of the event pass, from the training step on.
+    void HandleEvent(EventType* event);
+    // The toy reactions of a toy subject, in their order.
+    void HandleToyEvent(EventType* event);
+    // The common start of most toy reactions: the priority of the event (25 or 75), or 0 when
+    // nothing is to happen. A throw of a throwing reaction gets the generic throw reaction.
+    int ToyReactionPriority(EventType* event, int strength, vlbool throwReaction,
+                            std::initializer_list<int> activeEvents);
+    // Whether this pet has been trained (drive 13 at 100).
+    vlbool IsTrained();
+    // The pet sits behind the shelf (or the adoption centre) and point lies in its rectangle.
+    vlbool IsBehindPenAt(const XTPoint<int>& point);
+    // What the hand holds, and whether it is nothing or a brush.
+    OrboSprite* CursorHeldSprite();
+    vlbool CursorHandFreeForPetting();
+    // Slows the pointer for a stroke, or gives it back its speed.
+    void SlowPointerForPetting();
+    void RestorePointerAfterPetting();
+    // The exit of a petting state: the pointer's speed back unless petting goes on.
+    void LeavePettingState();
+    // The next step of the Petting state once the script has played its action.
+    void ChoosePettingStep();
+    // The action of a step in the first light petting, by where and how fast the hand strokes.
+    void PushModeTwoPettingAction(PettingRegion region, int movement);
 
     // ---- verbs, the action layer and the body utilities ------------------------------------
     // A verb's common tail: the script stack reset (type resetType) and the state entered.

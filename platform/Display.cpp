@@ -6,11 +6,38 @@
 
 namespace platform {
 
+DisplaySession::DisplaySession() {
+    itsOpen = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!itsOpen)
+        itsError = SDL_GetError();
+}
+
+DisplaySession::~DisplaySession() {
+    if (itsOpen)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 ScreenSize DesktopSize() {
     SDL_DisplayMode mode{};
     if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0)
         return {mode.w, mode.h};
     return {1024, 768};
+}
+
+PresentRect WorkArea() {
+    SDL_Rect usable{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        usable.w > 0 && usable.h > 0)
+        return {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+    const ScreenSize screen = DesktopSize();
+    return {0, 0, screen.width, screen.height};
+}
+
+int DisplayBitsPerPixel() {
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        return static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    return 24;
 }
 
 void GlobalPointer(int* x, int* y) {

@@ -1,7 +1,7 @@
 #pragma once
-// The optional mouse-speed device the program slows the pointer with while a pet is held
-// or stroked. No such device exists on Linux: the system one reports that it is absent.
-// Tests install a fake that records the control codes.
+// The mouse-speed device the program slows the pointer with while a pet is held or stroked.
+// On Linux the system's device is the pointer over the program's own window, slowed through
+// SDL (PointerSlowing.h). Tests install a fake that records the control codes.
 
 #include <cstddef>
 #include <string>
@@ -19,6 +19,14 @@ public:
     // False with the cause when closing failed.
     virtual bool Close(std::string* cause) = 0;
 };
+
+// The control codes of the device.
+namespace MouseSpeedCode {
+constexpr int Query = 1;
+constexpr int SetSpeed = 3; // 4 bytes: the speed, 0xFFFF being full speed
+constexpr int Activate = 6;
+constexpr int Deactivate = 7;
+} // namespace MouseSpeedCode
 
 MouseSpeedDevice& TheMouseSpeedDevice();
 // Installs a device (not owned); null restores the system's.

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -126,7 +127,7 @@ private:
 };
 
 std::unique_ptr<SdlPresenter> SdlPresenter::Create(const std::string& title, int width, int height,
-                                                   std::string* error) {
+                                                   std::string* error, const WindowStart& start) {
     // The window's own framebuffer, not a GL texture standing in for it: only changed
     // rectangles then travel to the X server, by shared memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -137,9 +138,17 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Create(const std::string& title, int
     }
     std::unique_ptr<SdlPresenter> presenter(new SdlPresenter);
     presenter->itsVideo = true;
-    presenter->itsWindow =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                         height, SDL_WINDOW_RESIZABLE);
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (start.place == WindowStart::Place::System) {
+        x = SDL_WINDOWPOS_UNDEFINED;
+        y = SDL_WINDOWPOS_UNDEFINED;
+    } else if (start.place == WindowStart::Place::At) {
+        x = start.left;
+        y = start.top;
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (start.hidden ? SDL_WINDOW_HIDDEN : 0);
+    presenter->itsWindow = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!presenter->itsWindow) {
         if (error)
             *error = SDL_GetError();
@@ -194,27 +203,37 @@ bool SdlPresenter::PumpEvents() {
 bool SdlPresenter::WaitEvents(std::chrono::steady_clock::time_point until) {
     using namespace std::chrono;
     SDL_Event event;
-    bool open = true;
     for (;;) {
         // What SDL already holds, without asking the X server.
+        bool open = true;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             open = open && !Closes(event);
         if (!open)
             return false;
-        const auto left = ceil<milliseconds>(until - steady_clock::now()).count();
-        if (left <= 0)
+        if (steady_clock::now() >= until)
             return true;
-        if (!itsDisplay) {
-            std::this_thread::sleep_until(until);
-        } else if (XEventsQueued(itsDisplay, QueuedAlready) == 0) {
-            // Asleep on the X connection: the time or anything from the server wakes it.
-            // A quiet frame costs this one call and no request.
-            pollfd connection{ConnectionNumber(itsDisplay), POLLIN, 0};
-            if (poll(&connection, 1, static_cast<int>(left)) == 0)
-                return true;
-        }
-        SDL_PumpEvents();
+        Sleep(until, {});
     }
+}
+
+void SdlPresenter::Sleep(std::chrono::steady_clock::time_point until,
+                         std::span<const int> descriptors) {
+    using namespace std::chrono;
+    const auto left = std::max<int64_t>(ceil<milliseconds>(until - steady_clock::now()).count(), 0);
+    if (!itsDisplay && descriptors.empty()) {
+        std::this_thread::sleep_until(until);
+    } else if (!itsDisplay || XEventsQueued(itsDisplay, QueuedAlready) == 0) {
+        // Asleep on the X connection: the time or anything from the server wakes it.
+        // A quiet frame costs this one call and no request.
+        std::vector<pollfd> polled;
+        if (itsDisplay)
+            polled.push_back({ConnectionNumber(itsDisplay), POLLIN, 0});
+        for (int descriptor : descriptors)
+            polled.push_back({descriptor, POLLIN, 0});
+        if (poll(polled.data(), polled.size(), static_cast<int>(left)) == 0)
+            return;
+    }
+    SDL_PumpEvents();
 }
 
 bool SdlPresenter::BeginOverlay() {

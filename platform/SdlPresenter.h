@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <span>
 #include <string>
 
 struct SDL_Window;
@@ -18,11 +19,20 @@ namespace platform {
 
 class SdlWindowSurface;
 
+// Where a new window goes and whether it shows at once.
+struct WindowStart {
+    enum class Place { Centred, System, At };
+    Place place = Place::Centred;
+    int left = 0; // screen coordinates of the client area, for Place::At
+    int top = 0;
+    bool hidden = false;
+};
+
 class SdlPresenter final : public Presenter {
 public:
     // A resizable window of the picture's size; null with the reason when SDL can't make one.
     static std::unique_ptr<SdlPresenter> Create(const std::string& title, int width, int height,
-                                                std::string* error);
+                                                std::string* error, const WindowStart& start = {});
     ~SdlPresenter() override;
     SdlPresenter(const SdlPresenter&) = delete;
     SdlPresenter& operator=(const SdlPresenter&) = delete;
@@ -35,6 +45,9 @@ public:
     // frame loop's wait: one wake-up a frame, and none for the X server when nothing
     // happens); false as soon as the user closed the window.
     bool WaitEvents(std::chrono::steady_clock::time_point until);
+    // Sleeps until the time given, an event from the display or a readable descriptor, and
+    // then has SDL queue what the display sent; events stay queued for the caller.
+    void Sleep(std::chrono::steady_clock::time_point until, std::span<const int> descriptors);
     // Where the picture sits in the window (input maps window points back through it).
     PictureLayout Layout() const { return itsPresenter->Layout(); }
     // Starts a frame of Dear ImGui over the picture: ImGui calls from here to the next

@@ -8,8 +8,24 @@
 
 class BannerSprite : public OrboSprite {
 public:
+    BannerSprite();
+    ~BannerSprite() override;
+
     // Appends the banner lines of a banner file's text to list (see AddBannerLines).
     static void AddBannerDataToBArray(const char* text, vlvector<Banner>& list) {
         AddBannerLines(text, list);
     }
+
+    // ---- the tips the pets show ----
+    // The cycle list of tips; the first is the one a stroke shows.
+    vlvector<Banner>& GetTips() { return itsTips; }
+    // The tip shown when the discipline toy is used; null until the tips name one.
+    const Banner* GetDisciplineTip() const;
+    void SetDisciplineTip(int index) { itsDisciplineTip = index; }
+
+private:
+    vlvector<Banner> itsTips;
+    int itsDisciplineTip = -1;
 };
+
+extern BannerSprite* g_BannerSprite;

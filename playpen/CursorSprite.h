@@ -19,10 +19,24 @@ public:
     OrboSprite* GetPointedSprite() const { return itsPointed; }
     void SetPointedSprite(OrboSprite* s) { itsPointed = s; }
 
+    // ---- the hand's animations, as a stroking pet asks for them ----
+    // What the hand holds: the object whose grabbing object is the cursor, or null.
+    OrboSprite* GetHeldSprite() const;
+    // Plays a cursor sequence once on the system cursor. (Its sounds come with the cursor's
+    // sound list.)
+    virtual void PlayCursorAnimation(int sequence);
+    // Lets the playing animation end and rests the hand on its neutral shape.
+    virtual void PlayNeutralAnimation();
+    // The sequence played last (-1 for none), and how many were played.
+    int GetLastAnimation() const { return itsLastAnimation; }
+    int GetAnimationCount() const { return itsAnimationCount; }
+
 private:
     int itsIdleFrames = 0;
     int itsGesture = -1;
     XTSmartPtr<OrboSprite*> itsPointed;
+    int itsLastAnimation = -1;
+    int itsAnimationCount = 0;
 };
 
 extern CursorSprite* g_CursorSprite;

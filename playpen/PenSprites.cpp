@@ -25,8 +25,15 @@ DesktopSprite::~DesktopSprite() {
 }
 
 void DesktopSprite::AddSprite(OrboSprite* sprite, OrboSprite*) {
-    if (sprite)
+    if (!sprite)
+        return;
+    sprite->SetGrabNull();
+    if (sprite->GetParent() != this)
         sprite->SetParent(this);
+    sprite->SetVisible(true);
+    sprite->SetShouldIZOrderNow(true);
+    // Companions (a wand's pom-pom) come along.
+    sprite->AddExtras();
 }
 
 LimboSprite::LimboSprite() {

@@ -42,7 +42,8 @@ public:
     DesktopSprite();
     ~DesktopSprite() override;
 
-    // Takes in a new object (a screen-saver prop; helper none): the desktop becomes its parent.
+    // Takes in an object (a screen-saver prop, a toy out of a hole; helper none): the desktop
+    // becomes its parent, it is shown and re-ordered, and its companions come along.
     void AddSprite(OrboSprite* sprite, OrboSprite* helper) override;
 };
 

@@ -15,14 +15,6 @@ Sprite_Bask::Sprite_Bask() {
     itsSavedWithHolder = true;
 }
 
-Sprite_Danc::Sprite_Danc() {
-    itsShelvable = true;
-    itsBasketable = true;
-    itsBuryable = true;
-    itsSavedWithHolder = true;
-    SetGrabCursorType(5);
-}
-
 Sprite_PCan::Sprite_PCan() {
     itsShelvable = true;
     itsBasketable = true;

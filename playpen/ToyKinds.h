@@ -1,11 +1,12 @@
 #pragma once
 // The program's toy kinds. Those with files of their own are complete; the bowl, the basket,
-// the wand, the paint pot and the paint brush below keep only what the pets use of them so
+// the paint pot and the paint brush below keep only what the pets use of them so
 // far (their settable values) besides the capability flags every kind's constructor sets.
 
 #include "playpen/Sprite_Ball.h"
 #include "playpen/Sprite_Brus.h"
 #include "playpen/Sprite_Chew.h"
+#include "playpen/Sprite_Danc.h"
 #include "playpen/Sprite_Food.h"
 #include "playpen/Sprite_Pill.h"
 #include "playpen/Sprite_Post.h"
@@ -45,18 +46,6 @@ public:
 private:
     XTPoint<int> itsInside;
     XTPoint<int> itsLip;
-};
-
-class Sprite_PPom;
-
-class Sprite_Danc : public ToySprite {
-public:
-    Sprite_Danc();
-    virtual OrboSprite* GetPomPom() { return itsPomPom; }
-    void SetPomPom(OrboSprite* pomPom) { itsPomPom = pomPom; }
-
-private:
-    XTSmartPtr<OrboSprite*> itsPomPom;
 };
 
 class Sprite_PCan : public ToySprite {

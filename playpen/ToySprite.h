@@ -103,6 +103,9 @@ public:
                            int& preTilt) const;
     // Tilt, rotation and roll that the toy returns to when dropped.
     void SetRestRotation(int tilt, int rotation, int roll);
+    void GetRestRotation(int& tilt, int& rotation, int& roll) const {
+        tilt = itsRestTilt, rotation = itsRestRotation, roll = itsRestRoll;
+    }
     // The point of the hand: the newest mouse position.
     static XTPoint<int> GetCursorPoint();
     // The screen point of pet's sphere for the toy's snap ball.

@@ -1,29 +1,34 @@
 #include "shell/WinMain32.h"
 
-#include "engine/CDataFile.h"
 #include "engine/CDlgGlobals.h"
-#include "engine/CMouseDriver.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
-#include "engine/XMath.h"
-#include "engine/XMessages.h"
-#include "engine/XSoundPlayer.h"
-#include "engine/XStrings.h"
+#include "engine/XDownload.h"
+#include "engine/XTrace.h"
 #include "platform/Dialogs.h"
-#include "platform/Keyboard.h"
+#include "platform/Display.h"
 #include "platform/Roots.h"
 #include "platform/SettingsStore.h"
+#include "platform/SingleInstance.h"
+#include "shell/CommandLine.h"
+#include "shell/OneCopy.h"
+#include "shell/PendingShellSteps.h"
+#include "shell/PetModule.h"
+#include "shell/ShellRun.h"
+#include "shell/ShellState.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Arguments {
     std::optional<std::filesystem::path> root;
+    std::vector<std::string> switches; // everything but --root, for the command line
     bool valid = true;
 };
 
@@ -39,67 +44,47 @@ Arguments ReadArguments(int argc, char** argv) {
             arguments.root = argv[++i];
         } else if (std::strncmp(argv[i], "--root=", 7) == 0) {
             arguments.root = argv[i] + 7;
+        } else {
+            arguments.switches.emplace_back(argv[i]);
         }
     }
     return arguments;
 }
 
-// Holding Ctrl, Shift and Home at start offers to forget every setting.
-void OfferSettingsReset() {
-    platform::Keyboard& keyboard = platform::TheKeyboard();
-    using namespace platform::VirtualKey;
-    if (!keyboard.IsKeyDown(Control) || !keyboard.IsKeyDown(Shift) || !keyboard.IsKeyDown(Home))
-        return;
-    platform::MessageBoxRequest box{GetKiboString(5521), GetKiboString(5522),
-                                    platform::BoxStyle::OkCancel |
-                                        platform::BoxStyle::IconExclamation |
-                                        platform::BoxStyle::TaskModal};
-    if (platform::Dialogs().ShowMessageBox(box) == platform::BoxResult::Ok)
-        g_DataFile.ZapKeys();
-}
-
-// Says where the start ends while the playpen can't open yet.
-void ReportHowFarItGot() {
-    std::string text = "The settings are loaded and " +
-                       std::to_string(g_ShlGlobals->breedList.GetSize()) + " breed and " +
-                       std::to_string(g_ShlGlobals->toyList.GetSize()) +
-                       " toy modules are catalogued. The playpen can't open yet: the stage, "
-                       "sound and the animated creatures are built but not started, and the "
-                       "pets' minds are not built.";
-    std::fprintf(stderr, "kibo2: %s\n", text.c_str());
-    platform::Dialogs().ShowMessageBox(
-        {"Kibo II", text, platform::BoxStyle::IconInformation | platform::BoxStyle::TaskModal});
-}
-
-// The user chose not to go on at a start-up question: the program ends quietly.
-struct StartUpDeclined {};
-
-void StartUp() {
-    CreateGlobals();
-    g_ShlGlobals->BeginInitGasGuage();
-    OfferSettingsReset();
-    g_ShlGlobals->LoadGlobals();
-    g_SSvGlobals->LoadGlobals();
-    g_DlgGlobals->LoadGlobals();
-    XSoundOpenAudio();
-    if (!CheckACMAvail())
-        throw StartUpDeclined{};
-    InitMath();
-    g_ShlGlobals->EndInitGasGuage();
-    g_ShlGlobals->mouseDriver->Open();
-}
-
-void SaveSettings() {
-    if (g_SSvGlobals->launchedAsSaver)
-        return;
-    g_ShlGlobals->SaveGlobals();
-    g_SSvGlobals->SaveGlobals();
-    g_DlgGlobals->SaveGlobals();
-}
-
 } // namespace
 
-int KiboMain(int argc, char** argv) {
+int WinMain(ShellRunParts& parts, const std::string& commandLine) {
+    uint32_t exitCode = 0;
+    bool quiet = false; // ended at the user's word or by an early abort: no exit pages
+    try {
+        if (StartUpShell(parts, commandLine))
+            exitCode = RunMessageLoop(parts);
+        else
+            quiet = true;
+    } catch (ErrorType) {
+        // Pending: shut-down shows it last.
+    } catch (ESSEarlyAbortError) {
+        XApex::lastClearedError = XApex::theirError;
+        XApex::theirError = ErrNone;
+        quiet = true;
+    } catch (...) {
+        // In a run as the screen saver anything else ends the program at once.
+        if (!g_SSvGlobals || !g_SSvGlobals->launchedAsSaver)
+            throw;
+        g_ShellRun.quitAtOnce = true;
+    }
+    if (g_ShellRun.quitAtOnce)
+        return static_cast<int>(exitCode);
+    const bool failed = XApex::theirError != ErrNone;
+    if (!failed && !quiet && g_ShlGlobals && !g_ShlGlobals->screenSaverRunning &&
+        !(g_SSvGlobals && g_SSvGlobals->launchedAsSaver))
+        PendingShowStartupScreens("exit sequence");
+    ShutDownShell(parts);
+    // A run that ended on an error says so to whoever started it.
+    return failed ? 1 : static_cast<int>(exitCode);
+}
+
+int KiboMain(int argc, char** argv, const platform::MainWindowMaker& makeWindow) {
     Arguments arguments = ReadArguments(argc, argv);
     if (!arguments.valid)
         return 2;
@@ -113,41 +98,37 @@ int KiboMain(int argc, char** argv) {
         return 1;
     }
     platform::SetRoots(roots);
+
+    // One copy per user root: a second start brings the first to the front and ends.
+    platform::SingleInstance instance(roots.user);
+    if (IsACopyOfKiboIIAlreadyRunning(instance))
+        return 0;
+    ResetShellState();
+    ForgetPendingShellSteps();
+
     // A settings file that can't be written is said once; the run goes on with the values.
     platform::SetSettingsWriteFailureHandler([](const std::string& message) {
         std::fprintf(stderr, "kibo2: %s\n", message.c_str());
         platform::Dialogs().ShowMessageBox(
             {"Kibo II", message, platform::BoxStyle::IconExclamation});
     });
-
     // A settings file with bad lines keeps its good ones; the user hears what was dropped.
     platform::SetSettingsReadProblemHandler(
         [](const std::string& message) { std::fprintf(stderr, "kibo2: %s\n", message.c_str()); });
 
-    bool quietEnd = false;
-    try {
-        StartUp();
-    } catch (ErrorType) {
-        // Shown below, once the windows are gone.
-    } catch (ESSEarlyAbortError) {
-        quietEnd = true;
-    } catch (StartUpDeclined) {
-        quietEnd = true;
-    }
-    bool started = XApex::theirError == ErrNone && !quietEnd;
-    if (started) {
-        ReportHowFarItGot();
-        SaveSettings();
-    }
-    bool failed = XApex::theirError != ErrNone;
-    if (failed)
-        ShowFatalError(); // last, with the settings objects still there for its text
-    XSoundCloseAudio();
-    DeleteGlobals();
-    XDownload::FreeDLLs();
+    platform::DisplaySession display;
+    if (!display.IsOpen())
+        XTrace("no display: %s", display.Error().c_str());
+    ShellRunParts parts;
+    parts.makeWindow = makeWindow;
+    parts.instance = &instance;
+    const int exitCode = WinMain(parts, JoinArguments(arguments.switches));
+
     platform::SetSettingsWriteFailureHandler(nullptr);
     platform::SetSettingsReadProblemHandler(nullptr);
-    // The program can't go on to the playpen yet, so a start that got through still ends
-    // with a failure status.
-    return failed || started ? 1 : 0;
+    return exitCode;
+}
+
+int KiboMain(int argc, char** argv) {
+    return KiboMain(argc, argv, platform::MakeSdlMainWindow);
 }

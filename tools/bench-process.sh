@@ -28,9 +28,18 @@ oneko=$(command -v oneko || true)
 
 pids=()
 xvfb=
+# A program that shrugs off the request to end is stopped outright after two seconds,
+# rather than keeping the script waiting for ever.
 cleanup() {
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        for _ in $(seq 20); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
@@ -58,11 +67,19 @@ if [ -n "$oneko" ]; then
     pids+=("$oneko_pid")
 fi
 
-# User plus system time in clock ticks; the name field may hold spaces, so it is cut first.
-ticks() {
+# CPU time in nanoseconds, summed over the process's threads, from the scheduler's own
+# count: the clock ticks of /proc/PID/stat (1/100 s) come to a handful over oneko's half
+# minute, too coarse for its share and the ratio. Ticks stand in where the kernel keeps no
+# scheduler statistics. A thread that ends within the measurement drops out of the sum.
+cpu_ns() {
+    local stats=(/proc/"$1"/task/*/schedstat)
+    if [ -r "${stats[0]}" ]; then
+        { cat "${stats[@]}" 2>/dev/null || true; } | awk '{ ns += $1 } END { printf "%.0f", ns }'
+        return
+    fi
     local fields
     read -r -a fields < <(sed 's/^.*) //' "/proc/$1/stat")
-    echo $((fields[11] + fields[12]))
+    awk -v t=$((fields[11] + fields[12])) -v hz="$hz" 'BEGIN { printf "%.0f", t * 1e9 / hz }'
 }
 alive() {
     kill -0 "$1" 2>/dev/null || { echo "bench-process: $2 ended before the measurement did" >&2; exit 1; }
@@ -70,32 +87,32 @@ alive() {
 
 sleep "$warmup"
 alive "$command_pid" "$1"
-start_command=$(ticks "$command_pid")
-[ -n "$oneko" ] && start_oneko=$(ticks "$oneko_pid")
+start_command=$(cpu_ns "$command_pid")
+[ -n "$oneko" ] && start_oneko=$(cpu_ns "$oneko_pid")
 start_time=$(date +%s.%N)
 sleep "$seconds"
 alive "$command_pid" "$1"
-end_command=$(ticks "$command_pid")
-[ -n "$oneko" ] && end_oneko=$(ticks "$oneko_pid")
+end_command=$(cpu_ns "$command_pid")
+[ -n "$oneko" ] && end_oneko=$(cpu_ns "$oneko_pid")
 end_time=$(date +%s.%N)
 peak_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$command_pid/status")
 
-share() { # ticks, seconds -> percent of one core
-    awk -v t="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+share() { # nanoseconds, seconds -> percent of one core
+    awk -v t="$1" -v s="$2" 'BEGIN { printf "%.3f", 100 * t / 1e9 / s }'
 }
 elapsed=$(awk -v a="$start_time" -v b="$end_time" 'BEGIN { print b - a }')
-command_share=$(share $((end_command - start_command)) "$elapsed")
+command_ns=$((end_command - start_command))
+command_share=$(share "$command_ns" "$elapsed")
 printf '%-8s %6s %% of a core, peak %s MiB  (%s, %s s after %s s)\n' "command" \
     "$command_share" "$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')" "$*" \
     "$seconds" "$warmup"
 if [ -n "$oneko" ]; then
-    oneko_ticks=$((end_oneko - start_oneko))
+    oneko_ns=$((end_oneko - start_oneko))
     oneko_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$oneko_pid/status")
-    printf '%-8s %6s %% of a core, peak %s MiB\n' "oneko" "$(share "$oneko_ticks" "$elapsed")" \
+    printf '%-8s %6s %% of a core, peak %s MiB\n' "oneko" "$(share "$oneko_ns" "$elapsed")" \
         "$(awk -v k="$oneko_kb" 'BEGIN { printf "%.1f", k / 1024 }')"
-    if [ "$oneko_ticks" -gt 0 ]; then
-        awk -v c=$((end_command - start_command)) -v o="$oneko_ticks" \
-            'BEGIN { printf "ratio    %6.1f x oneko\n", c / o }'
+    if [ "$oneko_ns" -gt 0 ]; then
+        awk -v c="$command_ns" -v o="$oneko_ns" 'BEGIN { printf "ratio    %6.2f x oneko\n", c / o }'
     else
         echo "ratio    oneko used no measurable time; measure longer for a ratio"
     fi

@@ -42,9 +42,13 @@ def dog():
     fur, light, ears = TAN + 3, CREAM + 2, BROWN + 2
     s.balls = {}
     # sphere: (colour, fuzz, outline type, size difference, colour group)
-    for b in (0, 24, 7, 31, 16, 40, 18, 42, 19, 43, 23, 47, 48, 49, 50, 52, 54,
-              57, 58, 59, 60, 61):
+    for b in (0, 24, 7, 31, 16, 40, 18, 42, 19, 43, 23, 47, 48, 49, 50, 52, 54):
         s.balls[b] = (fur, 1, 2, 0, G_FUR)
+    # The tail takes the ears' darker brown: seen from behind it rises over the rump, and
+    # in the rump's own colour it vanished into it.
+    tail = ears
+    for b in (57, 58, 59, 60, 61):
+        s.balls[b] = (tail, 1, 2, 0, G_MARK)
     for b in (62, 56, 15, 39, 51, 53, 12, 36, 13, 37, 9, 10, 11, 33, 34, 35, 20, 21, 22,
               44, 45, 46):
         s.balls[b] = (light, 1, 2, 0, G_LIGHT)
@@ -88,7 +92,7 @@ def dog():
         (18, 7, -1, 85, 115), (7, 23, -1, 115, 115), (23, 13, -1, 115, 105),
         (43, 40, -1, 85, 115), (40, 24, -1, 115, 115), (24, 36, -1, 115, 105),
         (19, 16, -1, 85, 115), (16, 0, -1, 115, 115), (0, 12, -1, 115, 105),
-        (49, 57, -1, 60, 115), (57, 58, -1, 115, 115), (58, 59, -1, 115, 115),
+        (49, 57, tail, 60, 115), (57, 58, -1, 115, 115), (58, 59, -1, 115, 115),
         (59, 60, -1, 115, 115), (60, 61, -1, 115, 115), (61, 62, -1, 115, 115),
         (4, 5, -1, 115, 115), (5, 6, -1, 115, 115),
         (28, 29, -1, 115, 115), (29, 30, -1, 115, 115),
@@ -131,7 +135,12 @@ def cat():
     for b in (40, 30, 31, 7, 29, 22, 23, 16, 17, 18, 19, 20, 21, 41, 42, 49, 50, 51, 52,
               53, 54):
         s.balls[b] = (light, 1, 2, 0, G_LIGHT)
-    s.balls[48] = (GINGER + 6, 1, 2, 0, G_MARK)
+    # The tail is ringed dark and light and tipped dark, so that seen from behind, where it
+    # rises along the striped back, it does not vanish into it.
+    for b, colour in ((43, BROWN + 3), (44, light), (45, BROWN + 3), (46, light),
+                      (47, BROWN + 3)):
+        s.balls[b] = (colour, 1, 2, 0, G_MARK)
+    s.balls[48] = (BROWN + 6, 1, 2, 0, G_MARK)
     for b in (9, 11):
         s.balls[b] = (fur, 0, -1, -3, G_FUR)
     smooth(s, (8, 10, 12, 13, 63, 64, 32, 33, 0, 1, 34, 35, 43, 44, 45, 46, 47))
@@ -166,7 +175,7 @@ def cat():
         (38, 12, -1, 85, 115), (12, 63, -1, 115, 115), (63, 22, -1, 115, 105),
         (26, 33, -1, 85, 115), (33, 1, -1, 115, 115), (1, 42, -1, 115, 105),
         (25, 32, -1, 85, 115), (32, 0, -1, 115, 115), (0, 41, -1, 115, 105),
-        (3, 43, -1, 60, 115), (43, 44, -1, 115, 115), (44, 45, -1, 115, 115),
+        (3, 43, BROWN + 3, 60, 115), (43, 44, -1, 115, 115), (44, 45, -1, 115, 115),
         (45, 46, -1, 115, 115), (46, 47, -1, 115, 115), (47, 48, -1, 115, 115),
         (8, 9, -1, 160, 25), (10, 11, -1, 160, 25),
         (24, 40, -1, 70, 105),
@@ -460,11 +469,275 @@ def young(s):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "root")
+    breed_root = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "..", "breeds")
+    species = {}
     for s in (dog(), cat()):
+        species[s.name] = s
         folder = os.path.join(root, "KboFiles", s.folder)
         os.makedirs(folder, exist_ok=True)
         write_text(os.path.join(folder, s.name + ".crd"), master(s))
         write_text(os.path.join(folder, s.young + ".crd"), young(s))
+    for b in breed_looks():
+        s = species[b.species]
+        folder = os.path.join(breed_root, b.module, "pack", "CRD")
+        os.makedirs(folder, exist_ok=True)
+        young_code = b.code.upper() + ("KIT" if s.kind == 1 else "PUP")
+        write_text(os.path.join(folder, b.code.upper() + ".crd"), breed_adult(s, b, young_code))
+        write_text(os.path.join(folder, young_code + ".crd"), breed_young(s, b))
+
+
+# ---- breeds ---------------------------------------------------------------------------------
+# A breed's texts name the species master and change only what makes the breed: coat
+# colours and markings, sizes, fur, ears, face and legs. Alternatives ("#N.x" blocks) give
+# each pet of a breed its own variant, chosen by the pet's model seed.
+
+CAT_FUR = (0, 1, 12, 13, 32, 33, 38, 39, 25, 26, 63, 64, 2, 3, 6, 24, 36, 8, 10, 43, 44, 45,
+           46, 47, 34, 35, 4, 5)
+CAT_LIGHT = (40, 30, 31, 7, 29, 22, 23, 16, 17, 18, 19, 20, 21, 41, 42, 49, 50, 51, 52, 53, 54)
+CAT_EYES, CAT_EARS, CAT_INNER_EARS, CAT_TAIL = (14, 15), (8, 10), (9, 11), (43, 44, 45, 46, 47, 48)
+CAT_MUZZLE = (30, 31, 29, 7, 40)
+CAT_FORELEGS = (13, 64, 12, 63, 22, 23, 16, 17, 18, 19, 20, 21)
+CAT_HINDLEGS = (33, 1, 32, 0, 41, 42, 34, 35, 49, 50, 51, 52, 53, 54)
+DOG_FUR = (0, 24, 7, 31, 16, 40, 18, 42, 19, 43, 23, 47, 48, 49, 50, 52, 54, 57, 58, 59, 60, 61)
+DOG_LIGHT = (62, 56, 15, 39, 51, 53, 12, 36, 13, 37, 9, 10, 11, 33, 34, 35, 20, 21, 22, 44, 45,
+             46)
+DOG_EARS, DOG_EAR_TIPS = (4, 5, 6, 28, 29, 30), (1, 2, 3, 25, 26, 27)
+DOG_PAWS = (12, 36, 13, 37, 9, 10, 11, 33, 34, 35, 20, 21, 22, 44, 45, 46)
+DOG_TAIL = (57, 58, 59, 60, 61, 62)
+
+
+class Look:
+    def __init__(self, module, code, species, title, **kw):
+        self.module, self.code, self.species, self.title = module, code, species, title
+        self.colors = []       # lines or alternative blocks of [Color Info Override]
+        self.sizes = {}        # sphere: size difference change from the master
+        self.fuzz = None       # (spheres, fuzz) pairs
+        self.spots = None      # None keeps the master's marks; a list of lines or blocks
+        self.values = {}       # one-number and two-number sections
+        self.eyelid = None
+        self.notes = ""
+        self.__dict__.update(kw)
+
+
+def paint(balls, colour):
+    return [f"{b}, {colour}, {G_FUR if colour != -1 else -1}" for b in balls]
+
+
+def recolour(balls, colour, group):
+    return [f"{b}, {colour}, {group}" for b in balls]
+
+
+def alternatives(letter, choices):
+    """A block of alternatives: choices is a list of line lists, the first labelled N."""
+    n = len(choices)
+    lines = []
+    for i, choice in enumerate(choices):
+        label = n - i
+        lines.append(f"#{label}.{letter}" if i == 0 else f"#{label}")
+        lines.extend(choice)
+    lines.append("##")
+    return lines
+
+
+def spot(ball, pct, direction, colour):
+    x, y, z = direction
+    return f"{ball}, {pct}, {x}, {y}, {z}, {colour}, {colour}, 0, -1, {G_MARK}, -1, 0"
+
+
+def breed_looks():
+    looks = []
+
+    # Tuxling: a black cat in a white shirt front, white socks and a white chin.
+    b = Look("Tuxling", "tx", "Cat", "the Tuxling: black with a white front and white socks")
+    b.colors = (recolour(CAT_FUR, DARK + 9, G_FUR) + recolour(CAT_LIGHT, CREAM + 0, G_LIGHT) +
+                recolour((48,), DARK + 9, G_MARK) + recolour(CAT_INNER_EARS, DARK + 7, G_FUR) +
+                alternatives("e", [recolour(CAT_EYES, YELLOW, -1), recolour(CAT_EYES, 161, -1)]) +
+                alternatives("n", [recolour((37,), PINK + 3, G_NOSE),
+                                   recolour((37,), DARK + 8, G_NOSE)]))
+    b.eyelid = DARK + 9
+    b.spots = ([spot(36, 75, (0, 0.4, -1), CREAM + 0), spot(6, 65, (0, 0.5, -1), CREAM + 0)] +
+               alternatives("b", [[spot(24, 45, (0, 0.1, -1), CREAM + 0)],
+                                  [spot(24, 25, (0, 0.5, -1), CREAM + 0)], []]))
+    looks.append(b)
+
+    # Cuivrette: a slim copper cat with large ears and copper eyes, timid and alert.
+    b = Look("Cuivrette", "or", "Cat", "the Cuivrette: a slim copper cat with big ears")
+    b.colors = (recolour(CAT_FUR, GINGER + 5, G_FUR) + recolour(CAT_LIGHT, GINGER + 2, G_LIGHT) +
+                recolour((48,), GINGER + 8, G_MARK) + recolour(CAT_INNER_EARS, PINK + 2, G_FUR) +
+                recolour(CAT_EYES, GOLD + 5, -1))
+    b.eyelid = GINGER + 5
+    b.sizes = {2: -2, 3: -2, 6: -1, 36: -1}
+    b.fuzz = (CAT_FUR + CAT_LIGHT, 0)
+    b.values = {"[Ear Extension]": [165]}
+    b.spots = alternatives("s", [[spot(24, 30, (0, -1, 0.15), GINGER + 7),
+                                  spot(2, 40, (0, -1, 0), GINGER + 7)], []])
+    looks.append(b)
+
+    # Persan: a round, long-haired cat with a flat face, small ears and copper eyes.
+    b = Look("Persan", "pr", "Cat", "the Persan: round and long-haired, with a flat face")
+    b.colors = (alternatives("c", [
+        recolour(CAT_FUR, CREAM + 0, G_FUR) + recolour(CAT_LIGHT, CREAM + 0, G_LIGHT) +
+        recolour((48,), CREAM + 1, G_MARK),
+        recolour(CAT_FUR, CREAM + 4, G_FUR) + recolour(CAT_LIGHT, CREAM + 1, G_LIGHT) +
+        recolour((48,), CREAM + 5, G_MARK),
+        recolour(CAT_FUR, GREY + 5, G_FUR) + recolour(CAT_LIGHT, GREY + 2, G_LIGHT) +
+        recolour((48,), GREY + 6, G_MARK)]) +
+        recolour(CAT_EYES, GOLD + 5, -1) + recolour((37,), PINK + 4, G_NOSE))
+    b.sizes = {2: 3, 3: 3, 6: 3, 24: 2, 36: 2, 25: 1, 26: 1, 38: 1, 39: 1}
+    b.fuzz = (CAT_FUR + CAT_LIGHT, 3)
+    b.values = {"[Ear Extension]": [95], "[Face Extension]": [-4], "[Leg Extension]": [-3, -3]}
+    b.spots = []
+    looks.append(b)
+
+    # Calicot: white with patches of ginger and black.
+    b = Look("Calicot", "ca", "Cat", "the Calicot: white with ginger and black patches")
+    b.colors = (recolour(CAT_FUR, CREAM + 0, G_FUR) + recolour(CAT_LIGHT, CREAM + 0, G_LIGHT) +
+                alternatives("t", [recolour(CAT_TAIL, GINGER + 5, G_MARK),
+                                   recolour(CAT_TAIL, DARK + 8, G_MARK)]) +
+                alternatives("r", [recolour(CAT_EARS, GINGER + 5, G_FUR),
+                                   recolour(CAT_EARS, DARK + 8, G_FUR),
+                                   recolour((8,), GINGER + 5, G_FUR) +
+                                   recolour((10,), DARK + 8, G_FUR)]))
+    b.spots = (alternatives("p", [
+        [spot(24, 55, (0.6, -0.8, 0), GINGER + 5), spot(6, 70, (0.3, -1, 0), DARK + 8),
+         spot(3, 75, (-0.4, -1, 0.2), GINGER + 5), spot(25, 70, (1, 0, 0), DARK + 8)],
+        [spot(24, 55, (-0.6, -0.8, 0), DARK + 8), spot(2, 75, (0, -1, 0), GINGER + 5),
+         spot(3, 60, (0.5, -0.9, 0), DARK + 8), spot(38, 60, (-1, 0, 0), GINGER + 5)],
+        [spot(24, 45, (0, -1, 0.2), GINGER + 5), spot(6, 60, (-0.5, -0.9, 0), GINGER + 5),
+         spot(2, 65, (0.5, -0.9, 0), DARK + 8), spot(3, 70, (0, -1, 0), GINGER + 5),
+         spot(26, 70, (-1, 0, 0), DARK + 8)]]))
+    looks.append(b)
+
+    # Siamois: a slender pale cat with dark points (mask, ears, legs and tail), blue eyes.
+    b = Look("Siamois", "si", "Cat", "the Siamois: pale, with dark points and blue eyes")
+    points = CAT_EARS + CAT_INNER_EARS + CAT_MUZZLE + CAT_FORELEGS + CAT_HINDLEGS + CAT_TAIL
+
+    def siamese(body, point):
+        return (recolour(CAT_FUR, body, G_FUR) + recolour(CAT_LIGHT, CREAM + 1, G_LIGHT) +
+                recolour(points, point, G_MARK))
+    b.colors = (alternatives("p", [siamese(CREAM + 3, CHOC + 8), siamese(CREAM + 2, GREY + 7),
+                                   siamese(CREAM + 2, CHOC + 5)]) +
+                recolour(CAT_EYES, BLUE_EDGE, -1) + recolour((37,), DARK + 7, G_NOSE))
+    b.sizes = {2: -2, 3: -2, 6: -1, 24: -1, 36: -1}
+    b.fuzz = (CAT_FUR + CAT_LIGHT, 0)
+    b.values = {"[Ear Extension]": [160], "[Leg Extension]": [2, 2], "[Face Extension]": [2]}
+    b.spots = [spot(24, 45, (0, 0.2, -1), CHOC + 7)]
+    looks.append(b)
+
+    # Corniaud: a mongrel whose coat, patches and ears differ from pet to pet.
+    b = Look("Corniaud", "mt", "Dog", "the Corniaud: a mongrel, no two alike")
+    b.colors = (alternatives("c", [
+        recolour(DOG_FUR, TAN + 4, G_FUR) + recolour(DOG_LIGHT, CREAM + 1, G_LIGHT),
+        recolour(DOG_FUR, BROWN + 5, G_FUR) + recolour(DOG_LIGHT, TAN + 1, G_LIGHT),
+        recolour(DOG_FUR, DARK + 7, G_FUR) + recolour(DOG_LIGHT, TAN + 3, G_LIGHT),
+        recolour(DOG_FUR, GREY + 4, G_FUR) + recolour(DOG_LIGHT, CREAM + 0, G_LIGHT)]) +
+        alternatives("e", [recolour(DOG_EARS, BROWN + 6, G_EARS),
+                           recolour(DOG_EARS, DARK + 7, G_EARS)]))
+    b.values = {"[Ear Extension]": alternatives("a", [["80"], ["100"], ["125"]])}
+    b.spots = alternatives("s", [
+        [spot(48, 60, (1, -0.3, 0), DARK + 7), spot(52, 40, (0.7, -0.6, -0.3), DARK + 7)],
+        [spot(49, 65, (-0.5, -0.8, 0), BROWN + 7), spot(50, 50, (0, -0.5, -1), CREAM + 0)],
+        []])
+    looks.append(b)
+
+    # Bulldog: stocky, broad-chested and short-legged, a short muzzle, heavy jowls, small ears.
+    b = Look("Bulldog", "bd", "Dog", "the Bulldog: stocky, short-legged, with a pushed-in face")
+    b.colors = (alternatives("c", [
+        recolour(DOG_FUR, TAN + 2, G_FUR) + recolour(DOG_LIGHT, CREAM + 0, G_LIGHT),
+        recolour(DOG_FUR, CREAM + 0, G_FUR) + recolour(DOG_LIGHT, CREAM + 0, G_LIGHT),
+        recolour(DOG_FUR, BROWN + 4, G_FUR) + recolour(DOG_LIGHT, CREAM + 0, G_LIGHT)]) +
+        recolour(DOG_EARS, TAN + 5, G_EARS) + recolour(DOG_EAR_TIPS, TAN + 6, G_EARS) +
+        recolour((55,), DARK + 9, G_NOSE))
+    b.sizes = {52: 4, 56: 4, 15: 3, 39: 3, 51: 2, 50: 5, 48: 3, 54: 3, 18: 2, 42: 2}
+    b.fuzz = (DOG_FUR + DOG_LIGHT, 0)
+    b.values = {"[Leg Extension]": [-4, -4], "[Face Extension]": [-5], "[Ear Extension]": [60],
+                "[Body Extension]": [-2]}
+    b.spots = alternatives("s", [[spot(52, 45, (0.6, -0.5, -0.5), CREAM + 0)],
+                                 [spot(48, 60, (-1, -0.2, 0), TAN + 3)], []])
+    looks.append(b)
+
+    # Talloway: a big, long-legged dog, black and tan or all grey, confident.
+    b = Look("Talloway", "tw", "Dog", "the Talloway: big, long-legged and powerful")
+    b.colors = (alternatives("c", [
+        recolour(DOG_FUR, DARK + 8, G_FUR) + recolour(DOG_LIGHT, TAN + 4, G_LIGHT),
+        recolour(DOG_FUR, GREY + 6, G_FUR) + recolour(DOG_LIGHT, GREY + 3, G_LIGHT),
+        recolour(DOG_FUR, BROWN + 6, G_FUR) + recolour(DOG_LIGHT, TAN + 3, G_LIGHT)]) +
+        recolour(DOG_EARS, DARK + 8, G_EARS) + recolour(DOG_EAR_TIPS, DARK + 9, G_EARS))
+    b.sizes = {48: 2, 50: 2, 52: 1, 54: 1}
+    b.values = {"[Default Scales]": [112, 104], "[Leg Extension]": [5, 5],
+                "[Body Extension]": [3], "[Face Extension]": [3], "[Ear Extension]": [115]}
+    b.spots = []
+    looks.append(b)
+    return looks
+
+
+def value_lines(value):
+    return [str(v) for v in value]
+
+
+def breed_sections(s, b, young_form):
+    out = []
+    if b.colors and not young_form:
+        out.append("[Color Info Override]\n; sphere, colour, colour group\n" + "\n".join(b.colors))
+    if b.eyelid is not None and not young_form:
+        out.append(f"[256 Eyelid Color]\n{b.eyelid}, {G_FUR}")
+    if b.fuzz and not young_form:
+        balls, fuzz = b.fuzz
+        out.append("[Fuzz Override]\n" + "\n".join(f"{x}, {fuzz}" for x in balls))
+    if b.spots is not None and not young_form:
+        out.append("[Paint Gloobs]\n; sphere, percent, direction, colour, outline, fuzz, "
+                   "outline type, group, texture, front only\n" + "\n".join(b.spots))
+    return out
+
+
+def breed_sizes(s, b, extra):
+    sizes = {}
+    for ball, d in b.sizes.items():
+        sizes[ball] = s.balls[ball][3] + d
+    for ball, d in extra.items():
+        sizes[ball] = sizes.get(ball, s.balls[ball][3]) + d
+    return sizes
+
+
+def breed_adult(s, b, young_code):
+    out = [f"; {b.title[0].upper() + b.title[1:]}.\n; Overrides of the {s.title} master; "
+           f"written by content/models/make_model_texts.py.",
+           f"[Default Cordix File]\n\\KboFiles\\{s.folder}\\{s.name}.crd",
+           f"[Breed Name]\n{b.module}",
+           f"[Little one]\n{young_code.lower()}.crd",
+           f"[Sounds]\n\\KboFiles\\{s.folder}\\{b.code}\\{b.code}Snd.txt"]
+    out += breed_sections(s, b, False)
+    sizes = breed_sizes(s, b, {})
+    if sizes:
+        out.append("[Ball Size Override]\n" + rows(sorted(sizes.items())))
+    for name, value in b.values.items():
+        out.append(name + "\n" + "\n".join(value_lines(value)))
+    return out
+
+
+def breed_young(s, b):
+    out = [f"; The young of {b.title}.\n; Blended with the adult by age; colours come from "
+           f"the adult. Written by content/models/make_model_texts.py.",
+           f"[Default Cordix File]\n\\KboFiles\\{s.folder}\\{s.young}.crd",
+           f"[Sounds]\n\\KboFiles\\{s.folder}\\{s.young}Snd.txt"]
+    # The young form keeps the breed's shape on the young proportions of the master.
+    grow = {e: 2 for e in s.eyes}
+    grow.update({s.belly: 3, s.butt: 2})
+    sizes = breed_sizes(s, b, grow)
+    out.append("[Ball Size Override]\n" + rows(sorted(sizes.items())))
+    young_offsets = {"[Ear Extension]": -5 if s.kind == 2 else -15,
+                     "[Leg Extension]": -5 if s.kind == 2 else -4,
+                     "[Body Extension]": -5 if s.kind == 2 else -4,
+                     "[Face Extension]": -4 if s.kind == 2 else -2}
+    for name, value in b.values.items():
+        if name not in young_offsets:
+            continue
+        if isinstance(value[0], str):  # alternatives: offset each choice
+            lines = [v if v.startswith("#") else str(int(v) + young_offsets[name]) for v in value]
+        else:
+            lines = [str(v + young_offsets[name]) for v in value]
+        out.append(name + "\n" + "\n".join(lines))
+    return out
 
 
 main()

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes a species' full master script source for tools/scriptasm.
 
-usage: make_master_script.py ANIMATED.scp.in TABLE CUES LABELS OUT.txt ACTIONS.uat
+usage: make_master_script.py ANIMATED.scp.in TABLE CUES LABELS OUT.txt ACTIONS.uat [SOLO]
        [--sounds SPECIES.sounds SLOTS.txt]
 
 ANIMATED.scp.in holds the header and the animated actions; TABLE (SPECIES.table) the
 neutral poses and the actions not animated yet; CUES the cues behaviour code waits for
-("<action> <cue>"); LABELS the motion clips' first frames ("frame <clip> <first-frame>").
+("<action> <cue>"); LABELS the motion clips' frames ("frame <clip> <first-frame> <last-frame>");
+SOLO (SPECIES.solo) the solo actions, of which those the code aligns ("align") carry
+alignBallToPtGo0 even as placeholders, so that the code's alignment moves the pet.
 Every id below the table's count becomes an action, written in id order as the loader
 requires: the animated one, else a placeholder of the table, else a spare.
 
@@ -57,22 +59,14 @@ def content_lines(path):
 
 def read_labels(path):
     """Each clip's first frame, and NAME_last (its last frame) and NAME_loop (the frame a
-    looping script plays up to, the last repeating the first) for every clip that another
-    follows; the last clip's length is unknown, so scripts play it with sequenceToEnd1."""
-    clips = []
+    looping script plays up to, the last repeating the first)."""
+    labels = []
     for number, text in content_lines(path):
         words = text.split()
-        if len(words) != 3 or words[0] != "frame" or not words[2].isdigit():
-            raise Failure(f"{path}:{number}: expected \"frame <clip> <first-frame>\"")
-        clips.append((int(words[2]), words[1]))
-    clips.sort()
-    labels = []
-    for i, (first, name) in enumerate(clips):
-        labels.append((name, first))
-        if i + 1 < len(clips):
-            last = clips[i + 1][0] - 1
-            labels.append((name + "_last", last))
-            labels.append((name + "_loop", max(first, last - 1)))
+        if len(words) != 4 or words[0] != "frame" or not all(w.isdigit() for w in words[2:]):
+            raise Failure(f"{path}:{number}: expected \"frame <clip> <first-frame> <last-frame>\"")
+        name, first, last = words[1], int(words[2]), int(words[3])
+        labels += [(name, first), (name + "_last", last), (name + "_loop", max(first, last - 1))]
     return labels
 
 
@@ -167,10 +161,21 @@ def write_action_table(path, species, marks):
         f.writelines(f"{u} {action}\n" for u, action in enumerate(table))
 
 
+def read_aligned(path):
+    """The solo actions whose scripts must carry alignBallToPtGo0."""
+    aligned = set()
+    for _, text in content_lines(path):
+        words = text.split()
+        if words[0].isdigit() and "align" in words[2:]:
+            aligned.add(int(words[0]))
+    return aligned
+
+
 def main(argv):
     argv, sounds = script_sounds.take_option(argv)
-    if len(argv) != 7:
+    if len(argv) not in (7, 8):
         raise Failure(__doc__.strip().splitlines()[2])
+    aligned = read_aligned(argv[7]) if len(argv) == 8 else set()
     header, animated, marks = read_animated(argv[1])
     table = read_table(argv[2])
     cues = read_cues(argv[3])
@@ -210,6 +215,7 @@ def main(argv):
                 if options[key] != plain
             )
             words = [pose(source, target)]
+            words += ["alignBallToPtGo0"] if action in aligned else []
             words += [f"cueCode1 {cue}" for cue in cues.get(action, [])]
             words.append(pose(target, source))
             out.append(f"\naction {action} from {source} to {target}{flags}  # not animated yet\n")

@@ -10,8 +10,8 @@
 
 namespace platform::testing {
 
-// A mouse-speed device that is always there and records every control code with its
-// 32-bit input; installs itself for its lifetime.
+// A mouse-speed device that records every control code with its 32-bit input; installs
+// itself for its lifetime.
 class FakeMouseDevice final : public MouseSpeedDevice {
 public:
     static constexpr int kSetSpeed = 3;
@@ -22,7 +22,12 @@ public:
     FakeMouseDevice(const FakeMouseDevice&) = delete;
     FakeMouseDevice& operator=(const FakeMouseDevice&) = delete;
 
-    bool Open(const std::string& name, std::string*) override {
+    bool Open(const std::string& name, std::string* cause) override {
+        if (!present) {
+            if (cause)
+                *cause = "no device \"" + name + "\"";
+            return false;
+        }
         opened = name;
         return true;
     }
@@ -46,6 +51,7 @@ public:
         return factors;
     }
 
+    bool present = true; // a device that is not there refuses to open
     std::string opened;
     std::vector<std::pair<int, uint32_t>> sent;
     bool closed = false;

@@ -220,6 +220,39 @@ TEST_P(SpeciesModel, TrunkIsDrawnWithoutGaps) {
     }
 }
 
+// Seen from behind, the raised tail stands out against the rump it crosses: drawn in the
+// rump's own shade or hidden behind it, a pet seen walking away would have no tail.
+TEST_P(SpeciesModel, TailReadsAgainstTheRumpFromBehind) {
+    const Species& s = GetParam();
+    for (const std::string& file : {std::string(s.folder) + ".crd", std::string(s.young)}) {
+        Cordix model(nullptr);
+        XGloobs gloobs(nullptr);
+        Load(model, gloobs, file);
+        BallState pose;
+        pose.frame = gloobs.GetStartFrame();
+        pose.masterScale = pose.ballScale = 256;
+        pose.rotation = 128;
+        gloobs.GetCartesianCoordinates(pose);
+        const XTRect<int> rect(20, 20, 20 + pose.bounds.right - pose.bounds.left,
+                               20 + pose.bounds.bottom - pose.bounds.top);
+        XDrawPort port;
+        port.XInitPort(XTRect<int>(0, 0, rect.right + 20, rect.bottom + 20), 8, true, true, false);
+        port.XFillRect(port.GetBounds(), kPaper);
+        gloobs.DisplayGloobsFrame(port, rect, pose);
+        // The rump beside the tail's root, which covers the butt sphere's centre from behind.
+        const XTPoint<int> butt = gloobs.GetBallPoint(pose, rect, s.butt);
+        const int rumpShade = At(port, butt.x + 8, butt.y);
+        int standingOut = 0;
+        for (int ball = s.firstTail; ball < s.firstTail + 6; ++ball) {
+            const XTPoint<int> at = gloobs.GetBallPoint(pose, rect, ball);
+            const int shade = At(port, at.x, at.y);
+            standingOut += shade != kPaper && shade != rumpShade;
+        }
+        EXPECT_GE(standingOut, 3) << file << ": tail spheres drawn apart from the rump's shade "
+                                  << rumpShade;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(DogAndCat, SpeciesModel, ::testing::ValuesIn(kSpecies),
                          [](const auto& info) { return std::string(info.param.folder); });
 

@@ -1,7 +1,7 @@
 // The dog's and cat's master scripts as the build writes them: they pass the linter with
-// their cue lists, keep the header and action count that behaviour code and breed scripts
-// count on, use every neutral the neutral tables name, and play only frames of their
-// species' frame set.
+// their cue lists, make every solo action of the landed families as its use asks, keep the
+// header and action count that behaviour code and breed scripts count on, use every neutral
+// the neutral tables name, and play only frames of their species' frame set.
 
 #include "creature/BallFrameFile.h"
 #include "creature/ScriptFile.h"
@@ -9,6 +9,7 @@
 #include "platform/ResourcePack.h"
 #include "tools/scriptasm/ActionTableLint.h"
 #include "tools/scriptasm/ScriptLint.h"
+#include "tools/scriptasm/ScriptLintSolo.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,15 @@ TEST_P(SpeciesScript, PassesTheLintWithItsCues) {
     scriptasm::LintReport report = scriptasm::Lint(itsFile, nullptr, cues);
     EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
     EXPECT_TRUE(report.warnings.empty()) << Joined(report.warnings);
+}
+
+TEST_P(SpeciesScript, MakesTheLandedFamiliesAsTheirUsesAsk) {
+    const scriptasm::SoloNeeds needs = scriptasm::ParseNeeds(
+        Text(fs::path(KIBO_CONTENT_BUILD_DIR) / (std::string(GetParam().name) + ".needs")));
+    ASSERT_TRUE(needs.landed.contains(1)) << "the neutrals and transitions have landed";
+    const FrameSetImage set = scriptasm::ReadFrameSet(itsBase.string() + ".bhd");
+    scriptasm::LintReport report = scriptasm::LintSolo(itsFile, needs, scriptasm::FactsOf(set));
+    EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
 }
 
 // The action table as the species' pack carries it: everything the code pushes maps to an

@@ -89,12 +89,12 @@ TEST_P(MotionSpecies, TheBuildWroteTheSameSetBelowTheBreedFrames) {
         EXPECT_TRUE(read.groups[g] == itsSet.image.groups[g]) << itsSet.runs[g].clip->name;
 }
 
-TEST_P(MotionSpecies, TheClipListInTheReadmeIsCurrent) {
-    std::ifstream in(MotionFile("README.md"));
-    std::string readme(std::istreambuf_iterator<char>(in), {});
-    EXPECT_NE(readme.find(ClipList(itsSet, itsRig.species)), std::string::npos)
-        << "regenerate the clip list:\n"
-        << ClipList(itsSet, itsRig.species);
+TEST_P(MotionSpecies, TheClipListIsCurrent) {
+    std::ifstream in(MotionFile(std::string(GetParam().name) + ".cliplist"));
+    std::string list(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(list, ClipList(itsSet, itsRig.species))
+        << "regenerate it with motiongen RIG CLIPS --list content/motion/" << GetParam().name
+        << ".cliplist";
 }
 
 TEST_P(MotionSpecies, TheProgramsTurnPutsTheNoseWhereItFaces) {
@@ -138,7 +138,7 @@ TEST(MotionAngles, RecordAnglesRebuildTheRotation) {
     EXPECT_EQ(pitch.first, 0);
 }
 
-TEST(MotionClips, KeysEaseAndGaitsPlantPawsThatSlideBack) {
+TEST(MotionClips, KeysEaseAndGaitsStepOnPlantedPaws) {
     Rig rig = LoadRig(MotionFile("dog.rig"));
     ClipBook book = ParseClips("posture a hip=0.96 chest=0.96\nposture b like a neck=20\n"
                                "clip ease\nkey 0 a\nkey 10 b\n"
@@ -174,9 +174,8 @@ TEST(MotionClips, KeysEaseAndGaitsPlantPawsThatSlideBack) {
                 EXPECT_NEAR(now.y, -rig.Radius(paw), 1e-6) << LegName(leg) << " frame " << f;
             }
             if (down && downNext) {
-                // Sliding back under the body as fast as the body walks.
-                EXPECT_NEAR(next.z - now.z, 20.0 / (0.62 * 12), 0.05)
-                    << LegName(leg) << " frame " << f;
+                // A paw on the floor stays where it landed while the body walks on over it.
+                EXPECT_NEAR(next.z, now.z, 1e-6) << LegName(leg) << " frame " << f;
             }
             if (!down) {
                 EXPECT_LT(now.y, -rig.Radius(paw)) << LegName(leg) << " frame " << f;
@@ -187,6 +186,15 @@ TEST(MotionClips, KeysEaseAndGaitsPlantPawsThatSlideBack) {
     // A walk lifts each forepaw a quarter cycle after the hindpaw on its side.
     EXPECT_EQ((liftedAt[0] - liftedAt[2] + 12) % 12, 3);
     EXPECT_EQ((liftedAt[1] - liftedAt[3] + 12) % 12, 3);
+    // The cycle carries the body forward by its stride, at an even pace, and the left hind
+    // paw (sphere 0 is its ankle) is down across the cycle's seam, so that cycles played
+    // back to back join.
+    EXPECT_NEAR(frames[12].travel, 20, 1e-9);
+    EXPECT_NEAR(frames[6].travel, 10, 1e-9);
+    EXPECT_TRUE(frames[0].planted[2] && frames[11].planted[2] && frames[12].planted[2]);
+    const Vec3 seam = frames[11].spheres[0].position - frames[0].spheres[0].position;
+    EXPECT_NEAR(seam.z, -20, 1e-6);
+    EXPECT_NEAR(seam.y, 0, 1e-6);
 
     // Turning left, planted forepaws slide to the right under the body and hindpaws to the
     // left, so the body swings round its middle.
@@ -337,4 +345,86 @@ TEST(MotionText, BadTextIsRefusedWithItsLine) {
         }
     }
     XApex::Reset();
+}
+
+TEST(MotionCheck, HoldsClipsToWhatTheyAsk) {
+    Rig rig = LoadRig(MotionFile("dog.rig"));
+    const std::string postures = "posture a hip=0.96 chest=0.96\n"
+                                 "posture b like a neck=-40 head=-20\n";
+    struct Case {
+        const char* what;
+        std::string clips;
+        const char* expected; // nullptr: no problem
+    };
+    const Case cases[] = {
+        {"a frame count kept", "clip c\nframes 9\nkey 0 a\nkey 8 b\n", nullptr},
+        {"a frame count missed", "clip c\nframes 10\nkey 0 a\nkey 8 b\n", "9 frames, 10 wanted"},
+        {"a reach met", "clip c\nkey 0 a\nkey 8 b mouth=0,-30,-60\n", nullptr},
+        {"a reach out of range", "clip c\nkey 0 a\nkey 8 b mouth=0,-300,-60\n",
+         "misses its target"},
+        {"a grab frame on its dock pose",
+         "clip d\nkey 0 b\nkey 1 b\nclip c\nkey 0 a\nkey 6 b\n"
+         "meets 6 mouth d 0\n",
+         nullptr},
+        {"a grab frame off its dock pose",
+         "clip d\nkey 0 b\nkey 1 b\nclip c\nkey 0 a\nkey 6 a\n"
+         "meets 6 mouth d 0\n",
+         "mouth is"},
+        {"a loop that creeps", "clip c loop\nkey 0 a\nkey 12 a\nwave hlForward 0 12 6 12\n",
+         "a cycle moves the body"},
+        {"a walking loop", "clip c loop\nkey 0 a\nkey 12 a\ngait walk 0 12 12 30 6\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        ClipBook book = ParseClips(postures + c.clips, "test.clips");
+        const GeneratedSet set = Generate(rig, book, 0, 11808);
+        const std::string problems = Problems(CheckSet(rig, set));
+        if (!c.expected) {
+            EXPECT_TRUE(problems.empty()) << c.what << ":\n" << problems;
+        } else {
+            EXPECT_NE(problems.find(c.expected), std::string::npos) << c.what << ":\n" << problems;
+        }
+    }
+}
+
+TEST(MotionClips, ReachSpringsMirrorsAndGroups) {
+    Rig rig = LoadRig(MotionFile("dog.rig"));
+    ClipBook book = ParseClips("spring ears 0.3 0.4 3\n"
+                               "posture a hip=0.96 chest=0.96\n"
+                               "posture up like a lift=30 free=1\n"
+                               "group one\n"
+                               "clip drop\nkey 0 up\nkey 3 a\nkey 20 a\n"
+                               "clip paw\nkey 0 a\nkey 6 a flReach=12,-20,-36\n"
+                               "group two\n"
+                               "clip other like paw mirror\n",
+                               "test.clips");
+    const GeneratedSet set = Generate(rig, book, 0, 11808);
+    EXPECT_EQ(book.groupNames, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(set.FindRun("paw")->group, 0);
+    EXPECT_EQ(set.FindRun("paw")->offset, 21u);
+    EXPECT_EQ(set.FindRun("other")->group, 1);
+
+    // Landing swings the ears, which settle before the clip ends.
+    const Clip& drop = *book.FindClip("drop");
+    std::vector<Pose> poses;
+    for (int f = 0; f < drop.length; ++f)
+        poses.push_back(book.Evaluate(drop, f));
+    ApplySprings(Body(rig), book, drop, poses);
+    double most = 0;
+    for (const Pose& p : poses)
+        most = std::max(most, std::abs(p.values[kEars]));
+    EXPECT_GT(most, 3);
+    EXPECT_NEAR(poses.back().values[kEars], 0, 1e-9);
+    EXPECT_NEAR(poses.front().values[kEars], 0, 1e-9);
+
+    // A paw reach puts the paw on its point; the mirrored clip puts the other paw on the
+    // mirrored point.
+    const int left = rig.Role("flPaw"), right = rig.Role("frPaw");
+    const auto& paw = set.Frames(*set.FindRun("paw"))[6].spheres[static_cast<size_t>(left)];
+    EXPECT_NEAR(paw.x, 12, 1);
+    EXPECT_NEAR(paw.y, -20, 1);
+    EXPECT_NEAR(paw.z, -36, 1);
+    const auto& mirrored = set.Frames(*set.FindRun("other"))[6].spheres[static_cast<size_t>(right)];
+    EXPECT_NEAR(mirrored.x, -12, 1);
+    EXPECT_NEAR(mirrored.y, -20, 1);
+    EXPECT_TRUE(CheckSet(rig, set).empty()) << Problems(CheckSet(rig, set));
 }

@@ -237,6 +237,8 @@ TEST(CMouseDriver, SpeedProtocolWithADevice) {
 }
 
 TEST(CMouseDriver, WithoutTheDeviceNothingHappens) {
+    RecordingDevice device;
+    device.present = false;
     CMouseDriver driver;
     EXPECT_FALSE(driver.Open());
     float factor = 0.6f;
@@ -244,4 +246,5 @@ TEST(CMouseDriver, WithoutTheDeviceNothingHappens) {
     driver.Activate();
     driver.Deactivate();
     EXPECT_FALSE(driver.IsOpen());
+    EXPECT_TRUE(device.sent.empty());
 }

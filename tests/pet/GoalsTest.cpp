@@ -308,23 +308,19 @@ TEST_F(Goals, AGoalMadeNewAgainEachTimeItsPlanFailsAtOnceEndsTheFrame) {
 
 // ---- a destroyed sprite ------------------------------------------------------------------------
 
-TEST_F(Goals, ADestroyedSpriteReadsAsNoneAndItsPurgeStillFindsEveryGoalAndEmotionNamingIt) {
+TEST_F(Goals, ADestroyedSpriteIsPurgedFromEveryGoalAndEmotionNamingIt) {
     SetGoals(
         {{kGoalChewOnSprite, 98, Who::Ball}, {kGoalIdle, 75}, {kGoalPlayFetch, 50, Who::Rope}});
     pet->goals[1].plan.second = ball;
     pet->AddEmotion(kEmotionFear, 80, ball, GetPenSprite(PenRole::Cursor));
     pet->AddEmotion(kEmotionHappy, 40, GetPenSprite(PenRole::Cursor), ball);
     pet->AddEmotion(kEmotionSad, 40, rope, pet);
+    // The notice the sprite sends as it goes is handled at once, while it can still be
+    // told apart from every other sprite.
     world.Delete(ball);
-    EXPECT_EQ(pet->goals[0].target.Get(), nullptr);
-    EXPECT_EQ(pet->emotions[0].sprite.Get(), nullptr);
-    // The pet hears of it afterwards, by the event the sprite sent as it went.
-    ASSERT_FALSE(pet->pushedEvents.empty());
-    const TestBreedSprite::PushedEvent& gone = pet->pushedEvents.back();
-    EXPECT_EQ(gone.name, kEventDestroyed);
-    pet->DeleteAllGoalsWithSprite(gone.subject, true);
-    pet->DeleteAllEmotionsWithSprite(gone.subject);
     ball = nullptr;
+    ASSERT_FALSE(pet->pushedEvents.empty());
+    EXPECT_EQ(pet->pushedEvents.back().name, kEventDestroyed);
     EXPECT_EQ(GoalList(), std::vector<std::string>{"playFetch 50 Rope"});
     EXPECT_EQ(pet->emotions[0].name, kEmotionSad);
     EXPECT_EQ(pet->emotions[1].name, kEmotionNone);

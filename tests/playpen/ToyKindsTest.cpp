@@ -1,7 +1,10 @@
 // The simple toy kinds: the flags each kind's constructor sets, the ball's roll, the brush over
 // pets, the chew toy, the pillow, food and its crumbs, and kinds without a filmstrip.
 #include "engine/CShlGlobals.h"
+#include "playpen/BallModelKinds.h"
+#include "playpen/Sprite_Dirt.h"
 #include "playpen/Sprite_Hole.h"
+#include "playpen/Sprite_PPom.h"
 #include "playpen/Sprite_Util.h"
 #include "tests/playpen/ToyWorld.h"
 
@@ -57,6 +60,12 @@ TEST_F(ToyKinds, EachKindsConstructorSetsItsFlags) {
         {"Pill", [] { return new Plain<Sprite_Pill>; }, 1, 0, 0, 0, 0, 1, 0, 1, 1, 4, -1, -1},
         {"Post", [] { return new Plain<Sprite_Post>; }, 1, 0, 0, 0, 0, 1, 0, 1, 1, 5, -1, -1},
         {"Util", [] { return new Sprite_Util; }, 0, 0, 0, 0, 0, 0, 0, 1, 1, 4, -1, -1},
+        {"PPom", [] { return new Plain<Sprite_PPom>; }, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, -1, -1},
+        {"Dirt", [] { return new Sprite_Dirt; }, 0, 0, 0, 0, 0, 0, 0, 1, 1, 4, -1, -1},
+        {"Bone", [] { return new Plain<Sprite_Bone>; }, 1, 1, 1, 0, 0, 1, 0, 1, 1, 4, -1, -1},
+        {"Stic", [] { return new Plain<Sprite_Stic>; }, 1, 1, 1, 0, 0, 1, 0, 1, 1, 4, -1, -1},
+        {"Milk", [] { return new Plain<Sprite_Milk>; }, 1, 1, 1, 0, 0, 1, 0, 1, 1, 5, -1, -1},
+        {"Tugs", [] { return new Plain<Sprite_Tugs>; }, 1, 1, 1, 0, 0, 1, 0, 1, 1, 4, -1, -1},
     };
     for (const Flags& f : table) {
         std::unique_ptr<OrboSprite> s(f.make());

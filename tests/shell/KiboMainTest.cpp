@@ -27,24 +27,6 @@ TEST(KiboMain, StopsWithAClearErrorBoxWhenTheResourceLibraryIsMissing) {
     EXPECT_NE(world.dialogs.shown[0].text.find("Kibo II Rez"), std::string::npos);
 }
 
-TEST(KiboMain, GetsPastSettingsAndModulesAndSaysWhereItStops) {
-    TestWorld world;
-    world.InstallInstallationPacks();
-    world.InstallTestModules();
-    std::string root = world.Roots().program.string();
-    EXPECT_EQ(RunProgram({"kibo2", "--root=" + root}), 1);
-    ASSERT_FALSE(world.dialogs.shown.empty());
-    const std::string& last = world.dialogs.shown.back().text;
-    EXPECT_NE(last.find("1 breed and 1 toy modules are catalogued"), std::string::npos) << last;
-    EXPECT_NE(last.find("can't open yet"), std::string::npos);
-    // Drawing and sound are built: the box says what is missing, not that they are.
-    EXPECT_NE(last.find("built but not started"), std::string::npos) << last;
-    EXPECT_EQ(last.find("still to come"), std::string::npos) << last;
-    // The run's settings were written.
-    EXPECT_TRUE(std::filesystem::exists(world.Roots().config));
-    EXPECT_FALSE(std::filesystem::is_empty(world.Roots().config));
-}
-
 TEST(KiboMain, RefusesAMissingProgramFolderWithoutABox) {
     TestWorld world;
     std::string missing = (world.Roots().program / "nowhere").string();

@@ -326,15 +326,18 @@ protected:
         itsVoice.PopScript();
     }
 
-    // The overlay lines: action, family, join.
+    // The overlay lines: action, join, and whether the action is animated (its length is
+    // then its clip's, the sound placed as it starts) rather than written by the sounds file.
     struct Overlay {
         int32_t action;
         bool join;
+        bool animated;
     };
     std::vector<Overlay> Overlays() {
         std::vector<Overlay> overlays;
-        std::istringstream in(Text(fs::path(KIBO_CONTENT_DIR) / "scripts" /
-                                   (std::string(GetParam().name) + ".sounds")));
+        const fs::path scripts = fs::path(KIBO_CONTENT_DIR) / "scripts";
+        const std::string animatedText = Text(scripts / (std::string(GetParam().name) + ".scp.in"));
+        std::istringstream in(Text(scripts / (std::string(GetParam().name) + ".sounds")));
         for (std::string line; std::getline(in, line);) {
             std::istringstream words(line.substr(0, line.find('#')));
             std::string kind, family, word;
@@ -344,7 +347,8 @@ protected:
             bool join = false;
             while (words >> word)
                 join = join || word == "join";
-            overlays.push_back({action, join});
+            const std::string head = "\naction " + std::to_string(action) + " from";
+            overlays.push_back({action, join, animatedText.find(head) != std::string::npos});
         }
         return overlays;
     }
@@ -353,7 +357,7 @@ protected:
     Voice itsVoice;
 };
 
-TEST_P(SpeciesVoice, EachOverlaySoundsAsItStartsAndLastsAsLongAsItsLongestWave) {
+TEST_P(SpeciesVoice, EachOverlaySoundsAsItStartsAndAWrittenOneLastsAsLongAsItsLongestWave) {
     const SoundWorld sounds = ReadSounds(GetParam());
     for (const Overlay& overlay : Overlays()) {
         itsVoice.sounds.clear();
@@ -366,6 +370,8 @@ TEST_P(SpeciesVoice, EachOverlaySoundsAsItStartsAndLastsAsLongAsItsLongestWave) 
         ASSERT_EQ(itsVoice.sounds.size(), 1u) << "overlay " << overlay.action;
         const auto [frame, sound] = itsVoice.sounds[0];
         EXPECT_LE(frame - pushed, 2) << "overlay " << overlay.action << " sounds late";
+        if (overlay.animated)
+            continue;
         // The frames it holds layer 0 from its sound on (the last one finds it used up).
         const double held = (itsVoice.frame - 1 - frame + 1) * kFrameSeconds;
         // Over every wave it may play, in either list.

@@ -25,6 +25,7 @@ constexpr int kGold = 100;
 constexpr int kBeige = 120;
 constexpr int kBlue = 140;
 constexpr int kBrown = 50;
+constexpr int kPink = 70;
 
 // A picture of w x h drawn into a fresh port that starts transparent.
 using Painter = std::function<void(XDrawPort& port, int w, int h)>;
@@ -214,6 +215,120 @@ std::vector<Frame> Crumb() {
     return {{"RestingA", 10, 8, crumb}, {"GrabbedA", 9, 9, crumb}, {"DroppedA", 12, 7, crumb}};
 }
 
+// The wand's handle: a short rod with a grip, its top end (where the string leaves) at
+// (-1, -15) from the centre of the frame.
+Painter WandPicture(int lean) {
+    return [=](XDrawPort& port, int w, int h) {
+        const XTPoint<int> top(w / 2 - 1, h / 2 - 15);
+        const XTPoint<int> bottom(w / 2 + 8 + lean, h - 2);
+        for (int dx = -1; dx <= 1; ++dx)
+            port.XLineTo(XTPoint<int>(top.x + dx, top.y), XTPoint<int>(bottom.x + dx, bottom.y),
+                         kBlue + 3);
+        Disc(port, bottom.x - 4, bottom.y - 9, bottom.x + 4, bottom.y + 1, kRed + 4, kOutline);
+        Disc(port, top.x - 2, top.y - 2, top.x + 3, top.y + 3, kGold + 2, kOutline);
+    };
+}
+
+std::vector<Frame> Wand() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 40, 36, WandPicture(0)});
+    frames.push_back({"GrabbedA", 40, 36, WandPicture(-2)});
+    frames.push_back({"DroppedA", 40, 36, WandPicture(2)});
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 40, 36, WandPicture(0)});
+    return frames;
+}
+
+// A fluffy pom-pom: a pink ball ringed with tufts that ruffle as it swings.
+Painter PomPomPicture(int ruffle) {
+    return [=](XDrawPort& port, int w, int h) {
+        const int cx = w / 2;
+        const int cy = h / 2;
+        for (int i = 0; i < 8; ++i) {
+            const double a = (i + ruffle * 0.5) * 3.14159265 / 4;
+            const int x = cx + static_cast<int>(std::cos(a) * (w / 2 - 4));
+            const int y = cy + static_cast<int>(std::sin(a) * (h / 2 - 4));
+            Disc(port, x - 4, y - 4, x + 4, y + 4, kPink + 3, kPink + 6);
+        }
+        Disc(port, 6, 6, w - 6, h - 6, kPink + 2, kPink + 5);
+        Disc(port, cx - 5, cy - 6, cx - 1, cy - 2, kShine, kShine);
+    };
+}
+
+std::vector<Frame> PomPom() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 24, 24, PomPomPicture(0)});
+    frames.push_back({"GrabbedA", 22, 26, PomPomPicture(1)});
+    frames.push_back({"DroppedA", 26, 22, PomPomPicture(0)});
+    AddGroup(frames, "UsedA", 4, 24, 24, [](int i) { return PomPomPicture(i + 1); });
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 20, 20, PomPomPicture(0)});
+    return frames;
+}
+
+// The hole: a dent in the floor that deepens into a dark pit ringed with thrown earth.
+Painter HolePicture(int step, int steps) {
+    return [=](XDrawPort& port, int w, int h) {
+        const int ring = 4 + step * 6 / steps;
+        for (int i = 0; i < 10; ++i) {
+            const double a = i * 3.14159265 / 5;
+            const int x = w / 2 + static_cast<int>(std::cos(a) * (w / 2 - ring / 2 - 1));
+            const int y = h / 2 + static_cast<int>(std::sin(a) * (h / 2 - ring / 2 - 1));
+            Disc(port, x - ring / 2, y - ring / 2, x + ring / 2, y + ring / 2, kBrown + 4,
+                 kBrown + 7);
+        }
+        const int inset = ring;
+        Disc(port, inset, inset, w - inset, h - inset, kBrown + 6, kBrown + 8);
+        const int pit = inset + (steps - step) * (h / 2 - inset) / (steps + 1);
+        Disc(port, pit * w / h, pit, w - pit * w / h, h - pit, kOutline, kOutline);
+    };
+}
+
+std::vector<Frame> Hole() {
+    constexpr int kSteps = 8;
+    std::vector<Frame> frames;
+    AddGroup(frames, "UsedA", kSteps, 64, 30, [](int i) { return HolePicture(i, kSteps); });
+    return frames;
+}
+
+// The shelf pictures of the toys drawn as sphere models.
+Painter IconPicture(Kind kind) {
+    return [=](XDrawPort& port, int w, int h) {
+        switch (kind) {
+        case Kind::BoneIcon:
+            port.XFillRect(XTRect<int>(8, h / 2 - 3, w - 8, h / 2 + 3), kCream + 1);
+            for (int x : {2, w - 12})
+                for (int y : {h / 2 - 9, h / 2 - 1})
+                    Disc(port, x, y, x + 10, y + 10, kCream + 1, kOutline);
+            break;
+        case Kind::StickIcon:
+            for (int d = -1; d <= 1; ++d)
+                port.XLineTo(XTPoint<int>(2, h / 2 + 4 + d), XTPoint<int>(w - 3, h / 2 - 4 + d),
+                             kDarkBrown + 3);
+            break;
+        case Kind::BottleIcon:
+            Disc(port, w / 2 - 3, 0, w / 2 + 4, 8, kPink + 3, kOutline);
+            port.XFillRect(XTRect<int>(w / 2 - 7, 7, w / 2 + 8, h - 1), kShine);
+            port.XFrameRect(XTRect<int>(w / 2 - 7, 7, w / 2 + 8, h - 1), kOutline);
+            break;
+        default:
+            for (int x = 6; x < w - 6; x += 5)
+                Disc(port, x - 3, h / 2 - 3, x + 3, h / 2 + 3, (x / 5) % 2 ? kRed + 3 : kCream + 2,
+                     (x / 5) % 2 ? kRed + 3 : kCream + 2);
+            for (int x : {0, w - 10})
+                Disc(port, x, h / 2 - 5, x + 10, h / 2 + 5, kRed + 5, kOutline);
+            break;
+        }
+    };
+}
+
+std::vector<Frame> Icon(Kind kind) {
+    std::vector<Frame> frames;
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 44, 24, IconPicture(kind)});
+    return frames;
+}
+
 std::vector<Frame> FramesOf(Kind kind) {
     switch (kind) {
     case Kind::Ball:
@@ -230,6 +345,17 @@ std::vector<Frame> FramesOf(Kind kind) {
         return Food();
     case Kind::Crumb:
         return Crumb();
+    case Kind::Wand:
+        return Wand();
+    case Kind::PomPom:
+        return PomPom();
+    case Kind::Hole:
+        return Hole();
+    case Kind::BoneIcon:
+    case Kind::StickIcon:
+    case Kind::BottleIcon:
+    case Kind::TugIcon:
+        return Icon(kind);
     }
     return {};
 }
@@ -250,9 +376,11 @@ bool WriteBytes(const fs::path& file, const char* bytes, size_t size, std::strin
 
 std::optional<Kind> KindNamed(std::string_view name) {
     const std::pair<std::string_view, Kind> names[] = {
-        {"ball", Kind::Ball},     {"brush", Kind::Brush}, {"chew", Kind::Chew},
-        {"pillow", Kind::Pillow}, {"post", Kind::Post},   {"food", Kind::Food},
-        {"crumb", Kind::Crumb}};
+        {"ball", Kind::Ball},         {"brush", Kind::Brush},   {"chew", Kind::Chew},
+        {"pillow", Kind::Pillow},     {"post", Kind::Post},     {"food", Kind::Food},
+        {"crumb", Kind::Crumb},       {"wand", Kind::Wand},     {"pompom", Kind::PomPom},
+        {"hole", Kind::Hole},         {"bone", Kind::BoneIcon}, {"stick", Kind::StickIcon},
+        {"bottle", Kind::BottleIcon}, {"tug", Kind::TugIcon}};
     for (const auto& [text, kind] : names)
         if (text == name)
             return kind;

@@ -3,10 +3,11 @@
 // applied. With --growth it prints the blend of the adult text and its "[Little one]" text
 // that a pet of that growth percentage wears.
 //
-//   crddump [--root FOLDER] [--seed N] [--spheres N] [--growth PERCENT] PATH
+//   crddump [--root FOLDER] [--module FILE] [--seed N] [--spheres N] [--growth PERCENT] PATH
 //
-// PATH is a program path ("\KboFiles\Dog\Dog.crd"), found as a resource of the modules or
-// as a file under the program root (the build's root when --root is not given). --spheres
+// PATH is a program path ("\KboFiles\Dog\Dog.crd"), found as a resource of the module
+// given with --module (a breed module's pack, read without running the module) or as a file
+// under the program root (the build's root when --root is not given). --spheres
 // stands in for frame data with that many base spheres; without it the text's own
 // "[Num Gloobs]" counts.
 
@@ -14,6 +15,9 @@
 #include "creature/XGloobsDataBase.h"
 #include "creature/XTailCordix.h"
 #include "engine/XApex.h"
+#include "engine/XDownload.h"
+#include "platform/ElfSection.h"
+#include "platform/ModuleLoader.h"
 #include "platform/Roots.h"
 
 #include <cstdio>
@@ -308,8 +312,8 @@ void Print(const Cordix& model) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: crddump [--root FOLDER] [--seed N] [--spheres N] "
-                         "[--growth PERCENT] PATH\n");
+    std::fprintf(stderr, "usage: crddump [--root FOLDER] [--module FILE] [--seed N] "
+                         "[--spheres N] [--growth PERCENT] PATH\n");
     return 2;
 }
 
@@ -317,6 +321,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     std::optional<std::filesystem::path> root;
+    std::optional<std::filesystem::path> moduleFile;
     const char* path = nullptr;
     unsigned seed = 1;
     int spheres = -1;
@@ -325,6 +330,8 @@ int main(int argc, char** argv) {
         bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--root") == 0 && hasValue)
             root = argv[++i];
+        else if (std::strcmp(argv[i], "--module") == 0 && hasValue)
+            moduleFile = argv[++i];
         else if (std::strcmp(argv[i], "--seed") == 0 && hasValue)
             seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         else if (std::strcmp(argv[i], "--spheres") == 0 && hasValue)
@@ -348,8 +355,31 @@ int main(int argc, char** argv) {
     if (spheres >= 0)
         frames.emplace(spheres);
     XGloobsDataBase* gloobs = frames ? &*frames : nullptr;
+    // A module's pack is searched before the program root, as a pet of its breed searches it.
+    std::vector<unsigned char> packBytes;
+    std::unique_ptr<XLibraryList> modules;
+    if (moduleFile) {
+        std::string error;
+        auto bytes = platform::ReadElfSection(*moduleFile, platform::kModulePackSection, &error);
+        auto pack = bytes ? platform::ResourcePack::OpenMemory(*bytes, moduleFile->string(), &error)
+                          : nullptr;
+        if (!pack) {
+            std::fprintf(stderr, "crddump: %s: %s\n", moduleFile->string().c_str(), error.c_str());
+            return 1;
+        }
+        packBytes = std::move(*bytes);
+        modules = std::make_unique<XLibraryList>(
+            platform::LoadedModule::FromPack(std::move(pack), *moduleFile).release(), nullptr);
+    }
+    struct FreeModules {
+        std::unique_ptr<XLibraryList>& list;
+        ~FreeModules() {
+            list.reset();
+            XDownload::FreeDLLs();
+        }
+    } freeModules{modules};
     try {
-        Cordix adult(nullptr);
+        Cordix adult(modules.get());
         adult.LoadCordixFile(path, gloobs, seed);
         if (growth < 0) {
             Print(adult);
@@ -359,7 +389,7 @@ int main(int argc, char** argv) {
         std::string young = path;
         young.erase(young.find_last_of('\\') + 1);
         young += adult.Look().littleOnePath;
-        Cordix puppy(nullptr);
+        Cordix puppy(modules.get());
         if (adult.Look().littleOnePath[0])
             puppy.LoadCordixFile(young.c_str(), gloobs, seed);
         Cordix blend(nullptr);

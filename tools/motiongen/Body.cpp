@@ -31,6 +31,8 @@ Body::Body(const Rig& rig) : itsRig(rig) {
     itsEarR = rig.Role("earR");
     itsPlace1 = rig.Role("place1");
     itsPlace2 = rig.Role("place2");
+    itsJowlL = rig.Role("jowlL");
+    itsJowlR = rig.Role("jowlR");
     for (int i = 0; i < 6; ++i)
         itsTail[static_cast<size_t>(i)] = rig.Role("tail" + std::to_string(i + 1));
     // Order by depth below the root so that every parent is placed first.
@@ -70,6 +72,7 @@ double Body::ChestHeight(double pitch, const Pose& pose, double hipHeight) const
 BodyFrame Body::Solve(const Pose& pose) const {
     const Values& v = pose.values;
     BodyFrame frame;
+    frame.travel = pose.travel;
     frame.spheres.resize(itsRig.spheres.size());
     auto at = [&frame](int sphere) -> PlacedSphere& {
         return frame.spheres[static_cast<size_t>(sphere)];
@@ -104,6 +107,15 @@ BodyFrame Body::Solve(const Pose& pose) const {
     local[static_cast<size_t>(itsTongue1)] = PitchUp(-40 * v[kTongue]);
     local[static_cast<size_t>(itsEarL)] = PitchUp(v[kEars] + v[kEarL]);
     local[static_cast<size_t>(itsEarR)] = PitchUp(v[kEars] + v[kEarR]);
+    // Jowls swing up and out about the snout; their whiskers go with them.
+    std::vector<Mat3> swing(itsRig.spheres.size());
+    if (itsJowlL >= 0)
+        swing[static_cast<size_t>(itsJowlL)] = RollLeft(-v[kCheeks]);
+    if (itsJowlR >= 0)
+        swing[static_cast<size_t>(itsJowlR)] = RollLeft(v[kCheeks]);
+    for (int jowl : {itsJowlL, itsJowlR})
+        if (jowl >= 0)
+            local[static_cast<size_t>(jowl)] = swing[static_cast<size_t>(jowl)];
     local[static_cast<size_t>(itsTail[0])] = YawLeft(-v[kTailYaw]) * PitchUp(-v[kTail]);
     for (size_t i = 1; i < itsTail.size(); ++i)
         local[static_cast<size_t>(itsTail[i])] = YawLeft(-v[kTailWave]) * PitchUp(-v[kCurl]);
@@ -114,7 +126,8 @@ BodyFrame Body::Solve(const Pose& pose) const {
         if (sphere.parent < 0 || itsBelowLegJoint[static_cast<size_t>(s)])
             continue;
         const PlacedSphere& parent = at(sphere.parent);
-        at(s) = {parent.position + parent.rotation * (sphere.rest - Rest(sphere.parent)),
+        at(s) = {parent.position + parent.rotation * swing[static_cast<size_t>(s)] *
+                                       (sphere.rest - Rest(sphere.parent)),
                  parent.rotation * local[static_cast<size_t>(s)]};
     }
 
@@ -132,7 +145,7 @@ BodyFrame Body::Solve(const Pose& pose) const {
     }
 
     for (int leg = 0; leg < kLegs; ++leg)
-        SolveLeg(leg, pose, trunkPitch + v[kPitch], frame);
+        SolveLeg(leg, pose, frame);
     // Spheres hanging from the solved leg joints (fingers, toes, knuckles).
     for (int s : itsOrder) {
         const RigSphere& sphere = itsRig.spheres[static_cast<size_t>(s)];
@@ -141,6 +154,20 @@ BodyFrame Body::Solve(const Pose& pose) const {
         const PlacedSphere& parent = at(sphere.parent);
         at(s) = {parent.position + parent.rotation * (sphere.rest - Rest(sphere.parent)),
                  parent.rotation * local[static_cast<size_t>(s)]};
+    }
+
+    // A body that stands on no paw (rolled over, lying on its side, held) rests on the floor
+    // instead of sinking into it: it is lifted until its lowest sphere touches the floor.
+    bool standing = false;
+    for (int leg = 0; leg < kLegs; ++leg)
+        standing = standing || frame.planted[static_cast<size_t>(leg)];
+    if (!standing) {
+        double sunk = 0;
+        for (const auto& s : itsRig.spheres)
+            if (s.parent >= 0 || s.index == itsButt)
+                sunk = std::max(sunk, at(s.index).position.y + itsRig.Radius(s.index));
+        for (auto& placed : frame.spheres)
+            placed.position.y -= sunk;
     }
 
     // Placement spheres: between the forepaws, and a stretch ahead of it along the body.
@@ -160,7 +187,7 @@ BodyFrame Body::Solve(const Pose& pose) const {
         if (d != 0)
             frame.sizeChanges.push_back({sphere, d});
     };
-    change(itsBelly, 3 * v[kBreath]);
+    change(itsBelly, 3 * v[kBreath] + v[kBelly]);
     change(itsChest, 2 * v[kBreath]);
     change(itsTongue1, 3 * v[kTongue]);
     change(itsTongue2, 4 * v[kTongue]);
@@ -168,7 +195,7 @@ BodyFrame Body::Solve(const Pose& pose) const {
     return frame;
 }
 
-void Body::SolveLeg(int legIndex, const Pose& pose, double trunkPitch, BodyFrame& frame) const {
+void Body::SolveLeg(int legIndex, const Pose& pose, BodyFrame& frame) const {
     const Values& v = pose.values;
     const Leg& leg = itsLegs[static_cast<size_t>(legIndex)];
     auto at = [&frame](int sphere) -> PlacedSphere& {
@@ -191,14 +218,23 @@ void Body::SolveLeg(int legIndex, const Pose& pose, double trunkPitch, BodyFrame
     Vec3 offset(out * outward, -(up + step.y), -(forward + step.z));
     offset += tangent * step.x;
     Vec3 planted = rest + offset;
-    Vec3 carried = root.position + carrier * (rest - Rest(leg.root) + offset);
+    // A carried paw goes with the body, so the body's travel is not added to it again.
+    Vec3 carried =
+        root.position + carrier * (rest - Rest(leg.root) + offset + Vec3(0, 0, pose.travel));
     Vec3 pawTarget = Lerp(planted, carried, free);
     // Paws lie flat on the floor and tip their toes down as they lift; the heel may be laid
     // down behind the paw (sitting, lying).
+    // A carried paw turns with the body that carries it (rolled, pitched), so its wrist or
+    // ankle keeps the angle the heel gives it.
     double swingTip = 1.6 * step.y;
-    Mat3 pawTurn = PitchUp(trunkPitch * free - swingTip);
-    Mat3 heelTurn = PitchUp(trunkPitch * free - swingTip + heel);
-    Vec3 lowTarget = pawTarget + heelTurn * (Rest(leg.low) - rest);
+    Mat3 floorTurn = PitchUp(-swingTip + heel);
+    Mat3 carriedTurn = carrier * PitchUp(heel);
+    Vec3 heelFloor = floorTurn * (Rest(leg.low) - rest);
+    Vec3 heelCarried = carriedTurn * (Rest(leg.low) - rest);
+    Vec3 heelOffset = Lerp(heelFloor, heelCarried, free);
+    heelOffset.Rescale((Rest(leg.low) - rest).Length(), heelFloor);
+    Mat3 pawTurn = free < 0.5 ? PitchUp(-swingTip) : carrier;
+    Vec3 lowTarget = pawTarget + heelOffset;
 
     // Two bones from the root to the low joint; the middle joint bends backward on the
     // forelegs (elbow) and forward on the hind legs (knee).
@@ -218,7 +254,7 @@ void Body::SolveLeg(int legIndex, const Pose& pose, double trunkPitch, BodyFrame
     double h = std::sqrt(std::max(0.0, a * a - x * x));
     Vec3 mid = root.position + dir * x + pole * h;
     Vec3 low = root.position + dir * d;
-    Vec3 paw = low + heelTurn * (rest - Rest(leg.low));
+    Vec3 paw = low - heelOffset;
 
     Mat3 rootTurn =
         TurnBetween(carrier * (Rest(leg.mid) - Rest(leg.root)), mid - root.position) * carrier;

@@ -21,6 +21,7 @@ struct BodyFrame {
     std::vector<PlacedSphere> spheres;
     std::vector<std::pair<int, int>> sizeChanges; // sphere, diameter delta
     std::array<bool, kLegs> planted{};            // paw meant to rest on the floor
+    double travel = 0;                            // how far the gaits carried the body
 };
 
 class Body {
@@ -36,7 +37,7 @@ private:
     };
 
     double ChestHeight(double pitch, const Pose& pose, double hipHeight) const;
-    void SolveLeg(int leg, const Pose& pose, double trunkPitch, BodyFrame& frame) const;
+    void SolveLeg(int leg, const Pose& pose, BodyFrame& frame) const;
     const Vec3& Rest(int sphere) const { return itsRig.spheres[static_cast<size_t>(sphere)].rest; }
 
     const Rig& itsRig;
@@ -46,6 +47,7 @@ private:
     std::array<Leg, kLegs> itsLegs{};
     int itsButt, itsBelly, itsChest, itsNeck, itsHead, itsJaw, itsTongue1, itsTongue2;
     int itsEarL, itsEarR, itsPlace1, itsPlace2;
+    int itsJowlL, itsJowlR; // -1 when the rig names none
     std::array<int, 6> itsTail{};
 };
 

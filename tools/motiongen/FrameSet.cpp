@@ -55,30 +55,54 @@ FrameImage ToRecord(const BodyFrame& body, uint16_t flags) {
     return frame;
 }
 
-GeneratedSet Generate(const Rig& rig, const ClipBook& book, int32_t startFrame, int32_t limit) {
+std::span<const FrameImage> GeneratedSet::Frames(const ClipRun& run) const {
+    return std::span<const FrameImage>(image.groups[static_cast<size_t>(run.group)])
+        .subspan(run.offset, static_cast<size_t>(run.clip->length));
+}
+
+std::span<FrameImage> GeneratedSet::Frames(const ClipRun& run) {
+    return std::span<FrameImage>(image.groups[static_cast<size_t>(run.group)])
+        .subspan(run.offset, static_cast<size_t>(run.clip->length));
+}
+
+const ClipRun* GeneratedSet::FindRun(std::string_view clip) const {
+    for (const auto& run : runs)
+        if (run.clip->name == clip)
+            return &run;
+    return nullptr;
+}
+
+GeneratedSet Generate(const Rig& rig, ClipBook& book, int32_t startFrame, int32_t limit) {
+    ResolveReaches(rig, book);
     GeneratedSet set;
     set.image.sphereCount = static_cast<int>(rig.spheres.size());
     set.image.startFrame = startFrame;
     for (const auto& s : rig.spheres)
         set.image.baseSizes[static_cast<size_t>(s.index)] = static_cast<int16_t>(s.diameter);
-    if (book.clips.size() >= BallFrameFile::kMaxGroups)
-        XTHROW(ErrDataCorruption, "more clips than frame groups");
+    if (book.groupNames.size() >= BallFrameFile::kMaxGroups)
+        XTHROW(ErrDataCorruption, "more frame groups than a frame set holds");
+    set.image.groups.resize(book.groupNames.size());
     Body body(rig);
     int32_t next = startFrame;
     for (const auto& clip : book.clips) {
         ClipRun run;
         run.clip = &clip;
         run.first = next;
-        std::vector<FrameImage> group;
+        run.group = clip.group;
+        std::vector<FrameImage>& group = set.image.groups[static_cast<size_t>(clip.group)];
+        run.offset = group.size();
+        std::vector<Pose> poses;
+        for (int f = 0; f < clip.length; ++f)
+            poses.push_back(book.Evaluate(clip, f));
+        ApplySprings(body, book, clip, poses);
         for (int f = 0; f < clip.length; ++f) {
-            run.bodies.push_back(body.Solve(book.Evaluate(clip, f)));
+            run.bodies.push_back(body.Solve(poses[static_cast<size_t>(f)]));
             uint16_t flags = (f == 0 ? 1 : 0) | (f == clip.length - 1 ? 2 : 0);
             group.push_back(ToRecord(run.bodies.back(), flags));
         }
         next += clip.length;
         if (next > limit)
             XTHROW(ErrBadFrame, std::to_string(next - 1));
-        set.image.groups.push_back(std::move(group));
         set.runs.push_back(std::move(run));
     }
     return set;
@@ -86,14 +110,16 @@ GeneratedSet Generate(const Rig& rig, const ClipBook& book, int32_t startFrame, 
 
 std::string ClipList(const GeneratedSet& set, const std::string& species) {
     std::string text;
-    char line[256];
-    std::snprintf(line, sizeof line, "%s clips: first and last global frame, frames, kind\n\n",
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "%s clips: first and last global frame, frames, group, kind\n\n",
                   species.c_str());
     text += line;
     for (const auto& run : set.runs) {
         const Clip& c = *run.clip;
-        std::snprintf(line, sizeof line, "%-14s %6d %6d %4d  %-5s %s\n", c.name.c_str(), run.first,
-                      run.first + c.length - 1, c.length, c.loop ? "loop" : "once", c.note.c_str());
+        std::snprintf(line, sizeof line, "%-18s %6d %6d %4d %3d  %-5s %s\n", c.name.c_str(),
+                      run.first, run.first + c.length - 1, c.length, run.group,
+                      c.loop ? "loop" : "once", c.note.c_str());
         text += line;
     }
     return text;
@@ -102,7 +128,8 @@ std::string ClipList(const GeneratedSet& set, const std::string& species) {
 std::string ClipLabels(const GeneratedSet& set, const std::string& species) {
     std::string text = "# The first frame of each of the " + species + "'s motion clips.\n";
     for (const auto& run : set.runs)
-        text += "frame " + run.clip->name + " " + std::to_string(run.first) + "\n";
+        text += "frame " + run.clip->name + " " + std::to_string(run.first) + " " +
+                std::to_string(run.first + run.clip->length - 1) + "\n";
     return text;
 }
 

@@ -103,7 +103,7 @@ private:
 };
 
 void DrawFrame(Canvas& canvas, int left, int top, const Rig& rig, const FrameImage& frame,
-               int rotation, int zoom) {
+               int rotation, int zoom, double centreZ) {
     // The program's first-angle turn, then a slight look from above for the angled view.
     double a = rotation * TWO_PI / 256;
     double tilt = rotation % 64 != 0 ? 0.18 : 0;
@@ -114,8 +114,9 @@ void DrawFrame(Canvas& canvas, int left, int top, const Rig& rig, const FrameIma
     std::vector<Placed> placed;
     for (const auto& s : rig.spheres) {
         const auto& p = frame.spheres[static_cast<size_t>(s.index)];
-        double x = std::cos(a) * p.x + std::sin(a) * p.z;
-        double z = std::cos(a) * p.z - std::sin(a) * p.x;
+        const double pz = p.z - centreZ;
+        double x = std::cos(a) * p.x + std::sin(a) * pz;
+        double z = std::cos(a) * pz - std::sin(a) * p.x;
         double y = p.y;
         double y2 = std::cos(tilt) * y + std::sin(tilt) * z;
         double z2 = std::cos(tilt) * z - std::sin(tilt) * y;
@@ -200,9 +201,17 @@ void WritePreview(const std::string& path, const Rig& rig, const GeneratedSet& s
     Canvas canvas(columns * width, rows * height);
     canvas.Fill(0, 0, columns * width, rows * height, {250, 248, 240});
     int row = 0;
+    const int butt = rig.Role("butt");
     for (size_t r : runs) {
-        const auto& frames = set.image.groups[r];
+        const auto frames = set.Frames(set.runs[r]);
         int count = static_cast<int>(frames.size());
+        // A clip that travels is drawn about the middle of its way, so that the body stays
+        // in its cells and the planted paws stay put from cell to cell.
+        double centreZ = 0;
+        for (const auto& frame : frames)
+            centreZ += frame.spheres[static_cast<size_t>(butt)].z -
+                       rig.spheres[static_cast<size_t>(butt)].rest.z;
+        centreZ /= count;
         for (int rotation : rotations) {
             int top = row * height;
             canvas.Fill(0, top, columns * width, top + 1, {200, 200, 200});
@@ -211,7 +220,7 @@ void WritePreview(const std::string& path, const Rig& rig, const GeneratedSet& s
                 // last frame.
                 int f = count <= columns ? c : columns == 1 ? 0 : c * (count - 1) / (columns - 1);
                 DrawFrame(canvas, c * width, top, rig, frames[static_cast<size_t>(f)], rotation,
-                          zoom);
+                          zoom, centreZ);
             }
             ++row;
         }

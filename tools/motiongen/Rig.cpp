@@ -20,9 +20,10 @@ namespace {
 
 const std::vector<std::string>& RequiredRoles() {
     static const std::vector<std::string> roles = [] {
-        std::vector<std::string> r = {"butt",    "belly",   "chest", "neck",  "head",   "jaw",
-                                      "tongue1", "tongue2", "earL",  "earR",  "place1", "place2",
-                                      "tail1",   "tail2",   "tail3", "tail4", "tail5",  "tail6"};
+        std::vector<std::string> r = {"butt",  "belly",  "chest",   "neck",    "head",
+                                      "jaw",   "mouth",  "tongue1", "tongue2", "earL",
+                                      "earR",  "place1", "place2",  "tail1",   "tail2",
+                                      "tail3", "tail4",  "tail5",   "tail6"};
         for (const char* leg : {"fl", "fr", "hl", "hr"})
             for (const char* joint : {"Root", "Mid", "Low", "Paw"})
                 r.push_back(std::string(leg) + joint);

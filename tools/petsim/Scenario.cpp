@@ -1,5 +1,6 @@
 #include "tools/petsim/Scenario.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -67,6 +68,32 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
                 return Fail(error, line, "unknown mouse flag " + flag);
         }
         s.mouse.emplace_back(frame, mouse);
+    } else if (command == "stroke") {
+        int from = 0;
+        int to = 0;
+        int width = 0;
+        int step = 0;
+        XTPoint<int> start;
+        if (!(words >> from >> to >> start.x >> start.y >> width >> step) || from < 0 ||
+            to < from || width < 0 || step < 0)
+            return Fail(error, line,
+                        "stroke needs two frames in order, a point, a width and a step");
+        // Back and forth along the width, step pixels a frame, the left button down.
+        int offset = 0;
+        int direction = 1;
+        for (int frame = from; frame <= to; ++frame) {
+            MouseFrame mouse;
+            mouse.position = XTPoint<int>(start.x + offset, start.y);
+            mouse.left = true;
+            s.mouse.emplace_back(frame, mouse);
+            // Bouncing off the ends, so that the hand is rarely at one point twice in a row.
+            offset += direction * step;
+            if (offset > width || offset < 0) {
+                offset = offset > width ? 2 * width - offset : -offset;
+                direction = -direction;
+            }
+            offset = std::clamp(offset, 0, width);
+        }
     } else if (command == "goals") {
         ScenarioGoals goals;
         if (!(words >> goals.pet >> goals.frames) || goals.frames < 1)

@@ -12,6 +12,10 @@
 //   mouse FRAME X Y [left] [right] [double]
 //                                 from that frame on, the mouse is there with those
 //                                 buttons down
+//   stroke FROM TO X Y WIDTH STEP
+//                                 from frame FROM to TO the left button is down and the
+//                                 mouse moves back and forth from (X, Y) along WIDTH pixels,
+//                                 STEP pixels a frame
 //   goals NAME FRAMES             every goal of the pet ends after that many frames (a
 //                                 stand-in for the goal handlers)
 //   sound NAME FRAME TYPE         at that frame the pet voices a pet sound type (1 to 51)

@@ -5,7 +5,6 @@
 #include "engine/ShellSeams.h"
 #include "engine/XApex.h"
 #include "engine/XCursor.h"
-#include "engine/XflmFormat.h"
 #include "orbo/ToyMaker.h"
 #include "platform/Chance.h"
 #include "platform/PathMapper.h"
@@ -20,6 +19,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -185,31 +185,6 @@ void PetWorld::SetVisibleWindows(const XTRect<int>& covered) {
     SetVisibleWindowsSource([covered] { return covered; });
 }
 
-// The hole's art is the playpen's to draw; until it ships, one plain frame in its group.
-void PetWorld::WriteHoleArt() {
-    const std::filesystem::path folder = UserRoot() / "Art" / "Sprites" / "Plunx" / "Hole";
-    if (std::filesystem::exists(folder / "Hole.flm"))
-        return;
-    flm::Header header;
-    flm::FrameRecord frame;
-    frame.bounds = XTRect<int>(0, 0, 40, 20);
-    frame.placement = XTRect<int>(0, 0, 40, 20);
-    frame.SetComment("UsedA");
-    frame.flags =
-        flm::FrameFlag::FirstOfGroup | flm::FrameFlag::LastOfGroup | flm::FrameFlag::LastFrame;
-    header.frames.push_back(frame);
-    header.UpdateMaxima();
-    const std::string pixels(static_cast<size_t>(flm::LayOutPixels(header)), '\x30');
-    const auto bytes = flm::WriteHeader(header, nullptr);
-    if (!bytes)
-        throw std::runtime_error("the pet world could not write the hole's art");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Hole.FLH", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes->data()),
-               static_cast<std::streamsize>(bytes->size()));
-    std::ofstream(folder / "Hole.flm", std::ios::binary).write(pixels.data(), pixels.size());
-}
-
 void PetWorld::Delete(XSprite* sprite) {
     const auto found = std::find(itsMade.begin(), itsMade.end(), sprite);
     if (found != itsMade.end())
@@ -242,12 +217,46 @@ OrboSprite* PetWorld::AddModuleToy(const char* modulePath, XTPoint<int> where, i
     XTRect<int> r = toy->GetDrawRect();
     r.Offset(XTPoint<int>(where.x - r.Center().x, where.y - r.Center().y));
     toy->SetDrawRect(r, true);
+    desktop->AddSprite(toy, nullptr); // as the shelf hands out a toy
     return toy;
 }
 
 void PetWorld::Adopt(XSprite* sprite) {
     if (sprite && std::find(itsMade.begin(), itsMade.end(), sprite) == itsMade.end())
         itsMade.push_back(sprite);
+}
+
+// ---- breed modules --------------------------------------------------------------------------
+
+void PetWorld::CatalogueBreeds() {
+    platform::ForgetMappedPaths();
+    g_ShlGlobals->LoadDownloadedPet();
+}
+
+PetSprite* PetWorld::MakeBreedPet(const char* modulePath, const char* name, int16_t uniqueID) {
+    const LoadInfo* entry = nullptr;
+    for (const LoadInfo& candidate : g_ShlGlobals->breedList)
+        if (strcasecmp(candidate.modulePath, modulePath) == 0)
+            entry = &candidate;
+    if (!entry)
+        return nullptr;
+    XDownload* made =
+        XDownload::DLLNew(static_cast<ELoadType>(entry->loadType), entry->modulePath, 0);
+    auto* pet = dynamic_cast<PetSprite*>(made);
+    if (!pet) {
+        delete made;
+        return nullptr;
+    }
+    itsMade.push_back(pet);
+    pet->InitBreedSprite(uniqueID ? uniqueID : itsNextPetID++, name, false);
+    return pet;
+}
+
+PetSprite* PetWorld::AddBreedPet(const char* modulePath, const char* name, XTPoint<int> where) {
+    PetSprite* pet = MakeBreedPet(modulePath, name);
+    if (pet)
+        PlaceOnStage(pet, where);
+    return pet;
 }
 
 // ---- frames ---------------------------------------------------------------------------------

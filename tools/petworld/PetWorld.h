@@ -91,11 +91,9 @@ public:
         SetUpToy(std::move(toy), name, rect, adjectives);
         return raw;
     }
-    // A hole in the floor (the program's own kind, T derived from Sprite_Hole) of a depth,
-    // with plain art of its own in the scratch user root.
+    // A hole in the floor (the program's own kind, T derived from Sprite_Hole) of a depth.
     template <class T = Sprite_Hole>
     T* AddHole(const XTRect<int>& rect, int depth) {
-        WriteHoleArt();
         return AddToy<T>("Hole", rect, {{kAdjSize, depth}});
     }
     // Deletes a sprite the world made (pet or toy) now, as the frame driver would.
@@ -118,6 +116,18 @@ public:
     OrboSprite* AddModuleToy(const char* modulePath, XTPoint<int> where, int index = 0);
     // Takes in a toy made elsewhere (a toy's crumb, say), so that the world deletes it at the end.
     void Adopt(XSprite* sprite);
+
+    // ---- breed modules ----------------------------------------------------------------------
+    // Catalogues the breed modules of the program root and the user root, as the shell does
+    // at start-up (a module without its companion is left out).
+    void CatalogueBreeds();
+    // A pet of a catalogued breed module made as the shell makes one: the module's object
+    // checked to be a pet, then set up by its breed (InitBreedSprite); null when the module
+    // makes no pet. MakeBreedPet leaves it as the breed made it; AddBreedPet also places it
+    // as the pet-door states leave it, its key sphere at where.
+    // A uniqueID of 0 takes the world's next pet id.
+    PetSprite* MakeBreedPet(const char* modulePath, const char* name, int16_t uniqueID = 0);
+    PetSprite* AddBreedPet(const char* modulePath, const char* name, XTPoint<int> where);
 
     // ---- frames ---------------------------------------------------------------------------
     // The mouse for the coming frames: a frame not scripted repeats the last one.
@@ -170,7 +180,6 @@ private:
     void SetUpToy(std::unique_ptr<ToySprite> toy, const char* name, const XTRect<int>& rect,
                   const Adjectives& adjectives);
     void RecordMouse();
-    void WriteHoleArt();
     void DeleteMarked();
     void CheckInvariants();
 

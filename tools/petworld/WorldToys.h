@@ -2,10 +2,14 @@
 // Toys of the headless world: objects of a toy kind on the desktop with whatever adjectives a
 // case gives them, without the art, sounds and banners a module's set-up would add.
 
+#include "playpen/BallModelKinds.h"
+#include "playpen/Sprite_Dirt.h"
+#include "playpen/Sprite_PPom.h"
 #include "playpen/ToyKinds.h"
 #include "playpen/ToySprite.h"
 
 #include <map>
+#include <string_view>
 
 // Sets up any toy of the world: an object of type toy on the desktop.
 template <class Base>
@@ -19,9 +23,61 @@ public:
 using WorldToy = WorldToyOf<ToySprite>;
 using WorldBowl = WorldToyOf<Sprite_Bowl>;
 using WorldBasket = WorldToyOf<Sprite_Bask>;
-using WorldWand = WorldToyOf<Sprite_Danc>;
 using WorldPaintPot = WorldToyOf<Sprite_PCan>;
 using WorldPaintBrush = WorldToyOf<Sprite_PBru>;
+
+// The wand as its module sets it up, without art: grabbable, with its pom-pom (20 pixels
+// square, hidden until the wand shows it) made beside it.
+class WorldWand : public Sprite_Danc {
+public:
+    static constexpr int kPomPomSize = 20;
+    void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
+        InitOrboSprite(uniqueID, name ? name : "Wand", parent, kTypeToy);
+        SetVisible(true);
+        SetGrabable(true);
+        SetAdjValue(kAdjKind, 6);
+        auto* pom = new WorldToyOf<Sprite_PPom>;
+        pom->InitToy(GetNewUniqueID(GetUniqueID()), "Pom-Pom", this);
+        pom->SetVisible(false);
+        pom->SetGrabable(true);
+        pom->SetAdjValue(kAdjKind, 7);
+        pom->SetDrawRect(XTRect<int>(0, 0, kPomPomSize, kPomPomSize), false);
+        SetPomPom(pom);
+        pom->SetShuffleSprite(this, kShuffleAbove);
+    }
+};
+
+// A toy drawn as a sphere model (Sprite_Bone, Sprite_Stic, Sprite_Milk, Sprite_Tugs) as its
+// module sets it up, on the program's model and scripts, without a filmstrip.
+template <class Kind>
+class WorldModelToyOf : public Kind {
+public:
+    void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
+        this->InitOrboSprite(uniqueID, name ? name : Kind::kName, parent, kTypeToy);
+        this->SetVisible(true);
+        this->SetGrabable(true);
+        this->SetAdjValue(kAdjKind, kKinds.at(Kind::kName));
+        this->SetAdjValue(kAdjOwnFilmstrip, 1);
+        this->LoadModel(Kind::kFolder, Kind::kName);
+    }
+    // The posed model's key sphere on where.
+    void PlaceAt(XTPoint<int> where) {
+        XTRect<int> rect;
+        this->GetGloobs()->CenterFrameOnBall(rect, this->GetNextBallState(), where);
+        this->SetDrawRect(rect, false);
+    }
+
+private:
+    static inline const std::map<std::string_view, int> kKinds = {
+        {"Bone", 2}, {"Stic", 19}, {"Milk", 12}, {"Tugs", 23}};
+};
+
+using WorldBone = WorldModelToyOf<Sprite_Bone>;
+using WorldStick = WorldModelToyOf<Sprite_Stic>;
+using WorldBottle = WorldModelToyOf<Sprite_Milk>;
+using WorldTugToy = WorldModelToyOf<Sprite_Tugs>;
+// The dirt sets itself up: it is the program's own.
+using WorldDirt = Sprite_Dirt;
 
 // Adjective index to value.
 using Adjectives = std::map<int, int32_t>;

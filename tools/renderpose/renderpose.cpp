@@ -30,6 +30,11 @@ namespace {
 constexpr int kPaper = 245;
 constexpr int kFloor = 247;
 constexpr int kGap = 8;
+// A breed's thumbnail: the size of a pet's head shot, on the index shown as transparent.
+constexpr int kThumbWidth = 105;
+constexpr int kThumbHeight = 80;
+constexpr int kThumbMargin = 4;
+constexpr int kTransparent = 253;
 
 const char kUsage[] =
     "usage: renderpose MODEL FRAMES OUT.bmp [options]\n"
@@ -43,7 +48,9 @@ const char kUsage[] =
     "  --eye-target X,Y     look at an offset (iris follows it)\n"
     "  --columns N          cells per row of the sheet (default 8)\n"
     "  --seed N             the pet's seed for the model text's random picks\n"
-    "  --root FOLDER        the program root (default: the build's)\n";
+    "  --root FOLDER        the program root (default: the build's)\n"
+    "  --thumbnail          one pose fitted into a 105 x 80 picture on the transparent\n"
+    "                       index 253, as the adoption centre shows a breed\n";
 
 struct Options {
     std::string model, frames, out;
@@ -58,6 +65,7 @@ struct Options {
     int columns = 8;
     unsigned seed = 1;
     std::optional<fs::path> root;
+    bool thumbnail = false;
 };
 
 std::vector<int> Numbers(const char* text) {
@@ -113,6 +121,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.seed = static_cast<unsigned>(n[0]);
         else if (arg == "--root" && value)
             o.root = argv[++i];
+        else if (arg == "--thumbnail")
+            o.thumbnail = true;
         else if (arg.empty() || arg[0] == '-')
             return false;
         else
@@ -146,6 +156,30 @@ BallState PoseFor(const Options& o, int32_t frame, int rotation) {
     return pose;
 }
 
+// One pose scaled to fill the thumbnail, centred, with no floor.
+int Thumbnail(const Options& o, XGloobs& gloobs, ToolSession& session) {
+    BallState pose = PoseFor(o, o.frame ? *o.frame : gloobs.GetStartFrame(), o.rotations.front());
+    gloobs.GetCartesianCoordinates(pose);
+    const double width = std::max(1, pose.bounds.right - pose.bounds.left);
+    const double height = std::max(1, pose.bounds.bottom - pose.bounds.top);
+    const double fit = std::min((kThumbWidth - 2 * kThumbMargin) / width,
+                                (kThumbHeight - 2 * kThumbMargin) / height);
+    pose.masterScale = static_cast<int>(pose.masterScale * fit);
+    pose.ballScale = pose.masterScale;
+    gloobs.GetCartesianCoordinates(pose);
+    const int originX =
+        (kThumbWidth - (pose.bounds.right - pose.bounds.left)) / 2 - pose.bounds.left;
+    const int originY =
+        (kThumbHeight - (pose.bounds.bottom - pose.bounds.top)) / 2 - pose.bounds.top;
+    XDrawPort picture;
+    picture.XInitPort(XTRect<int>(0, 0, kThumbWidth, kThumbHeight), 8, true, true, false);
+    picture.XFillRect(picture.GetBounds(), kTransparent);
+    const XTRect<int> rect(originX + pose.bounds.left, originY + pose.bounds.top,
+                           originX + pose.bounds.right, originY + pose.bounds.bottom);
+    gloobs.DisplayGloobsFrame(picture, rect, pose);
+    return session.WriteBmp(picture, o.out) ? 0 : 1;
+}
+
 int Render(const Options& o, ToolSession& session) {
     const auto modelPath = session.ProgramPath(o.model, false);
     const auto framesPath = session.ProgramPath(o.frames, true);
@@ -158,6 +192,9 @@ int Render(const Options& o, ToolSession& session) {
     gloobs.InitGloobs(folder.c_str(), &model, base.c_str());
     model.LoadCordixFile(modelPath->c_str(), &gloobs, o.seed);
     gloobs.ReloadCordixFile(&model);
+
+    if (o.thumbnail)
+        return Thumbnail(o, gloobs, session);
 
     std::vector<int32_t> frames;
     if (o.lastFrame >= 0) {

@@ -8,6 +8,7 @@
 #include "platform/Trace.h"
 #include "tools/scriptasm/ActionTableLint.h"
 #include "tools/scriptasm/ScriptLint.h"
+#include "tools/scriptasm/ScriptLintSolo.h"
 #include "tools/scriptasm/ScriptLintSound.h"
 
 #include <algorithm>
@@ -27,16 +28,21 @@ const char* const kUsage =
     "                                            print the source (frames named by the\n"
     "                                            source's frame labels)\n"
     "       scriptasm lint IN.scp [--master MASTER.scp] [--cues FILE]\n"
-    "                             [--table SPECIES.uat --uses FILE --species cat|dog]\n"
+    "                     [--table SPECIES.uat --uses FILE --species cat|dog]\n"
+    "                     [--needs FILE --frames SET.bhd]\n"
     "                                            check ids, neutrals, scripts, transition\n"
     "                                            chains and cues; with --master IN.scp is a\n"
     "                                            breed's child or a downloaded file; with\n"
-    "                                            --table also the species' action table\n"
+    "                                            --table also the species' action table;\n"
+    "                                            with --needs the solo actions of the landed\n"
+    "                                            families against what they ask (the\n"
+    "                                            file make_needs.py writes), the poses\n"
+    "                                            read from the frame set\n"
     "                     [--sounds SPECIES.sounds --lists LIST.txt[,LIST.txt...]]\n"
-    "                                            and the sound verbs: within the sound\n"
-    "                                            lists, every overlay of the sounds file\n"
-    "                                            sounding, pitch and volume set first, no\n"
-    "                                            loops\n"
+    "                                            with --sounds the sound verbs: within the\n"
+    "                                            sound lists, every overlay of the sounds\n"
+    "                                            file sounding, pitch and volume set first,\n"
+    "                                            no loops\n"
     "\n"
     "A cue file holds lines \"<action> <cue>\": every script of the action must raise the\n"
     "cue (by cueCode1, or through an action it plays). A uses file holds, for each\n"
@@ -111,6 +117,7 @@ struct SoundOptions {
 
 int Lint(const std::string& in, const std::optional<std::string>& master,
          const std::optional<std::string>& cues, const std::optional<TableOptions>& table,
+         const std::optional<std::string>& solo, const std::optional<std::string>& frames,
          const std::optional<SoundOptions>& sounds) {
     ScriptFileImage file = ReadScripts(in);
     std::optional<ScriptFileImage> main;
@@ -126,6 +133,14 @@ int Lint(const std::string& in, const std::optional<std::string>& master,
             table->species);
         report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
         report.warnings.insert(report.warnings.end(), more.warnings.begin(), more.warnings.end());
+    }
+    if (solo) {
+        if (!frames)
+            throw std::runtime_error("--needs needs --frames");
+        const FrameSetImage set = scriptasm::ReadFrameSet(*frames);
+        scriptasm::LintReport more = scriptasm::LintSolo(
+            file, scriptasm::ParseNeeds(ReadText(*solo)), scriptasm::FactsOf(set));
+        report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
     }
     if (sounds) {
         scriptasm::LintReport more = LintSounds(file, sounds->sounds, sounds->lists);
@@ -170,8 +185,8 @@ int main(int argc, char** argv) {
         if (args.size() >= 2 && args[0] == "disasm" && optionsValid(2, {"--labels"}))
             return Disassemble(args[1], option(2, "--labels"));
         if (args.size() >= 2 && args[0] == "lint" &&
-            optionsValid(2, {"--master", "--cues", "--table", "--uses", "--species", "--sounds",
-                             "--lists"})) {
+            optionsValid(2, {"--master", "--cues", "--table", "--uses", "--species", "--needs",
+                             "--frames", "--sounds", "--lists"})) {
             const auto table = option(2, "--table");
             const auto uses = option(2, "--uses");
             const auto species = option(2, "--species");
@@ -197,7 +212,7 @@ int main(int argc, char** argv) {
                 soundOptions = SoundOptions{*sounds, *lists};
             }
             return Lint(args[1], option(2, "--master"), option(2, "--cues"), tableOptions,
-                        soundOptions);
+                        option(2, "--needs"), option(2, "--frames"), soundOptions);
         }
     } catch (ErrorType error) {
         std::fprintf(stderr, "scriptasm: error %d: %s\n", static_cast<int>(error),

@@ -1,9 +1,13 @@
 // Plays one action of a script file on a creature, headless, and reports each frame: the
 // frame shown, the cues and sounds the scripts raised (each sound with the wave the model's
 // sound list names for it) and whether the queue ran out; or draws every frame through the
-// model's own drawing into numbered 8-bit BMPs.
+// model's own drawing into numbered 8-bit BMPs. With --repeat it pushes the action again
+// each time the queue runs out, as the pet pushes a step after a step, and reports how far
+// each push carried the creature across the screen and up it, so that steps can be seen to
+// walk without creeping.
 //
-//   scriptplay MODEL FRAMES SCRIPT.scp ACTION [--frames N] [--bmp OUT_PREFIX]
+//   scriptplay MODEL FRAMES SCRIPT.scp ACTION [--frames N] [--bmp OUT_PREFIX] [--repeat N]
+//              [--rotation R]
 //
 // MODEL is a model text and FRAMES a frame set header (.bhd), each a program path
 // ("\KboFiles\Dog\Dog.crd") or a file (a file's group files are taken from beside it).
@@ -17,6 +21,7 @@
 #include "tools/common/SoundLists.h"
 #include "tools/common/ToolSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,12 +42,14 @@ constexpr int kHeight = 360;
 constexpr int kPaper = 245;
 
 const char kUsage[] = "usage: scriptplay MODEL FRAMES SCRIPT.scp ACTION [--frames N] "
-                      "[--bmp OUT_PREFIX] [--root FOLDER]\n";
+                      "[--bmp OUT_PREFIX] [--repeat N] [--rotation R] [--root FOLDER]\n";
 
 struct Options {
     std::string model, frames, script;
     int action = 0;
     int count = 30;
+    int repeat = 1;   // pushes of the action
+    int rotation = 0; // facing, 256ths of a turn (64: side on, the nose to the left)
     std::optional<std::string> bmp;
     std::optional<fs::path> root;
 };
@@ -63,6 +70,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         const bool more = i + 1 < argc;
         if (arg == "--frames" && more) {
             if (!Number(argv[++i], o.count) || o.count < 1)
+                return false;
+        } else if (arg == "--repeat" && more) {
+            if (!Number(argv[++i], o.repeat) || o.repeat < 1)
+                return false;
+        } else if (arg == "--rotation" && more) {
+            if (!Number(argv[++i], o.rotation) || o.rotation < -128 || o.rotation > 128)
                 return false;
         } else if (arg == "--bmp" && more) {
             o.bmp = argv[++i];
@@ -132,15 +145,35 @@ int Play(const Options& o, ToolSession& session) {
         std::fprintf(stderr, "scriptplay: %s has no action %d\n", o.script.c_str(), o.action);
         return 1;
     }
+    // Room to walk: with --repeat, a screen far wider than any run of steps, so that the
+    // creature is never held on it.
+    XTPoint<int> start(kWidth / 2, kHeight * 2 / 3);
+    if (o.repeat > 1) {
+        constexpr int kRoom = 80000;
+        g_ShlGlobals->stageRect = XTRect<int>(0, 0, kRoom, kRoom);
+        g_ShlGlobals->screenWidth = kRoom;
+        g_ShlGlobals->screenHeight = kRoom;
+        start = XTPoint<int>(kRoom / 2, kRoom / 2);
+    }
+    player.GetNextBallState().rotation = o.rotation;
+    player.GetCurBallState().rotation = o.rotation;
     XTRect<int> rect;
-    player.GetGloobs()->CenterFrameOnBall(rect, player.GetNextBallState(),
-                                          XTPoint<int>(kWidth / 2, kHeight * 2 / 3));
+    player.GetGloobs()->CenterFrameOnBall(rect, player.GetNextBallState(), start);
     player.SetDrawRect(rect);
     player.PushStoredAction(o.action, -1);
 
-    for (int frame = 0; frame < o.count; ++frame) {
+    // Where each push's first frame put the body: the same pose each time, so the
+    // difference is what the pushes before it carried it.
+    const int tracked = std::max(0, model.Look().keyBalls[1]);
+    std::vector<XTPoint<int>> starts;
+    bool pushStarts = true;
+    int pushes = 1;
+    const int count = o.repeat > 1 ? std::max(o.count, 400 * o.repeat) : o.count;
+    for (int frame = 0; frame < count; ++frame) {
         player.sounds.clear();
         const int result = player.PopScript();
+        // The stage validates every sprite after drawing it; that steps the pose on.
+        player.Validate();
         std::printf("%4d  frame %6d", frame, static_cast<int>(player.GetNextBallState().frame));
         if (const std::string cues = CueList(player, false); !cues.empty())
             std::printf("  cues %s", cues.c_str());
@@ -163,8 +196,29 @@ int Play(const Options& o, ToolSession& session) {
             if (!session.WriteBmp(port, *o.bmp + name))
                 return 1;
         }
-        if (result & 1)
-            break;
+        if (pushStarts) {
+            starts.push_back(player.GetBallPoint(tracked));
+            if (o.repeat > 1)
+                std::printf("      push %d starts at %d, %d\n", pushes, starts.back().x,
+                            starts.back().y);
+            pushStarts = false;
+        }
+        if (result & 1) {
+            // Steps are measured from the first frame of the push after the last.
+            if (o.repeat == 1 || pushes > o.repeat)
+                break;
+            player.PushStoredAction(o.action, -1);
+            pushStarts = true;
+            ++pushes;
+        }
+    }
+    if (o.repeat > 1) {
+        if (static_cast<int>(starts.size()) <= o.repeat) {
+            std::fprintf(stderr, "scriptplay: the pushes did not end within %d frames\n", count);
+            return 1;
+        }
+        const XTPoint<int> a = starts.front(), b = starts[static_cast<size_t>(o.repeat)];
+        std::printf("travel %d %d over %d pushes\n", b.x - a.x, b.y - a.y, o.repeat);
     }
     return 0;
 }

@@ -1,9 +1,12 @@
-// toyart: draws the filmstrip of a simple toy kind into a module's resource folder, as
-// FLH/<NAME>.FLH and FLM/<NAME>.FLM. The build makes the test toy modules' art with it.
+// toyart: draws the filmstrip of a toy kind into a module's resource folder, as
+// FLH/<NAME>.FLH and FLM/<NAME>.FLM, or with --beside as <NAME>.FLH and <NAME>.flm side by
+// side in FOLDER (art of the program root, such as the hole's). The build makes the test toy
+// modules' art and the hole's with it.
 //
-//   toyart KIND FOLDER NAME [--format N]
+//   toyart KIND FOLDER NAME [--format N] [--beside]
 //
-// KIND is ball, brush, chew, pillow, post, food or crumb; --format writes another format
+// KIND is ball, brush, chew, pillow, post, food, crumb, wand, pompom, hole, or bone, stick,
+// bottle or tug (the shelf pictures of the model toys); --format writes another format
 // number into the header (for a filmstrip of the wrong version).
 
 #include "tools/common/ToyArt.h"
@@ -14,9 +17,20 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--format") == 0)) {
-        std::fprintf(stderr, "usage: toyart ball|brush|chew|pillow|post|food|crumb FOLDER NAME "
-                             "[--format N]\n");
+    int format = 101;
+    bool beside = false;
+    bool usage = argc < 4;
+    for (int i = 4; i < argc && !usage; ++i) {
+        if (std::strcmp(argv[i], "--beside") == 0)
+            beside = true;
+        else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc)
+            format = std::atoi(argv[++i]);
+        else
+            usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: toyart ball|brush|chew|pillow|post|food|crumb|wand|pompom|"
+                             "hole|bone|stick|bottle|tug FOLDER NAME [--format N] [--beside]\n");
         return 2;
     }
     const auto kind = toyart::KindNamed(argv[1]);
@@ -24,13 +38,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "toyart: no toy kind %s\n", argv[1]);
         return 2;
     }
-    const int format = argc == 6 ? std::atoi(argv[5]) : 101;
     const std::filesystem::path folder(argv[2]);
     const std::string name = argv[3];
+    const auto header = beside ? folder / (name + ".FLH") : folder / "FLH" / (name + ".FLH");
+    const auto pixels = beside ? folder / (name + ".flm") : folder / "FLM" / (name + ".FLM");
     std::string error;
-    if (!toyart::WriteFilmstrip(*kind, folder / "FLH" / (name + ".FLH"),
-                                folder / "FLM" / (name + ".FLM"), static_cast<int16_t>(format),
-                                &error)) {
+    if (!toyart::WriteFilmstrip(*kind, header, pixels, static_cast<int16_t>(format), &error)) {
         std::fprintf(stderr, "toyart: %s\n", error.c_str());
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/CShlGlobals.h"
 #include "engine/Xflmstrp.h"
+#include "playpen/Sprite_Danc.h"
 #include "tools/petworld/StillPet.h"
 
 #include <algorithm>
@@ -72,7 +73,11 @@ bool ToyPlaypen::SetUp() {
             std::printf("toyview: %s (kind %d) from %s at %d %d\n", toy->GetSName(),
                         toy->GetAdjValue(kAdjKind), toys[i].modulePath, x, y);
             std::fflush(stdout);
-            itsToys.emplace_back(toy, std::string());
+            itsToys.push_back({toy, std::string(), toy->GetDrawPoint(), false});
+            // A wand's pom-pom is watched too.
+            if (auto* wand = dynamic_cast<Sprite_Danc*>(toy); wand && wand->GetPomPom())
+                itsToys.push_back(
+                    {wand->GetPomPom(), std::string(), wand->GetPomPom()->GetDrawPoint(), false});
             ++made;
         }
     }
@@ -89,12 +94,34 @@ void ToyPlaypen::Frame(const MouseFrame& mouse) {
     itsWorld->SetMouse(mouse);
     itsWorld->Step(1);
     ReportWarnings();
-    if (itsOptions.groups)
+    if (itsOptions.groups) {
         ReportGroups();
+        ReportMoves();
+    }
+}
+
+void ToyPlaypen::ReportMoves() {
+    for (Shown& shown : itsToys) {
+        OrboSprite* toy = shown.toy;
+        if (!toy)
+            continue;
+        const XTPoint<int> now = toy->GetDrawPoint();
+        const bool moving = !(now == shown.point);
+        if (moving && !shown.moving)
+            std::printf("f%d %s moves\n", itsWorld->Frame(), toy->GetSName());
+        else if (!moving && shown.moving)
+            std::printf("f%d %s rests at %d %d\n", itsWorld->Frame(), toy->GetSName(), now.x,
+                        now.y);
+        std::fflush(stdout);
+        shown.point = now;
+        shown.moving = moving;
+    }
 }
 
 void ToyPlaypen::ReportGroups() {
-    for (auto& [toy, last] : itsToys) {
+    for (Shown& shown : itsToys) {
+        OrboSprite* toy = shown.toy;
+        std::string& last = shown.group;
         Filmstrip* strip = toy ? toy->GetFilmstrip() : nullptr;
         if (!strip)
             continue;

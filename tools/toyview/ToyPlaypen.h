@@ -20,7 +20,7 @@ struct ToyPlaypenOptions {
     std::vector<std::filesystem::path> modules; // module files
     bool all = false;                           // every catalogued toy module
     std::optional<EType> pet;                   // kTypeDog or kTypeCat
-    bool groups = false;                        // print each toy's frame group as it changes
+    bool groups = false; // print each toy's frame group as it changes, and its moves
 };
 
 class ToyPlaypen {
@@ -40,6 +40,14 @@ private:
     ToyPlaypenOptions itsOptions;
     std::unique_ptr<PetWorld> itsWorld;
     size_t itsWarningsShown = 0;
-    // The toys made, and the group each showed last.
-    std::vector<std::pair<XTSmartPtr<OrboSprite*>, std::string>> itsToys;
+    void ReportMoves();
+
+    // The toys made, the group each showed last, and where each was last frame.
+    struct Shown {
+        XTSmartPtr<OrboSprite*> toy;
+        std::string group;
+        XTPoint<int> point;
+        bool moving = false;
+    };
+    std::vector<Shown> itsToys;
 };

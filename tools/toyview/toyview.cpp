@@ -4,7 +4,8 @@
 //   toyview (--module PATH ... | --all) [--pet dog|cat] [--size W H] [--seconds N]
 //           [--groups] [--root FOLDER] [--script FILE --sheet OUT.bmp]
 //
-// --groups prints each toy's frame group as it changes ("f12 Bouncer Ball UsedE").
+// --groups prints each toy's frame group as it changes ("f12 Bouncer Ball UsedE"), and when
+// a toy starts moving and where it comes to rest ("f40 Knuckle Bone rests at 300 212").
 
 #include "engine/CShlGlobals.h"
 #include "engine/XCursor.h"

@@ -62,6 +62,46 @@ std::optional<int32_t> LeadIn(ViewedCreature& creature, const ActionNames& names
     return std::nullopt;
 }
 
+// The cells of one action: its lead-in's last pose, then its frames.
+bool PlayInto(ViewedCreature& creature, const ActionNames& names, const SheetRequest& request,
+              int32_t action, std::vector<Cell>& cells, std::vector<size_t>& rowStarts) {
+    if (!creature.Actions().IsOKAction(action)) {
+        std::fprintf(stderr, "viewer: the script has no action %d\n", action);
+        return false;
+    }
+    const std::optional<int32_t> from = LeadIn(creature, names, request);
+    if (from) {
+        if (!creature.Choose(*from)) {
+            std::fprintf(stderr, "viewer: the script has no action %d\n", *from);
+            return false;
+        }
+        creature.RunOut(1000);
+    }
+    // Every action starts from the same spot, so that the rows share one height.
+    creature.PlaceAt(XTPoint<int>(kStageWidth / 2, kStageHeight / 2));
+    rowStarts.push_back(cells.size());
+    cells.push_back(Snapshot(creature, std::to_string(action) +
+                                           (from ? " from " + std::to_string(*from) : "")));
+    std::printf("action %d: start: action %d, neutral %d\n", action, from ? *from : -1,
+                creature.Sprite().GetLastPushedNeutralPos());
+
+    creature.Choose(action);
+    bool ended = false;
+    for (int i = 1; i <= request.frames && !ended; ++i) {
+        const ViewedCreature::Frame frame = creature.Advance();
+        ended = frame.queueEnded;
+        std::printf("%4d  frame %6d  action %4d  neutral %3d%s\n", i, frame.shown, frame.action,
+                    frame.neutral, ended ? "  end" : "");
+        if (i % std::max(1, request.every) != 0 && !ended && i != request.frames)
+            continue;
+        Cell cell = Snapshot(creature, std::to_string(i) + ": f" + std::to_string(frame.shown) +
+                                           " a" + std::to_string(frame.action));
+        cell.ended = ended;
+        cells.push_back(std::move(cell));
+    }
+    return true;
+}
+
 } // namespace
 
 int WriteContactSheet(ViewedCreature& creature, const ActionNames& names,
@@ -69,37 +109,14 @@ int WriteContactSheet(ViewedCreature& creature, const ActionNames& names,
     g_ShlGlobals->stageRect = XTRect<int>(0, 0, kStageWidth, kStageHeight);
     g_ShlGlobals->screenWidth = kStageWidth;
     g_ShlGlobals->screenHeight = kStageHeight;
-    if (!creature.Actions().IsOKAction(request.action)) {
-        std::fprintf(stderr, "viewer: the script has no action %d\n", request.action);
-        return 1;
-    }
     creature.SetLooping(false);
     creature.PlaceAt(XTPoint<int>(kStageWidth / 2, kStageHeight / 2));
-    const std::optional<int32_t> from = LeadIn(creature, names, request);
-    if (from) {
-        if (!creature.Choose(*from)) {
-            std::fprintf(stderr, "viewer: the script has no action %d\n", *from);
-            return 1;
-        }
-        creature.RunOut(1000);
-    }
     std::vector<Cell> cells;
-    cells.push_back(Snapshot(creature, from ? "start " + std::to_string(*from) : "start"));
-    std::printf("start: action %d, neutral %d\n", from ? *from : -1,
-                creature.Sprite().GetLastPushedNeutralPos());
-
-    creature.Choose(request.action);
-    bool ended = false;
-    for (int i = 1; i <= request.frames && !ended; ++i) {
-        const ViewedCreature::Frame frame = creature.Advance();
-        ended = frame.queueEnded;
-        std::printf("%4d  frame %6d  action %4d  neutral %3d%s\n", i, frame.shown, frame.action,
-                    frame.neutral, ended ? "  end" : "");
-        Cell cell = Snapshot(creature, std::to_string(i) + ": f" + std::to_string(frame.shown) +
-                                           " a" + std::to_string(frame.action));
-        cell.ended = ended;
-        cells.push_back(std::move(cell));
-    }
+    std::vector<size_t> rowStarts; // the first cell of each action
+    for (const int32_t action : request.actions)
+        if (!PlayInto(creature, names, request, action, cells, rowStarts))
+            return 1;
+    const bool ended = !cells.empty() && cells.back().ended;
 
     // One cell size for all; each cell follows the creature across the floor (the ticks stay
     // put on the stage, so steps read from cell to cell) and keeps the height of the stage.
@@ -115,16 +132,27 @@ int WriteContactSheet(ViewedCreature& creature, const ActionNames& names,
     const int cellWidth = std::max(width, 120) + kGap;
     const int cellHeight = bottom - top + kGap + labelHeight + 6;
     const int count = static_cast<int>(cells.size());
-    const int columns = std::clamp(request.columns, 1, count);
-    const int rows = (count + columns - 1) / columns;
+    const int columns = std::max(1, request.columns);
+    // Where each cell goes: an action starts a new row and wraps onto more rows.
+    std::vector<std::pair<int, int>> places; // column, row
+    int row = -1, column = columns;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const bool starts = std::find(rowStarts.begin(), rowStarts.end(), i) != rowStarts.end();
+        if (starts || column == columns) {
+            ++row;
+            column = 0;
+        }
+        places.push_back({column++, row});
+    }
+    const int rows = row + 1;
     XDrawPort sheet;
     sheet.XInitPort(XTRect<int>(0, 0, columns * cellWidth, rows * cellHeight), 8, true, true,
                     false);
     sheet.XFillRect(sheet.GetBounds(), kPaper);
     for (int i = 0; i < count; ++i) {
         const Cell& cell = cells[static_cast<size_t>(i)];
-        const int left = (i % columns) * cellWidth;
-        const int cellTop = (i / columns) * cellHeight;
+        const int left = places[static_cast<size_t>(i)].first * cellWidth;
+        const int cellTop = places[static_cast<size_t>(i)].second * cellHeight;
         const int centre = (cell.rect.left + cell.rect.right) / 2;
         const int originX = left + cellWidth / 2 - centre; // stage x to sheet x
         const int originY = cellTop + kGap / 2 - top;

@@ -1,20 +1,22 @@
 #pragma once
-// The viewer without a window: one action played through the interpreter from a standing
-// start, its transitions included, drawn frame by frame into a contact sheet (an 8-bit
-// BMP), with a line per frame on standard output.
+// The viewer without a window: actions played through the interpreter from a standing
+// start, their transitions included, drawn frame by frame into a contact sheet (an 8-bit
+// BMP), each action from a new row, with a line per frame on standard output.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 class ToolSession;
 class ViewedCreature;
 struct ActionNames;
 
 struct SheetRequest {
-    int32_t action = 0;
+    std::vector<int32_t> actions;
     std::optional<int32_t> from; // the action played first, to stand in its neutral
-    int frames = 120;            // at most this many frames of the action
+    int frames = 120;            // at most this many frames of each action
+    int every = 1;               // draw every n-th frame (and always the last)
     int columns = 8;
     std::filesystem::path out;
 };

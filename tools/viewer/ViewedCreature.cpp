@@ -1,26 +1,35 @@
 #include "tools/viewer/ViewedCreature.h"
 
 #include "engine/XApex.h"
+#include "engine/XDownload.h"
 #include "tools/common/SoundLists.h"
 
 #include <algorithm>
 
-ViewedCreature::ViewedCreature(const std::string& species, unsigned seed, int growth)
-    : itsFolder("\\KboFiles\\" + species + "\\"), itsBase(species) {
+ViewedCreature::ViewedCreature(const std::string& species, unsigned seed, int growth,
+                               const BreedSource* breed)
+    : itsFolder("\\KboFiles\\" + species + "\\"), itsBase(species),
+      itsAdult(breed ? breed->libraries : nullptr), itsYoung(breed ? breed->libraries : nullptr),
+      itsWorking(breed ? breed->libraries : nullptr) {
     itsGroupPalette.fill(kUnchanged);
+    if (breed)
+        itsSprite.InitDownload(nullptr, 0, XLibraryList::s_CopyInstanceList(breed->libraries));
+    const std::string model = breed ? breed->model : itsFolder + itsBase + ".crd";
     itsSprite.InitScriptSprite(itsFolder.c_str(), &itsWorking, itsBase.c_str(), 100, nullptr,
                                kScriptSpriteFull);
     XGloobs* gloobs = itsSprite.GetGloobs();
-    itsAdult.LoadCordixFile((itsFolder + itsBase + ".crd").c_str(), gloobs, seed);
+    itsAdult.LoadCordixFile(model.c_str(), gloobs, seed);
     // The young text lies beside the adult's and is read with the same seed.
+    const std::string modelFolder = model.substr(0, model.find_last_of('\\') + 1);
     if (const char* young = itsAdult.Look().littleOnePath; young[0])
-        itsYoung.LoadCordixFile((itsFolder + young).c_str(), gloobs, seed);
+        itsYoung.LoadCordixFile((modelFolder + young).c_str(), gloobs, seed);
     itsColors.SetToDefault();
     SetGrowth(growth);
     itsSprite.InitBallStates();
     itsSprite.GetCurBallState().frame = gloobs->GetStartFrame();
     itsSprite.GetNextBallState().frame = gloobs->GetStartFrame();
-    itsSprite.LoadScripts((itsFolder + itsBase + ".scp").c_str(), nullptr);
+    itsSprite.LoadScripts((itsFolder + itsBase + ".scp").c_str(),
+                          breed ? breed->script.c_str() : nullptr);
     itsSprite.SetVisible(true);
 }
 
@@ -119,6 +128,8 @@ void ViewedCreature::Queue(int32_t action) {
 ViewedCreature::Frame ViewedCreature::Advance() {
     Frame frame;
     const int result = itsSprite.PopScript();
+    // As the stage does after drawing: the pose steps on for the coming frame.
+    itsSprite.Validate();
     frame.shown = itsSprite.GetNextBallState().frame;
     frame.action = itsSprite.GetCurAction();
     frame.neutral = itsSprite.GetLastPushedNeutralPos();

@@ -18,6 +18,14 @@
 #include <string>
 #include <vector>
 
+// A breed's own files, found through its module: the library list that searches the
+// module and its companion first, and the breed's model text and child script.
+struct BreedSource {
+    const XLibraryList* libraries = nullptr;
+    std::string model;  // "\KboFiles\Cat\tx\tx.crd"
+    std::string script; // "\KboFiles\Cat\tx\tx.scp"
+};
+
 class ViewedCreature {
 public:
     // The palette group of a colour group that was never changed.
@@ -25,7 +33,10 @@ public:
 
     // species names the folder and files under \KboFiles ("Dog" for \KboFiles\Dog\Dog.*).
     // Raises the program's errors when a file is missing or bad.
-    ViewedCreature(const std::string& species, unsigned seed, int growth);
+    // With breed, the breed's model text and child script take the species' master ones'
+    // places, found in its module first.
+    ViewedCreature(const std::string& species, unsigned seed, int growth,
+                   const BreedSource* breed = nullptr);
     ViewedCreature(const ViewedCreature&) = delete;
     ViewedCreature& operator=(const ViewedCreature&) = delete;
 
@@ -101,9 +112,9 @@ private:
 
     std::string itsFolder; // "\KboFiles\Dog\"
     std::string itsBase;   // "Dog"
-    Cordix itsAdult{nullptr};
-    Cordix itsYoung{nullptr};
-    Cordix itsWorking{nullptr};
+    Cordix itsAdult;
+    Cordix itsYoung;
+    Cordix itsWorking;
     SoundingSprite itsSprite;
     bool itsSound = false;
     std::string itsSoundList; // the list loaded

@@ -1,14 +1,19 @@
 // Shows a species' creature playing its actions through the script interpreter, as a pet
 // plays them: in a window on the stage, with keys to choose actions, turn, size, grow and
-// paint it, pause and step; or headless, one action with its transitions drawn frame by
-// frame into a contact sheet.
+// paint it, pause and step; or headless, actions with their transitions drawn frame by
+// frame into a contact sheet, a row (or more) an action.
 //
 //   viewer --species dog|cat [--root FOLDER] [--scripts FOLDER] [--seed N] [--growth P]
 //          [--rotation R] [--seconds N] [--play N]
-//   viewer --species dog|cat --action N --sheet OUT.bmp [--frames N] [--from ACTION]
+//   viewer --species dog|cat --action N[,N...] --sheet OUT.bmp [--frames N] [--every N]
+//          [--from ACTION]
 //          [--growth P] [--rotation R] [--scale PERCENT] [--columns N]
+//   viewer --breed NAME ...  the same for a breed, loaded through its module
 
+#include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
+#include "engine/XDownload.h"
+#include "platform/ModuleLoader.h"
 #include "tools/common/ToolSession.h"
 #include "tools/viewer/ActionNames.h"
 #include "tools/viewer/ContactSheet.h"
@@ -18,8 +23,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <strings.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -27,10 +35,14 @@ namespace {
 
 const char kUsage[] =
     "usage: viewer --species dog|cat [options]\n"
-    "  --action N        with --sheet: the action to draw\n"
+    "       viewer --breed NAME [options]\n"
+    "  --breed NAME      a breed of the catalogue (\"Tuxling\"), its model and scripts found\n"
+    "                    through its module and companion\n"
+    "  --action N,...    with --sheet: the actions to draw, each from a new row\n"
     "  --play N          in the window: the action to play first\n"
-    "  --sheet OUT.bmp   draw the action frame by frame into a contact sheet, no window\n"
-    "  --frames N        at most N frames of the action (default 120)\n"
+    "  --sheet OUT.bmp   draw the actions frame by frame into a contact sheet, no window\n"
+    "  --frames N        at most N frames of each action (default 120)\n"
+    "  --every N         draw every N-th frame and the last (default 1)\n"
     "  --from ACTION     the action played before it (default: the species' stand)\n"
     "  --columns N       cells per row of the sheet (default 8)\n"
     "  --growth P        0 (young) to 100 (adult, the default)\n"
@@ -43,10 +55,12 @@ const char kUsage[] =
 
 struct Options {
     std::string species;
-    std::optional<int> action;
+    std::string breed;
+    std::vector<int32_t> actions;
     std::optional<int> play;
     std::optional<fs::path> sheet;
     int frames = 120;
+    int every = 1;
     std::optional<int> from;
     int columns = 8;
     int growth = 100;
@@ -82,16 +96,27 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 o.species = "Cat";
             else
                 return false;
+        } else if (arg == "--breed") {
+            o.breed = value;
         } else if (arg == "--sheet") {
             o.sheet = value;
         } else if (arg == "--root") {
             o.root = value;
         } else if (arg == "--scripts") {
             o.scripts = value;
+        } else if (arg == "--action") {
+            std::string list = value;
+            for (size_t at = 0; at <= list.size();) {
+                const size_t comma = std::min(list.find(',', at), list.size());
+                if (!Number(list.substr(at, comma - at).c_str(), n))
+                    return false;
+                o.actions.push_back(n);
+                at = comma + 1;
+            }
         } else if (!Number(value, n)) {
             return false;
-        } else if (arg == "--action") {
-            o.action = n;
+        } else if (arg == "--every" && n > 0) {
+            o.every = n;
         } else if (arg == "--play") {
             o.play = n;
         } else if (arg == "--frames" && n > 0) {
@@ -114,19 +139,74 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    // A sheet draws one action; an action alone has nowhere to go.
-    return !o.species.empty() && o.sheet.has_value() == o.action.has_value() &&
+    // A sheet draws actions; actions alone have nowhere to go.
+    return o.species.empty() != o.breed.empty() && o.sheet.has_value() == !o.actions.empty() &&
            !(o.sheet && o.play);
 }
 
+// A breed as the program finds it: its catalogue entry (by breed name or module name), its
+// module and companion loaded and checked as for making a pet, and its files named as the
+// breed template names them from the breed's code, which is the name of its one script.
+struct FoundBreed {
+    std::string species;
+    std::unique_ptr<XLibraryList> libraries;
+    BreedSource source;
+};
+
+std::optional<FoundBreed> FindBreed(const std::string& name) {
+    g_ShlGlobals->LoadDownloadedPet();
+    for (const LoadInfo& entry : g_ShlGlobals->breedList) {
+        std::string stem = entry.modulePath;
+        stem = stem.substr(stem.find_last_of('\\') + 1);
+        stem = stem.substr(0, stem.find_last_of('.'));
+        if (strcasecmp(entry.kindName, name.c_str()) != 0 && strcasecmp(stem.c_str(), name.c_str()))
+            continue;
+        std::string companion = entry.modulePath;
+        companion.insert(companion.find_last_of('.'), "X");
+        HINSTANCE module = CShlGlobals::LoadAndCheckLibrary(entry.modulePath, false);
+        HINSTANCE data =
+            module ? CShlGlobals::LoadAndCheckLibrary(companion.c_str(), true) : nullptr;
+        if (!module || !data) {
+            std::fprintf(stderr,
+                         "viewer: the breed %s makes no pet: %s or its companion %s "
+                         "did not load\n",
+                         name.c_str(), entry.modulePath, companion.c_str());
+            delete module;
+            return std::nullopt;
+        }
+        FoundBreed found;
+        found.species = entry.loadType == LoadDog ? "Dog" : "Cat";
+        found.libraries = std::make_unique<XLibraryList>(module, data);
+        std::string code;
+        if (const platform::ResourcePack* pack = module->Pack())
+            for (const auto& resource : pack->List())
+                if (strcasecmp(resource.type.c_str(), "SCP") == 0)
+                    code = resource.name;
+        if (code.empty()) {
+            std::fprintf(stderr, "viewer: %s carries no breed script\n", entry.modulePath);
+            return std::nullopt;
+        }
+        const std::string folder = "\\KboFiles\\" + found.species + "\\" + code + "\\";
+        found.source = {found.libraries.get(), folder + code + ".crd", folder + code + ".scp"};
+        return found;
+    }
+    std::fprintf(stderr, "viewer: no breed %s in the catalogue\n", name.c_str());
+    return std::nullopt;
+}
+
 int Run(const Options& o, ToolSession& session) {
-    const ActionNames names = ActionNames::Read(o.scripts, o.species);
-    ViewedCreature creature(o.species, o.seed, o.growth);
+    std::optional<FoundBreed> breed;
+    if (!o.breed.empty() && !(breed = FindBreed(o.breed)))
+        return 1;
+    const std::string species = breed ? breed->species : o.species;
+    const ActionNames names = ActionNames::Read(o.scripts, species);
+    ViewedCreature creature(species, o.seed, o.growth, breed ? &breed->source : nullptr);
     creature.SetRotation(o.rotation, true);
     creature.SetScale(o.scale, true);
     if (o.sheet) {
         SheetRequest request;
-        request.action = *o.action;
+        request.actions = o.actions;
+        request.every = o.every;
         request.from = o.from;
         request.frames = o.frames;
         request.columns = o.columns;

@@ -18,6 +18,7 @@ struct TestToyData {
     int kind;                // adjective 1
     double friction;
     std::vector<std::pair<int, int>> adjectives;
+    const char* fixedName = nullptr; // a companion's name, in place of the module's string
 };
 
 template <class Kind>
@@ -27,7 +28,9 @@ public:
 
     void InitToy(int16_t uniqueID, const char*, XSprite* parent) override {
         const HINSTANCE* modules = this->GetInstanceList();
-        const std::string name = GetModuleString(modules ? modules[0] : nullptr, 1000);
+        const std::string name = itsData.fixedName
+                                     ? itsData.fixedName
+                                     : GetModuleString(modules ? modules[0] : nullptr, 1000);
         this->InitOrboSprite(uniqueID, name.c_str(), parent, kTypeToy);
         this->SetVisible(true);
         this->SetGrabable(true);
@@ -45,10 +48,35 @@ public:
             this->GetEventBanners());
     }
 
-private:
+protected:
     std::string ArtPath(const char* file, const char* extension) const {
         return std::string("\\Art\\Sprites\\Plunx\\") + itsData.artFolder + "\\" + file + extension;
     }
 
     TestToyData itsData;
+};
+
+// A toy drawn as a sphere model (Kind is Sprite_Bone, Sprite_Stic, Sprite_Milk or
+// Sprite_Tugs): its filmstrip holds only the shelf pictures, so no group is shown and no
+// rectangle set from it; the closing step loads the program's model and scripts.
+template <class Kind>
+class TestModelToy : public TestToy<Kind> {
+public:
+    using TestToy<Kind>::TestToy;
+
+    void InitToy(int16_t uniqueID, const char*, XSprite* parent) override {
+        const HINSTANCE* modules = this->GetInstanceList();
+        const std::string name = GetModuleString(modules ? modules[0] : nullptr, 1000);
+        this->InitOrboSprite(uniqueID, name.c_str(), parent, kTypeToy);
+        this->SetVisible(true);
+        this->SetGrabable(true);
+        this->SetFriction(this->itsData.friction);
+        auto* strip = new Filmstrip(this->GetLibraryList());
+        this->SetFilmstrip(strip);
+        strip->LoadFilmstrip(this->ArtPath(this->itsData.kindVariant, ".flm").c_str(), false);
+        this->SetAdjValue(kAdjKind, this->itsData.kind);
+        for (const auto& [adjective, value] : this->itsData.adjectives)
+            this->SetAdjValue(static_cast<EAdj>(adjective), value);
+        this->LoadModel(Kind::kFolder, Kind::kName);
+    }
 };

@@ -1,0 +1,153 @@
+# Shared steps of the scenario scripts, which drive the real programs on a virtual X display
+# as a user would: start the display, find a window, click, type, take screenshots and check
+# what they show. Source it from a script that runs with `set -euo pipefail`:
+#
+#   . "$(dirname "$0")/lib.sh"
+#   scenario_start OUT_FOLDER [WIDTHxHEIGHT]
+#   ... the scenario's steps ...
+#   scenario_end
+#
+# Needs xvfb, xdotool and imagemagick.
+
+scenario_pids=()
+scenario_failures=0
+scenario_out=
+scenario_displayfile=
+
+scenario_cleanup() {
+    local pid
+    for pid in "${scenario_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    [ -n "$scenario_displayfile" ] && rm -f "$scenario_displayfile"
+    return 0
+}
+
+# Starts a virtual display of its own (1280x1024 unless given) and makes it this shell's.
+# The programs draw on it through SDL's X11 driver, whatever the tests chose.
+scenario_start() {
+    scenario_out=$1
+    local size=${2:-1280x1024}
+    mkdir -p "$scenario_out"
+    scenario_displayfile=$(mktemp)
+    trap scenario_cleanup EXIT
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scenario_displayfile" \
+        >/dev/null 2>&1 &
+    scenario_pids+=($!)
+    local _
+    for _ in $(seq 100); do
+        [ -s "$scenario_displayfile" ] && break
+        sleep 0.05
+    done
+    [ -s "$scenario_displayfile" ] || { echo "scenario: the virtual display did not start" >&2; exit 1; }
+    export DISPLAY=:$(head -1 "$scenario_displayfile")
+    unset SDL_VIDEODRIVER
+    export SDL_AUDIODRIVER=dummy
+}
+
+# Stops the processes started with scenario_track at the end of the scenario.
+scenario_track() {
+    scenario_pids=("$1" "${scenario_pids[@]}")
+}
+
+# The id of the first window whose name matches the pattern, waiting up to the seconds
+# given (10 by default); empty when none came.
+find_window() {
+    local pattern=$1 seconds=${2:-10} window= _
+    for _ in $(seq $((seconds * 5))); do
+        window=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1 || true)
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
+    echo "$window"
+}
+
+# "X Y WIDTH HEIGHT" of a window.
+window_geometry() {
+    xdotool getwindowgeometry --shell "$1" |
+        awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
+}
+
+# Gives the window the keyboard focus, as a window manager does when a window maps.
+focus_window() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
+
+# Clicks a point of a window (button 1 unless given).
+click() {
+    local window=$1 x=$2 y=$3 button=${4:-1}
+    xdotool mousemove --window "$window" "$x" "$y" click "$button"
+}
+
+# Moves the pointer to a point of a window; press and release work the left button there.
+pointer_to() {
+    xdotool mousemove --window "$1" "$2" "$3"
+}
+press() {
+    xdotool mousedown 1
+}
+release() {
+    xdotool mouseup 1
+}
+
+# Presses at the first point of a window and moves in steps (about a frame each) to the
+# second, keeping the button down: what follows decides between a drop and a throw.
+drag() {
+    local window=$1 x1=$2 y1=$3 x2=$4 y2=$5 steps=${6:-10} i
+    pointer_to "$window" "$x1" "$y1"
+    sleep 0.1
+    press
+    sleep 0.1
+    for i in $(seq 1 "$steps"); do
+        pointer_to "$window" $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
+        sleep 0.05
+    done
+}
+
+# Types text into the focused window; type_keys presses named keys ("ctrl+a", "Return").
+type_text() {
+    xdotool type --delay 30 "$1"
+}
+type_keys() {
+    xdotool key --delay 30 "$@"
+}
+
+# A screenshot of the whole display (or of a window) into the scenario's folder.
+screenshot() {
+    local name=$1 window=${2:-root}
+    import -window "$window" "$scenario_out/$name.png"
+    echo "$scenario_out/$name.png"
+}
+
+# The colour of a pixel of a screenshot, as ImageMagick writes it ("srgb(192,192,192)").
+pixel() {
+    convert "$1" -format "%[pixel:p{$2,$3}]" info:
+}
+
+# The number of distinct colours in a region (WxH+X+Y) of a screenshot.
+colours_in() {
+    convert "$1" -crop "$2" +repage -unique-colors -format "%w" info:
+}
+
+# Pixels that differ between two pictures of one size.
+differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# Records a check: check "what" COMMAND... passes when the command succeeds.
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what" >&2
+        scenario_failures=$((scenario_failures + 1))
+    fi
+}
+
+scenario_end() {
+    echo "screenshots: $scenario_out"
+    [ "$scenario_failures" -eq 0 ] || { echo "$scenario_failures checks failed" >&2; exit 1; }
+}
