@@ -41,6 +41,13 @@ void TraceSound(const char* text) {
     platform::TraceLine(platform::TraceCategory::Sound, "%s", text);
 }
 
+// One line per sound started, so that a recording can be checked against what played.
+void TracePlayed(unsigned index, const char* name, const XSoundFX& effects) {
+    platform::TraceLine(platform::TraceCategory::Sound,
+                        "Plays sound %u \"%s\" at volume %d, pan %d, %d tens of hertz", index, name,
+                        effects.volume, effects.pan, effects.frequency);
+}
+
 } // namespace
 
 SoundPlayerFX XSoundFX::PlayerEffects() const {
@@ -156,8 +163,10 @@ vlbool XSound::XSoundPlay(unsigned index, const XSoundFX& effects) {
         const char* name = GetSoundName(index);
         SoundPlayerFX fx = effects.PlayerEffects();
         int channel = -1;
-        if (itsPlayer->PlayCached(name, fx, &channel))
+        if (itsPlayer->PlayCached(name, fx, &channel)) {
+            TracePlayed(index, name, effects);
             return true;
+        }
         ErrorType error = itsSoundFile->XLoadFromFile(name, "rb", XMemoryFlag::ExtraByte, false);
         if (error == ErrFileNotFound || error == ErrAssetNotFound)
             SOUND_FAILS("Unable to find sound file: \"%s\"", name);
@@ -167,6 +176,8 @@ vlbool XSound::XSoundPlay(unsigned index, const XSoundFX& effects) {
             itsPlayer->Play(name, itsSoundFile->XLock(), itsSoundFile->GetSize(), fx, &channel);
         // The channel keeps the converted sound; the file's bytes are not needed again.
         itsSoundFile->FreeMyMemory();
+        if (played)
+            TracePlayed(index, name, effects);
         return played;
     } catch (const BadSound& bad) {
         TraceSound(bad.what());

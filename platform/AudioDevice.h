@@ -22,6 +22,9 @@ public:
     virtual bool Plays() const = 0;
     // Bits per sample of the output.
     virtual int OutputBits() const = 0;
+    // Stereo frames the output has taken so far (its own clock, which need not keep pace
+    // with the system's); 0 for the silent device.
+    virtual uint64_t FramesRendered() const { return 0; }
 
     // Voice operations; voice is 0 to kVoices - 1, anything else is ignored. Loading
     // stops the voice; an empty sound releases it.
@@ -39,6 +42,7 @@ public:
 // A device whose voices are mixed by a Mixer; the SDL device and the fake build on it.
 class MixerDevice : public AudioDevice {
 public:
+    uint64_t FramesRendered() const override { return itsMixer.FramesRendered(); }
     void LoadVoice(int voice, VoiceSound sound) override { itsMixer.Load(voice, std::move(sound)); }
     void SetVoiceControls(int voice, const VoiceControls& controls) override {
         itsMixer.SetControls(voice, controls);

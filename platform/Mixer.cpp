@@ -124,6 +124,7 @@ void Mixer::MixVoice(Voice& voice, float* mix, int frames) {
 void Mixer::Render(int16_t* out, int frames) {
     if (frames <= 0)
         return;
+    itsFramesRendered += static_cast<uint64_t>(frames);
     size_t values = static_cast<size_t>(frames) * 2;
     std::lock_guard lock(itsLock);
     if (itsMix.size() < values)

@@ -6,6 +6,7 @@
 // while the device's thread renders.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,8 @@ public:
 
     // Mixes the next frames stereo frames into out (left, right interleaved).
     void Render(int16_t* out, int frames);
+    // The frames rendered so far: the output's own clock.
+    uint64_t FramesRendered() const { return itsFramesRendered.load(); }
 
 private:
     struct Voice {
@@ -76,6 +79,7 @@ private:
     float itsStreamGain = 1.0f;
     std::vector<float> itsMix;
     std::vector<int16_t> itsStreamBuffer;
+    std::atomic<uint64_t> itsFramesRendered{0};
 };
 
 // The linear gain of an attenuation in hundredths of a decibel; -10000 and below is 0.

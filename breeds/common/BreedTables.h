@@ -3,11 +3,16 @@
 // fresh-toy rule sets, and the trained rules that several sets end with.
 
 #include "breeds/common/BreedRow.h"
+#include "pet/BreedBaseTables.h"
 
 namespace breed {
 
-extern const BreedActionTable kDogBaseActions;
-extern const BreedActionTable kCatBaseActions;
+// The species' base breed-action tables are the pet layer's, which the headless world's
+// test breed shares.
+static_assert(kFirstBreedAction == BreedBaseTables::kFirst &&
+              kLastBreedAction == BreedBaseTables::kLast);
+inline constexpr const BreedActionTable& kDogBaseActions = BreedBaseTables::kDog;
+inline constexpr const BreedActionTable& kCatBaseActions = BreedBaseTables::kCat;
 
 // Cat rule sets.
 extern const ToyRules kToyRulesC2;

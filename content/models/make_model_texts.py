@@ -355,6 +355,7 @@ def master(s):
     out.append("[Z Shade Slope]\n0")
     out.append("[Breed Name]\n" + s.name)
     out.append("[Little one]\n" + s.young + ".crd")
+    out.append(sounds_section(s, s.name))
     out.append("[Default Factors]\n; centre, default, rate, movement type, weight: energy, "
                "fullness, fitness,\n; sickness, catnipped, fleas, liveliness, independence, "
                "seriousness\n" + rows(s.factors))
@@ -400,6 +401,14 @@ def master(s):
     return out
 
 
+def sounds_section(s, model):
+    """The sound list a pet of this model plays its scripts' sounds through; the blend by age
+    hands a growing pet from the young text's list to the adult's (content/sounds/lists.txt
+    makes both, in one layout)."""
+    return (f"[Sounds]\n; the pet's sound list\n"
+            f"\\KboFiles\\{s.folder}\\{model}Snd.txt")
+
+
 def tail_info(s):
     t = s.tail_info
     nodes = 6
@@ -439,6 +448,7 @@ def young(s):
            f"adult.\n; Written by content/models/make_model_texts.py; change that and run "
            f"it again.",
            f"[Default Cordix File]\n\\KboFiles\\{s.folder}\\{s.name}.crd",
+           sounds_section(s, s.young),
            "[Default Scales]\n62\n62",
            "[Head Enlargement]\n138\n18",
            "[Feet Enlargement]\n112\n8",

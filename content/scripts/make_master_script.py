@@ -2,6 +2,7 @@
 """Writes a species' full master script source for tools/scriptasm.
 
 usage: make_master_script.py ANIMATED.scp.in TABLE CUES LABELS OUT.txt ACTIONS.uat [SOLO]
+       [--sounds SPECIES.sounds SLOTS.txt]
 
 ANIMATED.scp.in holds the header and the animated actions; TABLE (SPECIES.table) the
 neutral poses and the actions not animated yet; CUES the cues behaviour code waits for
@@ -14,10 +15,15 @@ requires: the animated one, else a placeholder of the table, else a spare.
 An action line of either source may end in u=LIST, the species-neutral actions (UActions)
 that the species' action table maps to it; ACTIONS.uat receives that table, one line
 "<UAction> <script action>" for each of the 598 UActions, -1 where none is mapped.
+
+--sounds writes in the sound verbs of SPECIES.sounds (script_sounds.py), timed by the
+waves' lengths in SLOTS.txt (written by soundgen build).
 """
 
 import re
 import sys
+
+import script_sounds
 
 
 class Failure(Exception):
@@ -166,6 +172,7 @@ def read_aligned(path):
 
 
 def main(argv):
+    argv, sounds = script_sounds.take_option(argv)
     if len(argv) not in (7, 8):
         raise Failure(__doc__.strip().splitlines()[2])
     aligned = read_aligned(argv[7]) if len(argv) == 8 else set()
@@ -220,7 +227,7 @@ def main(argv):
         out.append("script " + " ".join(words) + " end\n")
     with open(argv[5], "w", encoding="utf-8") as f:
         f.write("# Written by make_master_script.py; edit its inputs instead.\n")
-        f.write("".join(out))
+        f.write(sounds.apply("".join(out), set(animated), marks))
     species = argv[1].replace("\\", "/").rsplit("/", 1)[-1].split(".")[0]
     write_action_table(argv[6], species, marks)
 
@@ -228,5 +235,5 @@ def main(argv):
 if __name__ == "__main__":
     try:
         main(sys.argv)
-    except (Failure, OSError, ValueError) as error:
+    except (Failure, script_sounds.Failure, OSError, ValueError) as error:
         sys.exit(f"make_master_script: {error}")

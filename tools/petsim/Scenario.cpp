@@ -99,6 +99,19 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
         if (!(words >> goals.pet >> goals.frames) || goals.frames < 1)
             return Fail(error, line, "goals needs a pet and a number of frames of 1 or more");
         s.goals.push_back(goals);
+    } else if (command == "sound" || command == "uaction" || command == "purr") {
+        ScenarioCue cue;
+        cue.kind = command == "sound"     ? ScenarioCue::Kind::Sound
+                   : command == "uaction" ? ScenarioCue::Kind::UAction
+                                          : ScenarioCue::Kind::Purr;
+        const int low = command == "sound" ? 1 : 0;
+        const int high = command == "sound" ? 51 : command == "uaction" ? 597 : 2;
+        if (!(words >> cue.pet >> cue.frame >> cue.value) || cue.frame < 0 || cue.value < low ||
+            cue.value > high)
+            return Fail(error, line,
+                        command + " needs a pet, a frame and a value from " + std::to_string(low) +
+                            " to " + std::to_string(high));
+        s.cues.push_back(cue);
     } else {
         return Fail(error, line, "unknown command " + command);
     }
@@ -124,8 +137,8 @@ std::optional<Scenario> ReadScenario(std::istream& in, std::string* error) {
     return scenario;
 }
 
-void SetUpScenario(const Scenario& scenario, PetWorld& world) {
-    std::map<std::string, TestBreedSprite*> pets;
+ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world) {
+    ScenarioPets pets;
     for (const ScenarioPet& pet : scenario.pets)
         pets[pet.name] = world.AddPet(pet.kind, pet.name.c_str(), pet.where);
     for (const ScenarioDrive& drive : scenario.drives)
@@ -138,4 +151,25 @@ void SetUpScenario(const Scenario& scenario, PetWorld& world) {
         world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives);
     for (const auto& [frame, mouse] : scenario.mouse)
         world.ScriptMouse(frame, mouse);
+    return pets;
+}
+
+void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int frame) {
+    for (const ScenarioCue& cue : scenario.cues) {
+        const auto found = pets.find(cue.pet);
+        if (cue.frame != frame || found == pets.end())
+            continue;
+        TestBreedSprite* pet = found->second;
+        switch (cue.kind) {
+        case ScenarioCue::Kind::Sound:
+            pet->MapAndPlayPetSound(static_cast<PetSoundType>(cue.value));
+            break;
+        case ScenarioCue::Kind::UAction:
+            pet->PushUAction(cue.value);
+            break;
+        case ScenarioCue::Kind::Purr:
+            pet->SetPurring(static_cast<PurrLevel>(cue.value));
+            break;
+        }
+    }
 }

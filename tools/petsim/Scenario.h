@@ -18,6 +18,10 @@
 //                                 STEP pixels a frame
 //   goals NAME FRAMES             every goal of the pet ends after that many frames (a
 //                                 stand-in for the goal handlers)
+//   sound NAME FRAME TYPE         at that frame the pet voices a pet sound type (1 to 51)
+//   uaction NAME FRAME ACTION     at that frame the pet plays a species-neutral action
+//   purr NAME FRAME LEVEL         at that frame a cat starts (1 soft, 2 loud) or stops (0)
+//                                 purring
 
 #include "tools/petworld/PetWorld.h"
 
@@ -50,6 +54,15 @@ struct ScenarioGoals {
     int frames = 0;
 };
 
+// Something a pet is made to do at a frame.
+struct ScenarioCue {
+    enum class Kind { Sound, UAction, Purr };
+    Kind kind = Kind::Sound;
+    std::string pet;
+    int frame = 0;
+    int value = 0;
+};
+
 struct Scenario {
     int width = 1024;
     int height = 768;
@@ -60,10 +73,17 @@ struct Scenario {
     std::vector<ScenarioToy> toys;
     std::vector<ScenarioGoals> goals;
     std::vector<std::pair<int, MouseFrame>> mouse;
+    std::vector<ScenarioCue> cues;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.
 std::optional<Scenario> ReadScenario(std::istream& in, std::string* error);
 
-// Builds the scenario in world: pets, drives, toys, the scripted mouse.
-void SetUpScenario(const Scenario& scenario, PetWorld& world);
+using ScenarioPets = std::map<std::string, TestBreedSprite*>;
+
+// Builds the scenario in world: pets, drives, toys, the scripted mouse. Returns the pets by
+// name.
+ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world);
+
+// Makes the pets do what the scenario's cues ask at frame (before the frame runs).
+void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int frame);

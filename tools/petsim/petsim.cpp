@@ -2,22 +2,55 @@
 // trace, a line per body-state, goal and plan change and the mind's own notes.
 //
 //   petsim --scenario FILE [--seed N] [--frames N] [--root FOLDER] [--picture OUT.bmp]
+//          [--audio]
+//
+// --audio plays the pets' sounds through the system's output, one frame every 30 ms of
+// the output's clock from the moment it opens (each pet's scripts advancing every frame,
+// whether or not its body state pops them), and prints a line per sound as it starts
+// ("f<frame> Plays sound ..."), so that a recording (SDL_AUDIODRIVER=disk) can be checked
+// against it: tools/petsim/check-sounds.sh.
 
 #include "tools/petsim/Scenario.h"
 
+#include "engine/XSoundPlayer.h"
+#include "platform/AudioDevice.h"
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: petsim --scenario FILE [--seed N] [--frames N] [--root FOLDER] "
-                         "[--picture OUT.bmp]\n");
+                         "[--picture OUT.bmp] [--audio]\n");
     return 2;
+}
+
+// Runs the frames, the scenario's cues before each. With audio, frame n starts once the
+// output has taken n times 30 ms of sound: paced by the output's own clock, which is the
+// recording's (a disk driver need not keep pace with the system's clock); the sounds are
+// printed as they start.
+void Run(PetWorld& world, const Scenario& scenario, const ScenarioPets& pets, int frames,
+         bool audio) {
+    const platform::AudioDevice& output = platform::TheAudioDevice();
+    if (audio)
+        std::printf("f%d The output opens\n", world.Frame());
+    for (int frame = 0; frame < frames; ++frame) {
+        const uint64_t due = static_cast<uint64_t>(frame) * PetWorld::kFrameMilliseconds *
+                             platform::kAudioRate / 1000;
+        while (audio && output.FramesRendered() < due)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        RunScenarioCues(scenario, pets, world.Frame());
+        world.Step(1);
+        for (const std::string& line : world.TakeSoundLines())
+            std::printf("%s\n", line.c_str());
+    }
 }
 
 } // namespace
@@ -41,6 +74,8 @@ int main(int argc, char** argv) {
             picture = argv[++i];
         else if (arg == "--root" && hasValue)
             options.programRoot = argv[++i];
+        else if (arg == "--audio")
+            options.keepSounds = options.popScripts = true;
         else
             return Usage();
     }
@@ -62,8 +97,14 @@ int main(int argc, char** argv) {
     options.height = scenario->height;
     try {
         PetWorld world(options);
-        SetUpScenario(*scenario, world);
-        world.Step(frames.value_or(scenario->frames));
+        const ScenarioPets pets = SetUpScenario(*scenario, world);
+        // The recording starts as the output opens, and the first frame with it.
+        if (options.keepSounds && !XSoundOpenAudio()) {
+            std::fprintf(stderr, "petsim: no sound output (KIBO_TRACE=sound says why)\n");
+            return 1;
+        }
+        Run(world, *scenario, pets, frames.value_or(scenario->frames), options.keepSounds);
+        XSoundCloseAudio();
         std::fputs(world.TraceText().c_str(), stdout);
         for (const std::string& violation : world.Violations())
             std::fprintf(stderr, "petsim: broken rule of the mind: %s\n", violation.c_str());

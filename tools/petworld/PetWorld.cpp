@@ -90,10 +90,14 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
     shelf->SetSize(1);
 
     itsCheckInvariants = options.checkInvariants;
-    if (options.keepTrace)
-        platform::SetTraceSink([this](platform::TraceCategory category, std::string_view line) {
-            if (category == platform::TraceCategory::Behaviour)
+    itsPopScripts = options.popScripts;
+    if (options.keepTrace || options.keepSounds)
+        platform::SetTraceSink([this, options](platform::TraceCategory category,
+                                               std::string_view line) {
+            if (category == platform::TraceCategory::Behaviour && options.keepTrace)
                 itsTrace.emplace_back(line);
+            else if (category == platform::TraceCategory::Sound && options.keepSounds)
+                itsSoundLines.push_back("f" + std::to_string(Frame()) + " " + std::string(line));
         });
 }
 
@@ -314,6 +318,10 @@ void PetWorld::Step(int frames, const std::function<void(int)>& check) {
         for (XSprite* s : list)
             if (itsStage->IsOnStage(s))
                 s->Update(false);
+        if (itsPopScripts)
+            for (XSprite* s : list)
+                if (auto* pet = dynamic_cast<PetSprite*>(s); pet && itsStage->IsOnStage(s))
+                    pet->PopScript(nullptr); // once a frame: a pet that popped is left alone
         itsStage->ZOrderSprites(false);
         itsStage->UpdateSprites();
         DeleteMarked();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CursorSprite;
@@ -36,6 +37,10 @@ struct PetWorldOptions {
     int height = 768;
     bool keepTrace = true;
     bool checkInvariants = true; // the mind of every pet after every frame
+    bool keepSounds = false;     // the sound trace's lines, each with its frame
+    // Each pet's scripts advance every frame even when its body state does not pop them (a
+    // stand-in for the body states not built yet), so that its actions play and sound.
+    bool popScripts = false;
 };
 
 // What the mouse does in one frame.
@@ -141,6 +146,9 @@ public:
     std::string TraceText() const;
     // Lines containing text.
     std::vector<std::string> TraceLinesWith(const std::string& text) const;
+    // With keepSounds, the sound trace's lines since the last call ("f<frame> <line>"): each
+    // sound started, and why one failed.
+    std::vector<std::string> TakeSoundLines() { return std::exchange(itsSoundLines, {}); }
     // Every broken rule of a pet's mind found after a frame ("f<frame> pet <id>: ..."); the
     // world checks each pet after each frame (CheckMindInvariants).
     const std::vector<std::string>& Violations() const { return itsViolations; }
@@ -183,7 +191,9 @@ private:
     MouseFrame itsMouse;
     std::vector<std::pair<int, MouseFrame>> itsScript;
     std::vector<std::string> itsTrace;
+    std::vector<std::string> itsSoundLines;
     std::vector<std::string> itsViolations;
     bool itsCheckInvariants = true;
+    bool itsPopScripts = false;
     int16_t itsNextPetID = 3000;
 };

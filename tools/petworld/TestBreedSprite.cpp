@@ -1,5 +1,7 @@
 #include "tools/petworld/TestBreedSprite.h"
 
+#include "pet/BreedBaseTables.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -10,6 +12,13 @@ void TestBreedSprite::InitBreedSprite(int16_t uniqueID, const char* name, vlbool
     InitPetSprite(
         uniqueID, name, itsKind, dog ? "\\KboFiles\\Dog\\Dog.crd" : "\\KboFiles\\Cat\\Cat.crd",
         dog ? "\\KboFiles\\Dog\\Dog.scp" : "\\KboFiles\\Cat\\Cat.scp", nullptr, cameOutByItself);
+}
+
+int TestBreedSprite::MapBreedUAction(UAction action) {
+    if (action == BreedBaseTables::kLast)
+        return -1;
+    return itsKind == kTypeDog ? BreedBaseTables::DogBase(action)
+                               : BreedBaseTables::CatBase(action);
 }
 
 int TestBreedSprite::PushStoredAction(int32_t action, int scriptIndex, vlbool ignored) {

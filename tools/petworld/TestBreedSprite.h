@@ -1,6 +1,6 @@
 #pragma once
 // A breed for the headless world and the tests: the dog's or cat's species content as it
-// is, no breed actions, and hooks a test uses to record calls and to make plans report
+// is, the species' base breed table, and hooks a test uses to record calls and to make plans report
 // their steps as a case asks. Derive from it to override anything else.
 
 #include "pet/PetHandlerLists.h"
@@ -31,8 +31,9 @@ public:
     // The kind must be set first (SetKind).
     void InitBreedSprite(int16_t uniqueID, const char* name, vlbool cameOutByItself) override;
     void InitPersonalityBiorhythms() override { Record("InitPersonalityBiorhythms"); }
-    // The species scripts hold no breed actions.
-    int MapBreedUAction(UAction) override { return -1; }
+    // The species' base breed table, so the pet voices its sounds through the species'
+    // overlays; the signature action (596) is each breed's own, which no species script holds.
+    int MapBreedUAction(UAction action) override;
 
     void SetKind(EType kind) { itsKind = kind; }
 

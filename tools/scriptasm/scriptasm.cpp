@@ -9,6 +9,7 @@
 #include "tools/scriptasm/ActionTableLint.h"
 #include "tools/scriptasm/ScriptLint.h"
 #include "tools/scriptasm/ScriptLintSolo.h"
+#include "tools/scriptasm/ScriptLintSound.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +38,11 @@ const char* const kUsage =
     "                                            families against what they ask (the\n"
     "                                            file make_needs.py writes), the poses\n"
     "                                            read from the frame set\n"
+    "                     [--sounds SPECIES.sounds --lists LIST.txt[,LIST.txt...]]\n"
+    "                                            with --sounds the sound verbs: within the\n"
+    "                                            sound lists, every overlay of the sounds\n"
+    "                                            file sounding, pitch and volume set first,\n"
+    "                                            no loops\n"
     "\n"
     "A cue file holds lines \"<action> <cue>\": every script of the action must raise the\n"
     "cue (by cueCode1, or through an action it plays). A uses file holds, for each\n"
@@ -80,6 +86,22 @@ int Disassemble(const std::string& in, const std::optional<std::string>& labels)
     return 0;
 }
 
+// The sound checks, with the fewest sounds of the comma-separated lists.
+scriptasm::LintReport LintSounds(const ScriptFileImage& file, const std::string& sounds,
+                                 const std::string& lists) {
+    scriptasm::SoundNeeds needs;
+    needs.overlays = scriptasm::ParseOverlays(ReadText(sounds));
+    needs.soundCount = INT32_MAX;
+    std::istringstream names(lists);
+    for (std::string list; std::getline(names, list, ',');) {
+        const int32_t count = scriptasm::CountListSounds(ReadText(list));
+        if (count < 0)
+            throw std::runtime_error(list + " is not a sound list");
+        needs.soundCount = std::min(needs.soundCount, count);
+    }
+    return scriptasm::LintSounds(file, needs);
+}
+
 // The species' action table to lint beside a master: the table, the uses and the species.
 struct TableOptions {
     std::string table;
@@ -87,9 +109,16 @@ struct TableOptions {
     scriptasm::Species species;
 };
 
+// The scripts' sounds to lint: the sounds file and the comma-separated sound lists.
+struct SoundOptions {
+    std::string sounds;
+    std::string lists;
+};
+
 int Lint(const std::string& in, const std::optional<std::string>& master,
          const std::optional<std::string>& cues, const std::optional<TableOptions>& table,
-         const std::optional<std::string>& solo, const std::optional<std::string>& frames) {
+         const std::optional<std::string>& solo, const std::optional<std::string>& frames,
+         const std::optional<SoundOptions>& sounds) {
     ScriptFileImage file = ReadScripts(in);
     std::optional<ScriptFileImage> main;
     if (master)
@@ -111,6 +140,10 @@ int Lint(const std::string& in, const std::optional<std::string>& master,
         const FrameSetImage set = scriptasm::ReadFrameSet(*frames);
         scriptasm::LintReport more = scriptasm::LintSolo(
             file, scriptasm::ParseNeeds(ReadText(*solo)), scriptasm::FactsOf(set));
+        report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
+    }
+    if (sounds) {
+        scriptasm::LintReport more = LintSounds(file, sounds->sounds, sounds->lists);
         report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
     }
     for (const std::string& warning : report.warnings)
@@ -153,7 +186,7 @@ int main(int argc, char** argv) {
             return Disassemble(args[1], option(2, "--labels"));
         if (args.size() >= 2 && args[0] == "lint" &&
             optionsValid(2, {"--master", "--cues", "--table", "--uses", "--species", "--needs",
-                             "--frames"})) {
+                             "--frames", "--sounds", "--lists"})) {
             const auto table = option(2, "--table");
             const auto uses = option(2, "--uses");
             const auto species = option(2, "--species");
@@ -168,8 +201,18 @@ int main(int argc, char** argv) {
                                             *species == "cat" ? scriptasm::Species::cat
                                                               : scriptasm::Species::dog};
             }
+            const auto sounds = option(2, "--sounds");
+            const auto lists = option(2, "--lists");
+            std::optional<SoundOptions> soundOptions;
+            if (sounds || lists) {
+                if (!sounds || !lists) {
+                    std::fputs(kUsage, stderr);
+                    return 2;
+                }
+                soundOptions = SoundOptions{*sounds, *lists};
+            }
             return Lint(args[1], option(2, "--master"), option(2, "--cues"), tableOptions,
-                        option(2, "--needs"), option(2, "--frames"));
+                        option(2, "--needs"), option(2, "--frames"), soundOptions);
         }
     } catch (ErrorType error) {
         std::fprintf(stderr, "scriptasm: error %d: %s\n", static_cast<int>(error),

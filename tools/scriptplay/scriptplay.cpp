@@ -1,9 +1,10 @@
 // Plays one action of a script file on a creature, headless, and reports each frame: the
-// frame shown, the cues and sounds the scripts raised and whether the queue ran out; or
-// draws every frame through the model's own drawing into numbered 8-bit BMPs. With
-// --repeat it pushes the action again each time the queue runs out, as the pet pushes a
-// step after a step, and reports how far each push carried the creature across the screen
-// and up it, so that steps can be seen to walk without creeping.
+// frame shown, the cues and sounds the scripts raised (each sound with the wave the model's
+// sound list names for it) and whether the queue ran out; or draws every frame through the
+// model's own drawing into numbered 8-bit BMPs. With --repeat it pushes the action again
+// each time the queue runs out, as the pet pushes a step after a step, and reports how far
+// each push carried the creature across the screen and up it, so that steps can be seen to
+// walk without creeping.
 //
 //   scriptplay MODEL FRAMES SCRIPT.scp ACTION [--frames N] [--bmp OUT_PREFIX] [--repeat N]
 //              [--rotation R]
@@ -17,6 +18,7 @@
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
 #include "engine/XDrawPort.h"
+#include "tools/common/SoundLists.h"
 #include "tools/common/ToolSession.h"
 
 #include <algorithm>
@@ -136,6 +138,9 @@ int Play(const Options& o, ToolSession& session) {
     player.GetNextBallState().frame = player.GetGloobs()->GetStartFrame();
     player.GetCurBallState().frame = player.GetGloobs()->GetStartFrame();
     player.LoadScripts(o.script.c_str(), nullptr, script);
+    // The waves of the model's sound list, to name each sound by.
+    const std::vector<std::string> waves =
+        SoundListWaves(model.Growth().soundsPath).value_or(std::vector<std::string>());
     if (!player.GetActions().IsOKAction(o.action)) {
         std::fprintf(stderr, "scriptplay: %s has no action %d\n", o.script.c_str(), o.action);
         return 1;
@@ -175,7 +180,8 @@ int Play(const Options& o, ToolSession& session) {
         if (const std::string cues = CueList(player, true); !cues.empty())
             std::printf("  layer cues %s", cues.c_str());
         for (const auto& [sound, queued] : player.sounds)
-            std::printf("  %s %u", queued ? "queue" : "sound", sound);
+            std::printf("  %s %u %s", queued ? "queue" : "sound", sound,
+                        sound < waves.size() ? WaveBaseName(waves[sound]).c_str() : "(no wave)");
         if (result & 1)
             std::printf("  end");
         std::printf("\n");

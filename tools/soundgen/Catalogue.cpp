@@ -1,7 +1,11 @@
 #include "tools/soundgen/Catalogue.h"
 
+#include "tools/soundgen/Checks.h"
 #include "tools/soundgen/Render.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -121,7 +125,33 @@ fs::path RootFile(const fs::path& root, const std::string& programPath) {
     return path;
 }
 
-size_t BuildSounds(const Recipes& recipes, const fs::path& packs, const fs::path& root) {
+std::string SlotsText(const Recipes& recipes, const std::map<std::string, double>& seconds) {
+    std::string text = "# list family first-slot count shortest-ms longest-ms\n";
+    for (const SoundList& list : recipes.lists)
+        for (const ListSlots& slots : list.slots) {
+            const Voice& voice = recipes.VoiceNamed(slots.voice);
+            const Family& family = recipes.FamilyOf(voice.species, slots.family);
+            double shortest = 0;
+            double longest = 0;
+            for (int variant = 0; variant < family.variants; ++variant) {
+                const auto found = seconds.find(BaseName(voice, family, variant));
+                if (found == seconds.end())
+                    throw RecipeError("no length for " + BaseName(voice, family, variant));
+                shortest = variant == 0 ? found->second : std::min(shortest, found->second);
+                longest = std::max(longest, found->second);
+            }
+            char line[160];
+            std::snprintf(line, sizeof line, "%s %s %d %d %d %d\n", list.name.c_str(),
+                          slots.family.c_str(), slots.first, slots.last - slots.first + 1,
+                          static_cast<int>(std::floor(shortest * 1000)),
+                          static_cast<int>(std::ceil(longest * 1000)));
+            text += line;
+        }
+    return text;
+}
+
+std::map<std::string, double> BuildSounds(const Recipes& recipes, const fs::path& packs,
+                                          const fs::path& root) {
     const std::vector<WaveEntry> waves = CatalogueWaves(recipes);
     std::set<std::string> packNames;
     for (const WaveEntry& wave : waves)
@@ -129,19 +159,28 @@ size_t BuildSounds(const Recipes& recipes, const fs::path& packs, const fs::path
     for (const std::string& pack : packNames) {
         std::error_code error;
         fs::remove_all(packs / pack / "WAV", error);
+        fs::create_directories(packs / pack / "WAV");
     }
-    for (const WaveEntry& wave : waves) {
+    std::vector<double> seconds(waves.size());
+    ParallelFor(waves.size(), [&](size_t i) {
+        const WaveEntry& wave = waves[i];
         const std::vector<int16_t> samples =
             RenderWave(recipes, *wave.family, *wave.voice, wave.variant);
+        seconds[i] = static_cast<double>(samples.size()) / kRate;
         const std::vector<uint8_t> bytes = WaveFileBytes(samples);
         WriteFile(packs / wave.voice->pack / "WAV" / (wave.baseName + ".wav"), bytes.data(),
                   bytes.size());
-    }
+    });
     for (const SoundList& list : recipes.lists) {
         const std::string text = ListText(recipes, list);
         WriteFile(RootFile(root, list.file), text.data(), text.size());
     }
-    return waves.size();
+    std::map<std::string, double> lengths;
+    for (size_t i = 0; i < waves.size(); ++i)
+        lengths[waves[i].baseName] = seconds[i];
+    const std::string slots = SlotsText(recipes, lengths);
+    WriteFile(packs / "slots.txt", slots.data(), slots.size());
+    return lengths;
 }
 
 } // namespace soundgen

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,10 +30,16 @@ std::string ListText(const Recipes& recipes, const SoundList& list);
 // A RIFF PCM wave, 22050 Hz, 16-bit, mono.
 std::vector<uint8_t> WaveFileBytes(std::span<const int16_t> samples);
 
-// Writes every wave into packs/<pack>/WAV/<NAME>.wav (emptying those WAV folders first)
-// and every list text into root at its program path. Returns the waves written.
-size_t BuildSounds(const Recipes& recipes, const std::filesystem::path& packs,
-                   const std::filesystem::path& root);
+// For the script generator: per list and family, its first slot, its slot count and its
+// shortest and longest wave in milliseconds, from each wave's length in seconds.
+std::string SlotsText(const Recipes& recipes, const std::map<std::string, double>& seconds);
+
+// Writes every wave into packs/<pack>/WAV/<NAME>.wav (emptying those WAV folders first),
+// every list text into root at its program path, and the slots text into packs/slots.txt.
+// Returns each wave's length in seconds by base name.
+std::map<std::string, double> BuildSounds(const Recipes& recipes,
+                                          const std::filesystem::path& packs,
+                                          const std::filesystem::path& root);
 
 // A program path ("\Art\Autobuild\Sounds_Global.txt") below root, following the case of
 // folders that already exist.

@@ -2,12 +2,14 @@
 // them so that they can be judged without being heard.
 //
 //   soundgen build PACKS ROOT          every wave into PACKS/<library>/WAV/, every list
-//                                      text into the program root ROOT
+//                                      text into the program root ROOT, the slots text
+//                                      into PACKS/slots.txt
 //   soundgen measure [FAMILY ...]      each wave's length, peak, loudness, centroid and
 //                                      pitch, then every check that fails
 //   soundgen sheet FAMILY OUT.bmp      the family's spectrograms (FAMILY or SPECIES:FAMILY)
 //   soundgen slots OUT.txt             per list and family: first slot, count and the
-//                                      longest wave in milliseconds (for the scripts)
+//                                      shortest and longest wave in milliseconds (what the
+//                                      script generator times the sounding actions by)
 //
 // --recipes FOLDER reads the recipes from FOLDER instead of the source tree's.
 
@@ -68,7 +70,6 @@ int Measure(const Recipes& recipes, const std::vector<std::string>& only) {
 }
 
 int Slots(const Recipes& recipes, const std::string& out) {
-    std::map<std::string, double> longest; // base name -> seconds
     const std::vector<WaveEntry> waves = CatalogueWaves(recipes);
     std::vector<double> seconds(waves.size());
     ParallelFor(waves.size(), [&](size_t i) {
@@ -77,24 +78,11 @@ int Slots(const Recipes& recipes, const std::string& out) {
                 RenderWave(recipes, *waves[i].family, *waves[i].voice, waves[i].variant).size()) /
             kRate;
     });
+    std::map<std::string, double> lengths;
     for (size_t i = 0; i < waves.size(); ++i)
-        longest[waves[i].baseName] = seconds[i];
-    std::string text = "# list family first-slot count longest-ms\n";
-    for (const SoundList& list : recipes.lists)
-        for (const ListSlots& slots : list.slots) {
-            const Voice& voice = recipes.VoiceNamed(slots.voice);
-            const Family& family = recipes.FamilyOf(voice.species, slots.family);
-            double most = 0;
-            for (int variant = 0; variant < family.variants; ++variant)
-                most = std::max(most, longest[BaseName(voice, family, variant)]);
-            char line[160];
-            std::snprintf(line, sizeof line, "%s %s %d %d %d\n", list.name.c_str(),
-                          slots.family.c_str(), slots.first, slots.last - slots.first + 1,
-                          static_cast<int>(std::ceil(most * 1000)));
-            text += line;
-        }
+        lengths[waves[i].baseName] = seconds[i];
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << text;
+    file << SlotsText(recipes, lengths);
     return file ? 0 : 1;
 }
 
@@ -115,7 +103,7 @@ int main(int argc, char** argv) {
         const Recipes recipes = ReadRecipes(folder);
         const std::string& command = args[0];
         if (command == "build" && args.size() == 3) {
-            const size_t count = BuildSounds(recipes, args[1], args[2]);
+            const size_t count = BuildSounds(recipes, args[1], args[2]).size();
             std::printf("soundgen: %zu waves, %zu lists\n", count, recipes.lists.size());
             return 0;
         }

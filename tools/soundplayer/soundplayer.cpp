@@ -2,19 +2,27 @@
 // so that the queue's timing, levels and pans can be heard or recorded. Without files it
 // makes its own: two seconds of 440 Hz, then one and a half seconds of 660 Hz, both at
 // half of full scale. Effects are given as the sprites give them: volume 0 to 100, pan
-// -100 to 100.
+// -100 to 100. Or plays one entry of a sound list as a sprite plays it (XSoundPlay), the
+// wave found by its base name in the sound libraries of the program root.
 //
 //   soundplayer [FIRST.wav SECOND.wav] [--fx1 VOLUME,PAN] [--fx2 VOLUME,PAN]
+//   soundplayer --list PATH INDEX [--root FOLDER]
 //
-// check-overlap.sh records it through SDL's disk driver and measures the file with sox.
+// PATH is the list's program path ("\KboFiles\Dog\DogSnd.txt"). check-overlap.sh records
+// the queue through SDL's disk driver and measures the file with sox.
 
+#include "engine/CShlGlobals.h"
 #include "engine/XSound.h"
 #include "engine/XSoundPlayer.h"
+#include "tools/common/SoundLists.h"
+#include "tools/common/ToolSession.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -78,15 +86,89 @@ bool ReadEffects(const char* text, XSoundFX& fx) {
 }
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: soundplayer [FIRST.wav SECOND.wav] [--fx1 VOLUME,PAN] [--fx2 VOLUME,PAN]\n");
+    std::fprintf(stderr,
+                 "usage: soundplayer [FIRST.wav SECOND.wav] [--fx1 VOLUME,PAN] [--fx2 VOLUME,PAN]\n"
+                 "       soundplayer --list PATH INDEX [--root FOLDER]\n");
     return 2;
+}
+
+// Plays entry index of the list through a sprite's sound, at full volume and the wave's
+// own rate, and waits for it to end.
+int PlayListEntry(const std::string& list, unsigned index) {
+    // The session opened the sound libraries; the player's settings may have sounds off.
+    g_ShlGlobals->playSoundEffects = true;
+    g_ShlGlobals->onlySoundInFront = false;
+    const auto waves = SoundListWaves(list);
+    if (!waves) {
+        std::fprintf(stderr, "soundplayer: %s is not a sound list of the program root\n",
+                     list.c_str());
+        return 1;
+    }
+    if (index >= waves->size()) {
+        std::fprintf(stderr, "soundplayer: %s holds %zu sounds\n", list.c_str(), waves->size());
+        return 1;
+    }
+    const std::string& wave = (*waves)[index];
+    const std::optional<double> seconds = WaveSeconds(wave);
+    if (!seconds) {
+        std::fprintf(stderr, "soundplayer: %s: no wave %s in the sound libraries\n", list.c_str(),
+                     WaveBaseName(wave).c_str());
+        return 1;
+    }
+    if (!XSoundOpenAudio()) {
+        std::fprintf(stderr, "soundplayer: no sound output (KIBO_TRACE=sound says why)\n");
+        return 1;
+    }
+    int result = 0;
+    {
+        XSound sound;
+        if (!sound.XSoundInit(list.c_str())) {
+            std::fprintf(stderr, "soundplayer: the list did not load (KIBO_TRACE=sound)\n");
+            result = 1;
+        } else {
+            std::printf("%s %u: %s, %.2f s\n", list.c_str(), index, wave.c_str(), *seconds);
+            std::fflush(stdout);
+            if (!sound.XSoundPlay(index, XSoundFX{})) {
+                std::fprintf(stderr, "soundplayer: not played (KIBO_TRACE=sound says why)\n");
+                result = 1;
+            } else {
+                std::this_thread::sleep_for(std::chrono::duration<double>(*seconds + 0.3));
+            }
+        }
+    }
+    XSoundCloseAudio();
+    return result;
+}
+
+bool Number(const char* text, unsigned& out) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (end == text || *end || text[0] == '-')
+        return false;
+    out = static_cast<unsigned>(value);
+    return true;
+}
+
+int ListMain(int argc, char** argv) {
+    std::optional<std::filesystem::path> root;
+    unsigned index = 0;
+    if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--root") == 0))
+        return Usage();
+    if (argc == 6)
+        root = argv[5];
+    if (!Number(argv[3], index))
+        return Usage();
+    ToolSession session("soundplayer", root);
+    if (!session.Start())
+        return 1;
+    return session.Run([&] { return PlayListEntry(argv[2], index); });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--list") == 0)
+        return ListMain(argc, argv);
     Sound sounds[2] = {
         {"440 Hz", SineWave(440, 2.0, 0.5), {100, -50, 0, 0}},
         {"660 Hz", SineWave(660, 1.5, 0.5), {90, 50, 0, 0}},

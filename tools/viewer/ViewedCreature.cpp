@@ -2,6 +2,7 @@
 
 #include "engine/XApex.h"
 #include "engine/XDownload.h"
+#include "tools/common/SoundLists.h"
 
 #include <algorithm>
 
@@ -53,6 +54,22 @@ void ViewedCreature::SetGrowth(int growth) {
         pose->ballScale = e.defaultScales[1] * 256 / 100;
     }
     ApplyScale(true);
+    // The blend hands a growing creature from the young voice to the adult one.
+    if (itsSound && itsSoundList != itsWorking.Growth().soundsPath)
+        EnableSound();
+}
+
+bool ViewedCreature::EnableSound() {
+    itsSound = true;
+    itsSoundList = itsWorking.Growth().soundsPath;
+    itsSprite.waves = SoundListWaves(itsSoundList).value_or(std::vector<std::string>());
+    return itsSprite.XSoundInit(itsSoundList.c_str());
+}
+
+void ViewedCreature::SoundingSprite::PlayScriptSound(unsigned sound, vlbool queue) {
+    last.number = static_cast<int>(sound);
+    last.wave = sound < waves.size() ? WaveBaseName(waves[sound]) : "(no wave)";
+    ScriptSprite::PlayScriptSound(sound, queue);
 }
 
 void ViewedCreature::SetGroupPalette(int group, int paletteGroup) {
@@ -125,6 +142,14 @@ ViewedCreature::Frame ViewedCreature::Advance() {
             Queue(itsChosen);
     }
     return frame;
+}
+
+bool ViewedCreature::Overlay(int32_t action) {
+    if (!Actions().IsOKAction(action))
+        return false;
+    itsSprite.ResetLayeredAction(0);
+    itsSprite.PushLayeredAction(action, -1, 1, 0, -1);
+    return true;
 }
 
 int ViewedCreature::RunOut(int limit) {

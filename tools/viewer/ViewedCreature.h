@@ -3,7 +3,9 @@
 // adult model text and its young ("[Little one]") text, the working model blended from the
 // two by growth, the frame set and the master script. Actions are queued as the pet queues
 // them (PushStoredAction, which puts the transitions from the current neutral first) and a
-// new choice waits until the queue runs out, so that every change of posture plays.
+// new choice waits until the queue runs out, so that every change of posture plays. Once
+// sound is on, the creature plays its scripts' sounds through the list its working model
+// names, as a pet does, and the list follows the blend as the creature grows.
 
 #include "creature/Cordix.h"
 #include "creature/ScriptSprite.h"
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A breed's own files, found through its module: the library list that searches the
 // module and its companion first, and the breed's model text and child script.
@@ -82,8 +85,31 @@ public:
     // Drops whatever is still queued (the rest of a cut-off action, its layers, a pending
     // choice) as a pet does when it is interrupted; the body keeps its pose.
     void Stop();
+    // Plays action once on layer 0 over whatever plays, as a pet voices a sound type.
+    bool Overlay(int32_t action);
+
+    // ---- sound ----------------------------------------------------------------------------
+    // Loads the working model's sound list; the sounds play from then on. False (the sprite
+    // stays silent) when the list or the sound output is not there.
+    bool EnableSound();
+    // The last sound the scripts played and the wave the list names for it ("" when none).
+    struct Sound {
+        int number = -1;
+        std::string wave;
+    };
+    const Sound& LastSound() const { return itsSprite.last; }
 
 private:
+    // The script sprite, noting each sound it plays.
+    class SoundingSprite : public ScriptSprite {
+    public:
+        Sound last;
+        std::vector<std::string> waves; // of the loaded list
+
+    protected:
+        void PlayScriptSound(unsigned sound, vlbool queue) override;
+    };
+
     void Queue(int32_t action);
     void ApplyScale(bool now);
 
@@ -92,7 +118,9 @@ private:
     Cordix itsAdult;
     Cordix itsYoung;
     Cordix itsWorking;
-    ScriptSprite itsSprite;
+    SoundingSprite itsSprite;
+    bool itsSound = false;
+    std::string itsSoundList; // the list loaded
     PetSavedColorInfo itsColors;
     std::array<int, XGloobs::kColorGroups> itsGroupPalette{};
     int itsGrowth = 100;

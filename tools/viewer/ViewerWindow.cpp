@@ -4,6 +4,7 @@
 #include "engine/XApex.h"
 #include "engine/XDrawPort.h"
 #include "engine/XMemory.h"
+#include "engine/XSoundPlayer.h"
 #include "engine/XStage.h"
 #include "engine/Xdib.h"
 #include "platform/InputLog.h"
@@ -37,11 +38,9 @@ constexpr int kTextSize = 1;
 constexpr char kWallpaperName[] = "ViewerPlain.bmp";
 
 const char* const kKeys[] = {
-    "Up/Down, click: action  0-9 Enter: by id",
-    "Left/Right: turn   + -: size",
-    "[ ]: growth  G: colour group  C: colour",
-    "Space: pause  S: step  L: loop  R: recentre",
-    "Esc: quit",
+    "Up/Down, click: action  0-9 Enter: by id", "Left/Right: turn   + -: size",
+    "[ ]: growth  G: colour group  C: colour",  "Space: pause  S: step  L: loop  R: recentre",
+    "V: voice the chosen action on layer 0",    "Esc: quit",
 };
 
 // A one-colour tile in the user root's wallpaper folder, where the stage looks first.
@@ -238,6 +237,9 @@ public:
         case 'l':
             itsCreature.SetLooping(!itsCreature.Looping());
             break;
+        case 'v':
+            itsCreature.Overlay(itsCreature.Chosen());
+            break;
         case 'r':
             Recentre();
             break;
@@ -292,6 +294,10 @@ public:
         lines.push_back(
             Format("colour group %d: %s", itsGroup,
                    palette < 0 ? "own colours" : Format("palette group %d", palette).c_str()));
+        const ViewedCreature::Sound& sound = itsCreature.LastSound();
+        lines.push_back(sound.number < 0
+                            ? "sound: none yet"
+                            : Format("sound %d: %s", sound.number, sound.wave.c_str()));
         lines.push_back(itsTyped.empty() ? "" : "id: " + itsTyped + "_");
         lines.push_back("~Actions");
         itsShownIds.assign(lines.size(), -1);
@@ -382,6 +388,11 @@ int RunViewerWindow(ViewedCreature& creature, const ActionNames& names,
     g_ShlGlobals->windowActive = true;
     if (!WritePlainWallpaper(request.userRoot))
         std::fprintf(stderr, "viewer: no plain wallpaper; the stage shows its own\n");
+    // The creature's sounds, through the sound libraries the session opened.
+    g_ShlGlobals->playSoundEffects = true;
+    if (!XSoundOpenAudio() || !creature.EnableSound())
+        std::fprintf(stderr, "viewer: silent: no sound output or list "
+                             "(KIBO_TRACE=sound says why)\n");
     XDrawPort screen;
     screen.XInitScreenPort();
     {
@@ -426,6 +437,7 @@ int RunViewerWindow(ViewedCreature& creature, const ActionNames& names,
         XStage::DeleteMixBuffer();
         XStage::theirStage = nullptr;
     }
+    XSoundCloseAudio();
     platform::SetPresenter(nullptr);
     return 0;
 }
