@@ -20,7 +20,7 @@ start_kibo() {
     "$build/kibo2" &
     kibo=$!
     scenario_track "$kibo"
-    window=$(find_window '^Kibo II$' 30)
+    window=$(find_window '^Kibo II$' 120)
     [ -n "$window" ] || { echo "window: Kibo II never opened" >&2; exit 1; }
     # What a window manager does for a window that maps.
     focus_window "$window"
