@@ -5,7 +5,7 @@
 #include "pet/PetSprite.h"
 
 #include "pet/PetTrace.h"
-#include "pet/SpeciesActionTable.h"
+#include "pet/UActionTable.h"
 
 #include <array>
 
@@ -37,8 +37,8 @@ int FromTable(const std::array<int, kUniversal>& table, int index) {
 } // namespace
 
 void PetSprite::LoadActionTable(const char* path) {
-    actionTable = std::make_shared<const SpeciesActionTable>(
-        SpeciesActionTable::Load(path, GetLibraryList(), GetActions()));
+    actionTable = std::make_shared<const UActionTable>(
+        UActionTable::Load(path, GetLibraryList(), GetActions()));
 }
 
 int PetSprite::MapFromUBall(UBall ball) {
@@ -52,15 +52,14 @@ int PetSprite::MapFromUNeutral(UNeutral neutral) {
 int32_t PetSprite::MapUAction(UAction action) {
     if (action >= kFirstBreedAction && action <= kLastBreedAction)
         return MapBreedUAction(action);
-    return actionTable ? (*actionTable)[action] : SpeciesActionTable::kNone;
+    return actionTable ? (*actionTable)[action] : UActionTable::kNone;
 }
 
 void PetSprite::PushUAction(UAction action) {
     int32_t scriptAction = MapUAction(action);
-    if (scriptAction == SpeciesActionTable::kNone) {
+    if (scriptAction == UActionTable::kNone) {
         PetTrace("Un-mapped action couldn't be layered for %s: %d", GetSName(), action);
-        scriptAction =
-            AmIACat() ? SpeciesActionTable::kCatFallback : SpeciesActionTable::kDogFallback;
+        scriptAction = AmIACat() ? UActionTable::kCatFallback : UActionTable::kDogFallback;
     }
     PushStoredAction(scriptAction, -1, false);
 }
@@ -68,7 +67,7 @@ void PetSprite::PushUAction(UAction action) {
 // A layered push names how often the action repeats and the layer it plays on.
 void PetSprite::PushLayeredUAction(UAction action, int repeat, int layer) {
     const int32_t scriptAction = MapUAction(action);
-    if (scriptAction == SpeciesActionTable::kNone) {
+    if (scriptAction == UActionTable::kNone) {
         PetTrace("Un-mapped action couldn't be layered for %s: %d", GetSName(), action);
         return;
     }

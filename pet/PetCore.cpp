@@ -13,7 +13,7 @@
 #include "pet/DebugWindows.h"
 #include "pet/GlobalPetStateMachine.h"
 #include "pet/PetTrace.h"
-#include "pet/SpeciesActionTable.h"
+#include "pet/UActionTable.h"
 #include "platform/Chance.h"
 #include "platform/Clock.h"
 #include "playpen/PenSprites.h"
@@ -171,7 +171,7 @@ void PetSprite::InitPetSprite(int16_t requestedID, const char* name, EType kind,
     // 9. Scripts, the species' action table checked against them, and the parameters that
     // plans set before walking, docking or picking up.
     LoadScripts(speciesScriptPath, breedScriptPath);
-    LoadActionTable(dog ? SpeciesActionTable::kDogPath : SpeciesActionTable::kCatPath);
+    LoadActionTable(dog ? UActionTable::kDogPath : UActionTable::kCatPath);
     ResetLocomoteVariables0();
     ResetDockingVariables0();
     ResetPickUpVariables0();

@@ -27,7 +27,7 @@ class Cordix;
 class GlobalPetStateMachine;
 class SliderWindow;
 class Sprite_Util;
-class SpeciesActionTable;
+class UActionTable;
 class WatchWindow;
 
 class PetSprite : public OrboSprite, public StateMachine, public OrboPet {
@@ -1004,7 +1004,7 @@ public:
     // The script action a species-neutral action plays: the breed's for the breed range,
     // else the species table's; -1 for none.
     int32_t MapUAction(UAction action);
-    std::shared_ptr<const SpeciesActionTable> actionTable;
+    std::shared_ptr<const UActionTable> actionTable;
 
     // The operations still to be filled in that this pet has called (each traced once).
     std::unordered_set<const char*> pendingSaid;

@@ -6,7 +6,7 @@
 #include "creature/ScriptActions.h"
 #include "engine/XApex.h"
 #include "engine/XMath.h"
-#include "pet/SpeciesActionTable.h"
+#include "pet/UActionTable.h"
 #include "platform/Chance.h"
 #include "tools/petworld/PetWorld.h"
 
@@ -105,7 +105,7 @@ TEST_F(ActionLayer, ADamagedTableIsRefusedWithError9NamingIt) {
     for (const auto& c : cases) {
         XApex::Reset();
         world.ClearTrace();
-        EXPECT_THROW(SpeciesActionTable::Parse(Bytes(c.text), "\\KboFiles\\Cat\\Bad.uat", scripts),
+        EXPECT_THROW(UActionTable::Parse(Bytes(c.text), "\\KboFiles\\Cat\\Bad.uat", scripts),
                      ErrorType)
             << c.what;
         EXPECT_EQ(XApex::theirError, ErrDataCorruption) << c.what;
@@ -113,8 +113,8 @@ TEST_F(ActionLayer, ADamagedTableIsRefusedWithError9NamingIt) {
     }
     XApex::Reset();
     // A good table with comments and blank lines loads.
-    const SpeciesActionTable good =
-        SpeciesActionTable::Parse(Bytes(Table(598, {{5, "146"}}) + "\n# end\n"), "t", scripts);
+    const UActionTable good =
+        UActionTable::Parse(Bytes(Table(598, {{5, "146"}}) + "\n# end\n"), "t", scripts);
     EXPECT_EQ(good[5], 146);
     EXPECT_EQ(good[6], -1);
 }

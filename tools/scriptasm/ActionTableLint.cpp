@@ -3,7 +3,7 @@
 #include "creature/ScriptActions.h"
 #include "creature/ScriptVerbs.h"
 #include "engine/XApex.h"
-#include "pet/SpeciesActionTable.h"
+#include "pet/UActionTable.h"
 #include "tools/scriptasm/ScriptAsm.h"
 
 #include <set>
@@ -66,21 +66,20 @@ public:
     }
 
     LintReport Run(const std::string& text) {
-        if (itsUses.size() != SpeciesActionTable::kSize) {
+        if (itsUses.size() != UActionTable::kSize) {
             itsReport.errors.push_back(Text("the list of pushed UActions has ", itsUses.size(),
-                                            " lines where ", SpeciesActionTable::kSize,
-                                            " are due"));
+                                            " lines where ", UActionTable::kSize, " are due"));
             return std::move(itsReport);
         }
         std::string why;
-        std::optional<SpeciesActionTable> table = SpeciesActionTable::TryParse(
+        std::optional<UActionTable> table = UActionTable::TryParse(
             std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()), itsActions,
             &why);
         if (!table) {
             itsReport.errors.push_back("the table does not load: " + why);
             return std::move(itsReport);
         }
-        for (int u = 0; u < SpeciesActionTable::kSize; ++u)
+        for (int u = 0; u < UActionTable::kSize; ++u)
             CheckEntry(u, (*table)[u]);
         CheckFallback();
         return std::move(itsReport);
@@ -98,12 +97,12 @@ private:
         const UActionUse& use = itsUses[static_cast<size_t>(u)];
         const std::string name = Text("UAction ", u);
         if (use.how == How::none || use.how == How::breed) {
-            if (action != SpeciesActionTable::kNone)
+            if (action != UActionTable::kNone)
                 itsReport.errors.push_back(Text(name, " maps to ", action, ", but it must stay -1",
                                                 use.how == How::breed ? " (breeds map it)" : ""));
             return;
         }
-        if (action == SpeciesActionTable::kNone) {
+        if (action == UActionTable::kNone) {
             if (PushedHere(use))
                 itsReport.errors.push_back(
                     Text(name, " is pushed for ", SpeciesName(), " but maps to nothing"));
@@ -121,8 +120,8 @@ private:
     }
 
     void CheckFallback() {
-        const int32_t fallback = itsSpecies == Species::cat ? SpeciesActionTable::kCatFallback
-                                                            : SpeciesActionTable::kDogFallback;
+        const int32_t fallback =
+            itsSpecies == Species::cat ? UActionTable::kCatFallback : UActionTable::kDogFallback;
         const std::string name = Text("the fallback action ", fallback);
         const ActionRecord* record = itsActions.GetAction(fallback);
         if (!record) {

@@ -23,7 +23,7 @@
 class ScriptActions;
 class XLibraryList;
 
-class SpeciesActionTable {
+class UActionTable {
 public:
     static constexpr int kSize = 598;
     static constexpr int32_t kNone = -1;
@@ -37,15 +37,15 @@ public:
 
     // Reads a table's text. A table that is short or long, out of order, not numbers, or that
     // names an action the scripts lack raises error 9 with path, saying why in the trace.
-    static SpeciesActionTable Parse(std::span<const unsigned char> text, const char* path,
-                                    const ScriptActions& scripts);
+    static UActionTable Parse(std::span<const unsigned char> text, const char* path,
+                              const ScriptActions& scripts);
     // The same without raising: nothing, with why ("line 7: ..."), for a damaged table.
-    static std::optional<SpeciesActionTable>
-    TryParse(std::span<const unsigned char> text, const ScriptActions& scripts, std::string* why);
+    static std::optional<UActionTable> TryParse(std::span<const unsigned char> text,
+                                                const ScriptActions& scripts, std::string* why);
     // Loads path through the resource lookup (list's modules first) and parses it; a missing
     // table raises the resource lookup's error.
-    static SpeciesActionTable Load(const char* path, const XLibraryList* list,
-                                   const ScriptActions& scripts);
+    static UActionTable Load(const char* path, const XLibraryList* list,
+                             const ScriptActions& scripts);
 
     // The script action of u; -1 for none and for a number outside the table.
     int32_t operator[](UAction u) const {

@@ -1,4 +1,4 @@
-#include "pet/SpeciesActionTable.h"
+#include "pet/UActionTable.h"
 
 #include "creature/ScriptActions.h"
 #include "engine/XApex.h"
@@ -37,14 +37,13 @@ bool Number(std::string_view word, int32_t& out) {
 
 } // namespace
 
-std::optional<SpeciesActionTable> SpeciesActionTable::TryParse(std::span<const unsigned char> text,
-                                                               const ScriptActions& scripts,
-                                                               std::string* why) {
+std::optional<UActionTable> UActionTable::TryParse(std::span<const unsigned char> text,
+                                                   const ScriptActions& scripts, std::string* why) {
     const std::string_view all(reinterpret_cast<const char*>(text.data()), text.size());
-    SpeciesActionTable table;
+    UActionTable table;
     int next = 0; // the UAction the next entry must give
     int lineNumber = 0;
-    auto fail = [&](const std::string& reason) -> std::optional<SpeciesActionTable> {
+    auto fail = [&](const std::string& reason) -> std::optional<UActionTable> {
         if (why)
             *why = "line " + std::to_string(lineNumber) + ": " + reason;
         return std::nullopt;
@@ -80,10 +79,10 @@ std::optional<SpeciesActionTable> SpeciesActionTable::TryParse(std::span<const u
     return table;
 }
 
-SpeciesActionTable SpeciesActionTable::Parse(std::span<const unsigned char> text, const char* path,
-                                             const ScriptActions& scripts) {
+UActionTable UActionTable::Parse(std::span<const unsigned char> text, const char* path,
+                                 const ScriptActions& scripts) {
     std::string why;
-    std::optional<SpeciesActionTable> table = TryParse(text, scripts, &why);
+    std::optional<UActionTable> table = TryParse(text, scripts, &why);
     if (!table) {
         XTrace("###WARNING corrupt action table %s: %s", path ? path : "", why.c_str());
         XTHROW(ErrDataCorruption, path ? path : "");
@@ -91,8 +90,8 @@ SpeciesActionTable SpeciesActionTable::Parse(std::span<const unsigned char> text
     return *table;
 }
 
-SpeciesActionTable SpeciesActionTable::Load(const char* path, const XLibraryList* list,
-                                            const ScriptActions& scripts) {
+UActionTable UActionTable::Load(const char* path, const XLibraryList* list,
+                                const ScriptActions& scripts) {
     XMemory block(list);
     block.XLoadFromFile(path, "r", 0, true);
     const auto* data = static_cast<const unsigned char*>(block.XLock());
