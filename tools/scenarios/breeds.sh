@@ -27,9 +27,12 @@ while read -r breed signature; do
         age=adult
         [ "$growth" = 0 ] && age=young
         "$build/tools/viewer/viewer" --breed "$breed" --growth "$growth" --play 11 \
-            --seconds 30 &
+            --seconds 30 >"$out/$breed-$age.log" 2>&1 &
         viewer=$!
-        scenario_find_window "Kibo II viewer"
+        if ! scenario_find_window "Kibo II viewer"; then
+            cat "$out/$breed-$age.log" >&2
+            exit 1
+        fi
         xdotool windowfocus "$SCENARIO_WINDOW" 2>/dev/null || true
         sleep 1.2
         scenario_shot "$out/$breed-$age-walk.png"

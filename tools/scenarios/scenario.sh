@@ -2,7 +2,8 @@
 # program's window, the pointer and screenshots. Needs xvfb, xdotool and imagemagick.
 #
 #   scenario_start_display [WxHxD]    starts Xvfb on a free display and exports DISPLAY
-#   scenario_find_window TITLE        waits for the window; sets SCENARIO_WINDOW
+#   scenario_find_window TITLE [SECS] waits for the window (120 s unless given); sets
+#                                     SCENARIO_WINDOW
 #   scenario_move X Y                 the pointer to (X, Y) in the window
 #   scenario_press / scenario_release the left button
 #   scenario_drag X1 Y1 X2 Y2 [STEPS] presses at the first point, moves in steps to the
@@ -28,6 +29,10 @@ scenario_start_display() {
         if [ -n "$n" ]; then
             rm -f "$number_file"
             export DISPLAY=":${n}"
+            # The programs draw on this display through SDL's X11 driver, whatever driver
+            # the test run chose for the rest of the suite, and stay silent.
+            unset SDL_VIDEODRIVER
+            export SDL_AUDIODRIVER=dummy
             return 0
         fi
         sleep 0.1
@@ -42,9 +47,11 @@ scenario_stop() {
     scenario_xvfb=
 }
 
+# A program built with the sanitizers can take many seconds to load its content and open its
+# window, so the wait is long; a window that comes ends it at once.
 scenario_find_window() {
-    local title=$1
-    for _ in $(seq 100); do
+    local title=$1 seconds=${2:-120}
+    for _ in $(seq $((seconds * 10))); do
         SCENARIO_WINDOW=$(xdotool search --name "$title" 2>/dev/null | head -1 || true)
         [ -n "$SCENARIO_WINDOW" ] && return 0
         sleep 0.1
