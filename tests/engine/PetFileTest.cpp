@@ -560,13 +560,23 @@ TEST_F(PetFiles, RetryWritesAgainAndInsideAFrameTheFailureIsReportedAfterIt) {
 TEST_F(PetFiles, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     auto record = LivedRecord();
     std::vector<unsigned char> current = Save(PetEntry(3000, "Rex"), *record);
+    // A save in a child of its own, as the kills below hit it.
+    auto saveInChild = [&]() {
+        const pid_t child = fork();
+        if (child == 0) {
+            LoadInfo childInfo = PetEntry(3000, "Rex");
+            CShlGlobals::SaveAnAdoptedPet(File("Rex"), childInfo, *record, false);
+            _exit(0);
+        }
+        return child;
+    };
     // Kills fall anywhere from before the save starts to a little after a save's time.
     const auto started = std::chrono::steady_clock::now();
-    Save(PetEntry(3000, "Rex"), *record);
+    waitpid(saveInChild(), nullptr, 0);
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - started)
                           .count();
-    const auto latest = static_cast<useconds_t>(std::max<int64_t>(took * 3 / 2, 200));
+    auto latest = static_cast<useconds_t>(std::max<int64_t>(took * 3 / 2, 200));
     std::mt19937 random(33);
     int sawNew = 0;
     for (int save = 1; save <= 200; ++save) {
@@ -574,13 +584,8 @@ TEST_F(PetFiles, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
         record->identityStamp = static_cast<uint32_t>(save);
         LoadInfo info = PetEntry(3000, "Rex");
         const std::vector<unsigned char> next = ComposeAdoptedPet(info, *record);
-        const pid_t child = fork();
+        const pid_t child = saveInChild();
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            LoadInfo childInfo = PetEntry(3000, "Rex");
-            CShlGlobals::SaveAnAdoptedPet(File("Rex"), childInfo, *record, false);
-            _exit(0);
-        }
         usleep(std::uniform_int_distribution<useconds_t>(0, latest)(random));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
@@ -590,6 +595,9 @@ TEST_F(PetFiles, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
             ++sawNew;
             current = next;
         }
+        // A loaded machine can make a save slower than the one timed: kill later then.
+        if (save % 20 == 0 && sawNew == 0)
+            latest *= 2;
     }
     // Both ends of the race happened.
     EXPECT_GT(sawNew, 0);
