@@ -12,6 +12,7 @@
 #include "engine/XStruct.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,12 +65,31 @@ public:
     int UniqueIDtoIndex(short id) const;
     static unsigned short CheckSum(const unsigned char* data, unsigned length);
 
+    // ---- adopted pets' files ----
+    // Reads one pet file into info and record; fileTime gets its last-write time. A file
+    // that can't be read is reported (error 6, or 9 when damaged) unless the screen saver
+    // runs; with headerOnly only the catalogue entry is read and nothing is reported.
+    static vlbool LoadAnAdoptedPet(const std::filesystem::path& file, LoadInfo& info,
+                                   KiboInfo& record, int64_t* fileTime, vlbool headerOnly);
+    // Builds both lists from the pet files, keeps ids apart and counts what happened to the
+    // pets while the program was not running.
+    void LoadAdoptedPets();
+    // Writes one pet file atomically; askPet first lets the pet on the stage write its mind
+    // into record. A failure asks Retry or Cancel, or during a frame is reported after it.
+    static void SaveAnAdoptedPet(const std::filesystem::path& file, LoadInfo& info,
+                                 KiboInfo& record, vlbool askPet);
+    // Brings every record up to date and rewrites every pet file.
+    void SaveAdoptedPets();
+
     // ---- attitude records of an adopted pet ----
     // Empties attitude record index (0 to 199) of record.
     static void ClearAttitude(int index, KiboInfo& record);
     // Empties the first attitude towards id, unless it is one towards a cat or dog and
     // force is false: pets remember each other when one is put away.
     static void DeleteAttitudeTowardsUniqueID(short id, vlbool force, KiboInfo& record);
+    // Empties the attitudes towards ids that no sprite and no adopted pet holds any more;
+    // false when it emptied any.
+    static vlbool CheckPetAttitudeValidity(KiboInfo& record);
 
     void BeginInitGasGuage();
     void UpdateInitGasGuage();
@@ -142,9 +162,9 @@ public:
 
     // Launch data.
     int numberTimesRun = 0;
-    int32_t launchTime = 0;
-    int32_t timeLastLaunched = 0;
-    vlbool newDay = false;
+    int64_t launchTime = 0; // calendar seconds
+    int64_t timeLastLaunched = 0;
+    vlbool newDay = false; // this start falls on another local date than the last one
     int16_t petsInPlaypen[2] = {0, 0};
     int framesUntilPetComesOut = 0;
     vlbool gaugeActive = false;
@@ -215,6 +235,9 @@ private:
 };
 
 extern CShlGlobals* g_ShlGlobals;
+
+// Whether two calendar times fall on different local dates (a year apart to the day too).
+vlbool OnAnotherLocalDate(int64_t seconds, int64_t otherSeconds);
 
 // The mouse buttons as the window last reported them.
 extern vlbool g_LButtonPressed;

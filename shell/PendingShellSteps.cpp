@@ -108,14 +108,8 @@ void PendingDestroyFolderWatchers() {
     PendingShellStep("destroying the folder watchers");
 }
 
-// ---- adopted-pet files and records, import ------------------------------------------------
+// ---- import of earlier pets --------------------------------------------------------------
 
-void PendingSaveAdoptedPets() {
-    PendingShellStep("CShlGlobals::SaveAdoptedPets");
-}
-void PendingCheckPetAttitudeValidity() {
-    PendingShellStep("CShlGlobals::CheckPetAttitudeValidity");
-}
 void PendingOfferImport() {
     PendingShellStep("offering the import of earlier pets");
 }

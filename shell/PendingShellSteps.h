@@ -48,8 +48,6 @@ void PendingStopFolderWatchers();
 void PendingDestroyFolderWatchers();
 
 // ---- adopted-pet files and records, import ------------------------------------------------
-void PendingSaveAdoptedPets();
-void PendingCheckPetAttitudeValidity();
 void PendingOfferImport();
 
 // ---- help, web links, camera, adoption centre, mice, pets coming out ------------------

@@ -68,8 +68,8 @@ int PetModule::InitPetModule() {
         XStage::theirStage->ZOrderSprites(true);
     if (shell.firstTimeRun && shell.frameCount == 0)
         shell.framesUntilPetComesOut = kFirstTimeCountdown;
-    if (!shell.adoptedInfo.empty())
-        PendingCheckPetAttitudeValidity();
+    for (KiboInfo& record : shell.adoptedInfo)
+        CShlGlobals::CheckPetAttitudeValidity(record);
     return 0;
 }
 

@@ -120,7 +120,7 @@ void ShutDownShell(ShellRunParts& parts) {
         if (AdoptedPetsWatcher* watcher = GetAdoptedPetsWatcher())
             watcher->ResetEnabledEvent();
         SaveShellSettings();
-        PendingSaveAdoptedPets();
+        g_ShlGlobals->SaveAdoptedPets();
         MarkPetsSaved();
     }
     SaveSaverSettings();
