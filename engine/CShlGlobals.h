@@ -23,7 +23,8 @@ class XSprite;
 struct KiboInfo;
 namespace platform {
 class MainWindow;
-}
+struct MenuItem;
+} // namespace platform
 
 // Thrown while the gauge runs in a start as the screen saver and the user moves: the
 // entry ends quietly.
@@ -208,8 +209,12 @@ public:
     CMouseDriver* mouseDriver = nullptr;
 
     // ---- the shell's window and frame driver ----
-    int frameReason = -1;          // the reason of the frame being run
-    vlbool popupMenuUp = false;    // a menu or popup menu of the program is open
+    int frameReason = -1;       // the reason of the frame being run
+    vlbool popupMenuUp = false; // a menu or popup menu of the program is open
+    XTPoint<int> popupPoint;    // where a requested popup menu shows, in stage coordinates
+    // The popup menu a requester built for action 21 (not owned: it lives with the
+    // requester, which keeps it until the menu closes).
+    platform::MenuItem* popupMenu = nullptr;
     vlbool modalDialogUp = false;  // a modal dialog of the program is up
     vlbool modeTransition = false; // a display-mode switch or refit is under way
     vlbool jumpCut = false;        // the cursor is to show its shape at once after the frame

@@ -24,6 +24,8 @@
 #include "shell/PendingShellSteps.h"
 #include "shell/PetModule.h"
 #include "shell/PlaypenPlacement.h"
+#include "shell/PlaypenWindowModes.h"
+#include "shell/ShellMenuHost.h"
 #include "shell/ShellRun.h"
 #include "shell/ShellState.h"
 #include "shell/ShlFrame.h"
@@ -81,6 +83,7 @@ void MakeMainWindow(ShellRunParts& parts) {
     parts.queue = std::make_unique<platform::MessageQueue>(parts.window->Events());
     g_MessageQueue = parts.queue.get();
     shell.mainWindow = parts.window.get();
+    SetDisplayModes(&ThePlaypenWindowModes());
     ApplyShlSizeLimits();
     ShlWndProc({platform::WM_CREATE, 0, 0});
 }
@@ -125,7 +128,7 @@ bool StartUpShell(ShellRunParts& parts, const std::string& commandLine) {
     CheckDisplay(shell);
     // The program's path is kept by the settings loader; no file name is required of it.
     PendingShowSplashScreen();
-    PendingMenusAndAccelerators();
+    platform::SetMenuHost(&TheShellMenus());
     shell.BeginInitGasGuage();
     OfferSettingsReset();
 
@@ -175,7 +178,7 @@ bool StartUpShell(ShellRunParts& parts, const std::string& commandLine) {
     if (shell.firstTimeRun && !shell.screenSaverRunning && !shell.modalDialogUp)
         PendingOfferImport();
     if (shell.adoptedList.GetSize() == 0)
-        PendingToShlMode("Adp");
+        PendingStartInAdoptionCentre();
 
     shell.mainWindow->Show();
     if (shell.shellMode != ShellMode::ActiveBackground)
