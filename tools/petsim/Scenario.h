@@ -22,6 +22,10 @@
 //   uaction NAME FRAME ACTION     at that frame the pet plays a species-neutral action
 //   purr NAME FRAME LEVEL         at that frame a cat starts (1 soft, 2 loud) or stops (0)
 //                                 purring
+//   event NAME FRAME EVENT OTHER  at that frame the pet receives the event (1 to 47) with
+//                                 the pet OTHER as its subject and object
+//   finicky NAME met|unmet        whether food meets the pet's finickiness (unset: the
+//                                 pet's own answer)
 
 #include "tools/petworld/PetWorld.h"
 
@@ -63,6 +67,20 @@ struct ScenarioCue {
     int value = 0;
 };
 
+// ---- goal handlers ----
+// An event a pet receives at a frame, about another pet.
+struct ScenarioEvent {
+    std::string pet;
+    int frame = 0;
+    int event = 0;
+    std::string other;
+};
+
+struct ScenarioFinicky {
+    std::string pet;
+    bool met = true;
+};
+
 struct Scenario {
     int width = 1024;
     int height = 768;
@@ -74,6 +92,8 @@ struct Scenario {
     std::vector<ScenarioGoals> goals;
     std::vector<std::pair<int, MouseFrame>> mouse;
     std::vector<ScenarioCue> cues;
+    std::vector<ScenarioEvent> events;
+    std::vector<ScenarioFinicky> finicky;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.
