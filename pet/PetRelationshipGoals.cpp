@@ -68,6 +68,11 @@ void PetSprite::AddPetRelationshipGoal(OrboSprite* other, OrboSprite* second,
                                        RelationshipName relation, EventName event, vlbool forced) {
     if (!other)
         return;
+    // At a first meeting the caller read no relationship yet: the attitude record, made by
+    // this lookup, holds the one just drawn.
+    if (relation == kRelationshipNone && IsThisAPet(other))
+        if (const AttitudeType* first = GetAttitudeTowardsSprite(other, false))
+            relation = static_cast<RelationshipName>(first->freshRelationship);
     if (AmIAParentToYou(other))
         relation = kRelationshipParent;
     else if (AmIAChildToYou(other))

@@ -42,6 +42,10 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
         if (!(words >> toy.name >> r.left >> r.top >> r.right >> r.bottom))
             return Fail(error, line, "toy needs a name and a rectangle");
         for (std::string pair; words >> pair;) {
+            if (pair == "grabbable") {
+                toy.grabbable = true;
+                continue;
+            }
             const size_t eq = pair.find('=');
             int adjective = -1;
             int value = 0;
@@ -164,7 +168,7 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world) {
         if (const auto found = pets.find(finicky.pet); found != pets.end())
             found->second->meetsFinickiness = finicky.met;
     for (const ScenarioToy& toy : scenario.toys)
-        world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives);
+        world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives)->SetGrabable(toy.grabbable);
     for (const auto& [frame, mouse] : scenario.mouse)
         world.ScriptMouse(frame, mouse);
     return pets;

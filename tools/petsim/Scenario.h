@@ -7,8 +7,9 @@
 //   pet dog|cat NAME X Y          a pet of the species content, out on the stage with its
 //                                 key sphere at (X, Y)
 //   drive NAME INDEX VALUE        sets one of the pet's drives
-//   toy NAME LEFT TOP RIGHT BOTTOM [ADJ=VALUE ...]
-//                                 a toy with adjectives, e.g. 0=3 1=2 2=1 21=100
+//   toy NAME LEFT TOP RIGHT BOTTOM [ADJ=VALUE ...] [grabbable]
+//                                 a toy with adjectives, e.g. 0=3 1=2 2=1 21=100; one the
+//                                 user cannot pick up counts as put away
 //   mouse FRAME X Y [left] [right] [double]
 //                                 from that frame on, the mouse is there with those
 //                                 buttons down
@@ -51,6 +52,7 @@ struct ScenarioToy {
     std::string name;
     XTRect<int> rect;
     Adjectives adjectives;
+    bool grabbable = false;
 };
 
 struct ScenarioGoals {
