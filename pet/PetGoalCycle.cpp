@@ -106,8 +106,11 @@ void PetSprite::UpdateGoals() {
     // 5. The handler may have changed slot 0 altogether: it is looked at afresh.
     if (goals[0].status == kGoalNew) {
         goals[0].status = kGoalRunning;
-        PetTraceAbout(this, "goal %s runs plan %s", PetGoalLabel(goals[0].name).c_str(),
-                      PetPlanLabel(goals[0].plan.type).c_str());
+        const PetGoalType& goal = goals[0];
+        PetTraceAbout(this, "goal %s stage %d runs plan %s (%d, %d, %d, %d)",
+                      PetGoalLabel(goal.name).c_str(), goal.stage,
+                      PetPlanLabel(goal.plan.type).c_str(), goal.plan.a1, goal.plan.a2,
+                      goal.plan.a3, goal.plan.a4);
     }
     // 6.
     if (goals[0].status == kGoalDone) {

@@ -114,8 +114,8 @@ void PetSprite::AddGoal(PetGoalName name, int priority, OrboSprite* target, Orbo
     added.p2 = p2;
     added.p3 = p3;
     added.status = kGoalNew;
-    PetTraceAbout(this, "goal %s added at %d in slot %d", PetGoalLabel(name).c_str(), priority,
-                  chosen);
+    PetTraceAbout(this, "goal %s added at %d in slot %d (%d, %d, %d)", PetGoalLabel(name).c_str(),
+                  priority, chosen, p1, p2, p3);
     // 9.
     TrimGoals(kLosingWish, kKeptOfAPriority);
     TrimGoals(kTerritory, kKeptOfAPriority);

@@ -1009,6 +1009,27 @@ public:
     int32_t MapUAction(UAction action);
     std::shared_ptr<const UActionTable> actionTable;
 
+    // ---- goal handlers ----
+    // The pet carries sprite in its mouth.
+    bool HoldsSprite(OrboSprite* sprite);
+    // The goal becomes new again, and the goals run at once.
+    void GoalNewAgain(PetGoalType* goal);
+    // Fetch first: a target put away in a strong container ends the goal; otherwise stage 0
+    // swats it out of its container, stage 1 picks it up (or snags it from the cursor),
+    // stage 2 (held) runs the goal's own plan. At the end, success before stage 2 starts anew.
+    void FetchFirstNew(PetGoalType* goal, PetPlanName own);
+    void StartFetchStage(PetGoalType* goal, PetPlanName own);
+    void FetchFirstEnd(PetGoalType* goal);
+    // Retry: success is done; a failure starts anew up to three times, unless (with the
+    // container test) the target went into a container.
+    void RetryEnd(PetGoalType* goal, bool containerTest);
+    // Swat the target out of an ordinary container (stage 0), then run plan (stage 1).
+    void SwatOutThen(PetGoalType* goal, PetPlanName plan, int a1);
+    // Food on the desktop, else anywhere not put away; null when there is none.
+    OrboSprite* FindFoodToEat();
+    // How a pet follows another: 1 (close, mostly for a dog) or 25.
+    int FollowStyle();
+
     // The operations still to be filled in that this pet has called (each traced once).
     std::unordered_set<const char*> pendingSaid;
 

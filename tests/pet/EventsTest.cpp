@@ -217,6 +217,7 @@ TEST(EventPass, AfterThePassOneGoalIsDrawnFromTheCandidates) {
     auto* dog = world.AddPet(kTypeDog, "Rex", XTPoint<int>(400, 400));
     dog->drives[kDriveTrained].SetVal(100);
     WorldToy* ball = world.AddToy("Ball", XTRect<int>(420, 380, 440, 400), kBallAdjectives);
+    ball->SetGrabable(true); // the user threw it: a ball not put away
     dog->GetAttitudeTowardsSprite(ball, true)->familiarity = 100;
     dog->PushEvent(kEventThrown, ball, world.cursor, -1);
     platform::QueueRandResults(std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0});

@@ -33,6 +33,9 @@ struct MindScene {
         bowl = world.AddToy("Bowl", XTRect<int>(700, 600, 780, 640), {{0, 3}, {1, 3}, {9, 60}});
         treat = world.AddToy("Treat", XTRect<int>(300, 600, 320, 610), {{0, 3}, {1, 21}, {9, 100}});
         rope = world.AddToy("Rope", XTRect<int>(200, 500, 280, 530), {{0, 3}, {1, 23}, {2, 1}});
+        // Toys the user can pick up: none of them is put away.
+        for (OrboSprite* toy : {ball, bowl, treat, rope})
+            toy->SetGrabable(true);
         pet->trainableTreats = std::set<const OrboSprite*>{treat};
         pet->asleep = false;
         // Placement only, unless a case runs the goals.

@@ -42,6 +42,10 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
         if (!(words >> toy.name >> r.left >> r.top >> r.right >> r.bottom))
             return Fail(error, line, "toy needs a name and a rectangle");
         for (std::string pair; words >> pair;) {
+            if (pair == "grabbable") {
+                toy.grabbable = true;
+                continue;
+            }
             const size_t eq = pair.find('=');
             int adjective = -1;
             int value = 0;
@@ -112,6 +116,19 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
                         command + " needs a pet, a frame and a value from " + std::to_string(low) +
                             " to " + std::to_string(high));
         s.cues.push_back(cue);
+    } else if (command == "event") {
+        ScenarioEvent event;
+        if (!(words >> event.pet >> event.frame >> event.event >> event.other) || event.frame < 0 ||
+            event.event < 1 || event.event > kEventGoToBasket)
+            return Fail(error, line, "event needs a pet, a frame, an event 1 to 47 and a pet");
+        s.events.push_back(event);
+    } else if (command == "finicky") {
+        ScenarioFinicky finicky;
+        std::string answer;
+        if (!(words >> finicky.pet >> answer) || (answer != "met" && answer != "unmet"))
+            return Fail(error, line, "finicky needs a pet and met or unmet");
+        finicky.met = answer == "met";
+        s.finicky.push_back(finicky);
     } else {
         return Fail(error, line, "unknown command " + command);
     }
@@ -147,8 +164,11 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world) {
     for (const ScenarioGoals& goals : scenario.goals)
         if (const auto found = pets.find(goals.pet); found != pets.end())
             found->second->EndEveryGoalAfter(goals.frames);
+    for (const ScenarioFinicky& finicky : scenario.finicky)
+        if (const auto found = pets.find(finicky.pet); found != pets.end())
+            found->second->meetsFinickiness = finicky.met;
     for (const ScenarioToy& toy : scenario.toys)
-        world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives);
+        world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives)->SetGrabable(toy.grabbable);
     for (const auto& [frame, mouse] : scenario.mouse)
         world.ScriptMouse(frame, mouse);
     return pets;
@@ -171,5 +191,13 @@ void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int fra
             pet->SetPurring(static_cast<PurrLevel>(cue.value));
             break;
         }
+    }
+    for (const ScenarioEvent& event : scenario.events) {
+        const auto found = pets.find(event.pet);
+        const auto other = pets.find(event.other);
+        if (event.frame != frame || found == pets.end() || other == pets.end())
+            continue;
+        found->second->PushEvent(static_cast<EventName>(event.event), other->second, other->second,
+                                 -1);
     }
 }

@@ -7,8 +7,9 @@
 //   pet dog|cat NAME X Y          a pet of the species content, out on the stage with its
 //                                 key sphere at (X, Y)
 //   drive NAME INDEX VALUE        sets one of the pet's drives
-//   toy NAME LEFT TOP RIGHT BOTTOM [ADJ=VALUE ...]
-//                                 a toy with adjectives, e.g. 0=3 1=2 2=1 21=100
+//   toy NAME LEFT TOP RIGHT BOTTOM [ADJ=VALUE ...] [grabbable]
+//                                 a toy with adjectives, e.g. 0=3 1=2 2=1 21=100; one the
+//                                 user cannot pick up counts as put away
 //   mouse FRAME X Y [left] [right] [double]
 //                                 from that frame on, the mouse is there with those
 //                                 buttons down
@@ -22,6 +23,10 @@
 //   uaction NAME FRAME ACTION     at that frame the pet plays a species-neutral action
 //   purr NAME FRAME LEVEL         at that frame a cat starts (1 soft, 2 loud) or stops (0)
 //                                 purring
+//   event NAME FRAME EVENT OTHER  at that frame the pet receives the event (1 to 47) with
+//                                 the pet OTHER as its subject and object
+//   finicky NAME met|unmet        whether food meets the pet's finickiness (unset: the
+//                                 pet's own answer)
 
 #include "tools/petworld/PetWorld.h"
 
@@ -47,6 +52,7 @@ struct ScenarioToy {
     std::string name;
     XTRect<int> rect;
     Adjectives adjectives;
+    bool grabbable = false;
 };
 
 struct ScenarioGoals {
@@ -63,6 +69,20 @@ struct ScenarioCue {
     int value = 0;
 };
 
+// ---- goal handlers ----
+// An event a pet receives at a frame, about another pet.
+struct ScenarioEvent {
+    std::string pet;
+    int frame = 0;
+    int event = 0;
+    std::string other;
+};
+
+struct ScenarioFinicky {
+    std::string pet;
+    bool met = true;
+};
+
 struct Scenario {
     int width = 1024;
     int height = 768;
@@ -74,6 +94,8 @@ struct Scenario {
     std::vector<ScenarioGoals> goals;
     std::vector<std::pair<int, MouseFrame>> mouse;
     std::vector<ScenarioCue> cues;
+    std::vector<ScenarioEvent> events;
+    std::vector<ScenarioFinicky> finicky;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.

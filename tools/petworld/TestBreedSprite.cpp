@@ -144,6 +144,11 @@ vlbool TestBreedSprite::AreWeAsleep() {
     return asleep ? *asleep : PetSprite::AreWeAsleep();
 }
 
+// ---- goal handlers ----
+vlbool TestBreedSprite::MeetFoodFinickinessRequirement(OrboSprite* food) {
+    return meetsFinickiness ? *meetsFinickiness : PetSprite::MeetFoodFinickinessRequirement(food);
+}
+
 vlbool TestBreedSprite::IsThisATrainableTreat(OrboSprite* sprite) {
     return trainableTreats ? trainableTreats->count(sprite) > 0
                            : PetSprite::IsThisATrainableTreat(sprite);

@@ -89,6 +89,10 @@ public:
 #undef KIBO_SCRIPTED_GOAL
 
     // ---- answers of operations built later ------------------------------------------------
+    // ---- goal handlers ----
+    std::optional<bool> meetsFinickiness; // MeetFoodFinickinessRequirement
+    vlbool MeetFoodFinickinessRequirement(OrboSprite* food) override;
+
     // Each answers as set; unset, the pet's own operation answers.
     std::optional<bool> asleep;                                 // AreWeAsleep
     std::optional<std::set<const OrboSprite*>> trainableTreats; // IsThisATrainableTreat

@@ -1,0 +1,306 @@
+// Relationship goals: parents and children by age, indifference by time on the stage, being
+// busy with the other already, the candidates of each relationship, the answers to
+// invitations, and the petsim scenarios of a greeting and a hungry dog.
+
+#include "tests/pet/MindFixture.h"
+
+#include "orbo/StageQueries.h"
+#include "platform/Chance.h"
+#include "tools/petsim/Scenario.h"
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Draw(std::initializer_list<int> draws) {
+    platform::QueueRandResults(std::vector<int>(draws));
+}
+
+// Keeps the candidates on its to-do list instead of drawing one.
+struct ListKeeper : TestBreedSprite {
+    void AddGoalFromToDoList(vlbool) override {}
+};
+
+class RelationshipGoals : public ::testing::Test, protected MindScene<> {
+protected:
+    RelationshipGoals() {
+        cat = world.AddPet<TestBreedSprite>(kTypeCat, "Tom", XTPoint<int>(700, 400));
+        cat->goalProcessing = false;
+        for (PetSprite* p : {static_cast<PetSprite*>(pet), static_cast<PetSprite*>(cat)}) {
+            for (PetGoalType& goal : p->goals)
+                goal = PetGoalType();
+            p->drives[kDriveAge].SetVal(40);
+        }
+        platform::ClearQueuedRandResults();
+        // Known to each other: no stranger's greeting.
+        pet->GetAttitudeTowardsSprite(cat, true)->familiarity = 50;
+    }
+    ~RelationshipGoals() override { platform::ClearQueuedRandResults(); }
+
+    // The to-do list as "weight goal priority p1 p2 p3".
+    static std::vector<std::string> ToDo(const PetSprite* who) {
+        std::vector<std::string> list;
+        for (int i = 0; i < who->toDoCount; ++i) {
+            const ToDoEntry& e = who->toDo[i];
+            list.push_back(std::to_string(e.weight) + " " + PetGoalNameText(e.name) + " " +
+                           std::to_string(e.priority) + " " + std::to_string(e.p1) + " " +
+                           std::to_string(e.p2) + " " + std::to_string(e.p3));
+        }
+        return list;
+    }
+
+    TestBreedSprite* cat = nullptr;
+};
+
+TEST_F(RelationshipGoals, AgeMakesParentsAndChildren) {
+    struct Case {
+        int mine, theirs;
+        bool parent, child;
+    };
+    for (const Case& c : std::vector<Case>{{60, 20, true, false},
+                                           {50, 30, true, false},
+                                           {30, 50, false, true},
+                                           {49, 30, false, false},
+                                           {31, 60, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.mine) + " meets " + std::to_string(c.theirs));
+        pet->drives[kDriveAge].SetVal(c.mine);
+        cat->drives[kDriveAge].SetVal(c.theirs);
+        EXPECT_EQ(pet->PetSprite::AmIAParentToYou(cat), c.parent);
+        EXPECT_EQ(pet->PetSprite::AmIAChildToYou(cat), c.child);
+    }
+    // The cursor is nobody's parent or child.
+    pet->drives[kDriveAge].SetVal(60);
+    EXPECT_FALSE(pet->PetSprite::AmIAParentToYou(GetPenSprite(PenRole::Cursor)));
+
+    // Aged 60 meeting 20, an enemy is greeted as a parent greets its child.
+    cat->drives[kDriveAge].SetVal(20);
+    pet->AddPetRelationshipGoal(cat, nullptr, kRelationshipEnemy, kEventTakenOut, true);
+    EXPECT_EQ(pet->goals[0].name, kGoalFaceToFace);
+    EXPECT_EQ(pet->goals[0].p3, 310);
+    // A child's greeting makes the parent come to it.
+    for (PetGoalType& goal : pet->goals)
+        goal = PetGoalType();
+    cat->GetAttitudeTowardsSprite(pet, true)->familiarity = 50;
+    cat->AddPetRelationshipGoal(pet, nullptr, kRelationshipBuddy, kEventTakenOut, true);
+    EXPECT_EQ(cat->goals[0].name, kGoalNone);
+    EXPECT_EQ(pet->goals[0].name, kGoalFaceToFace);
+    EXPECT_EQ(pet->goals[0].target.Get(), cat);
+    EXPECT_EQ(pet->goals[0].p3, 310);
+}
+
+TEST_F(RelationshipGoals, IndifferenceGrowsWithTimeOnStageButNeverForInvitations) {
+    struct Case {
+        int frames;
+        EventName event;
+        int draw;
+        bool ignored;
+    };
+    const std::vector<Case> cases = {
+        {0, kEventCameNear, 9, true},     {0, kEventCameNear, 10, false},
+        {419, kEventCameNear, 10, false}, {420, kEventCameNear, 29, true},
+        {839, kEventCameNear, 30, false}, {840, kEventCameNear, 59, true},
+        {840, kEventCameNear, 60, false}, {840, kEventInviteMount, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frames) + " frames, event " + std::to_string(c.event));
+        for (PetGoalType& goal : pet->goals)
+            goal = PetGoalType();
+        pet->frameCounter = c.frames;
+        pet->drives[kDriveUrge].SetVal(0);
+        platform::ClearQueuedRandResults();
+        // Invitations draw nothing for indifference; a meeting's neutral candidates draw
+        // the talk and the follow style, then the choice.
+        if (c.event == kEventInviteMount)
+            Draw({});
+        else
+            Draw({c.draw, 0, 0, 0, 0, 0});
+        pet->AddPetRelationshipGoal(cat, nullptr, kRelationshipNeutral, c.event, false);
+        EXPECT_EQ(pet->goals[0].name == kGoalNone, c.ignored);
+    }
+}
+
+TEST_F(RelationshipGoals, BusyWithTheOtherItIgnoresAMeetingButNotANudgeOrAnInvitation) {
+    struct Case {
+        const char* what;
+        PetGoalName busy;
+        int priority;
+        EventName event;
+        bool forced;
+        bool involved;
+    };
+    const std::vector<Case> cases = {
+        {"a goal of 75 about the other", kGoalFollowSprite, 75, kEventCameNear, false, true},
+        {"a goal of 74 is not", kGoalFollowSprite, 74, kEventCameNear, false, false},
+        {"a nudge is not", kGoalNudged, 98, kEventCameNear, false, false},
+        {"an invitation passes", kGoalFollowSprite, 98, kEventInviteTalk, false, false},
+        {"a forced event passes", kGoalFollowSprite, 98, kEventCameNear, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pet->goals[0] = PetGoalType();
+        pet->goals[0].name = c.busy;
+        pet->goals[0].priority = c.priority;
+        pet->goals[0].second = cat;
+        EXPECT_EQ(pet->AlreadyInvolvedWith(cat, c.event, c.forced), c.involved);
+    }
+    // The other in an alignment goal is busy for anyone.
+    pet->goals[0] = PetGoalType();
+    cat->goals[0].name = kGoalFaceToFace;
+    EXPECT_TRUE(pet->AlreadyInvolvedWith(cat, kEventCameNear, false));
+}
+
+TEST_F(RelationshipGoals, EachRelationshipListsItsCandidatesForAMeeting) {
+    auto* dog = world.AddPet<ListKeeper>(kTypeDog, "Max", XTPoint<int>(200, 300));
+    dog->goalProcessing = false;
+    dog->drives[kDriveAge].SetVal(40);
+    dog->drives[kDriveUrge].SetVal(80);
+    dog->drives[kDriveEnergy].SetVal(80);
+    dog->drives[kDriveTrained].SetVal(0);
+
+    // A neutral dog meeting a dog it is not the parent of: mounting, 200, against 80.
+    Draw({0, 0}); // the first of the talks; the close follow style
+    dog->AddNeutralRelationshipGoal(pet, nullptr, kEventCameNear);
+    EXPECT_EQ(ToDo(dog),
+              (std::vector<std::string>{"30 faceToFace 98 1 39 -1", "15 wrestlePet 98 1 -1 -1",
+                                        "25 faceToFace 98 1 32 282", "10 followSprite 98 260 1 0",
+                                        "200 mountSprite 98 1 -1 -1"}));
+    // Not for its own young.
+    pet->drives[kDriveAge].SetVal(20);
+    dog->drives[kDriveAge].SetVal(60);
+    Draw({4, 99});
+    dog->AddNeutralRelationshipGoal(pet, nullptr, kEventCameNear);
+    EXPECT_EQ(ToDo(dog),
+              (std::vector<std::string>{"30 faceToFace 98 1 39 -1", "25 faceToFace 98 1 32 294",
+                                        "10 followSprite 98 260 25 0"}));
+    pet->drives[kDriveAge].SetVal(40);
+    dog->drives[kDriveAge].SetVal(40);
+
+    // An enemy dog meeting a dog.
+    Draw({0});
+    dog->AddEnemyRelationshipGoal(pet, nullptr, kEventCameNear);
+    EXPECT_EQ(ToDo(dog),
+              (std::vector<std::string>{"25 chaseSprite 98 31 -1 -1", "40 wrestlePet 98 1 -1 -1",
+                                        "10 scarePet 98 1 -1 -1", "200 mountSprite 98 1 -1 -1",
+                                        "30 faceToFace 98 1 32 290"}));
+
+    // A buddy dog, rested, with no favourite toy or fetch prop.
+    Draw({1, 0});
+    dog->AddBuddyRelationshipGoal(pet, nullptr, kEventCameNear);
+    EXPECT_EQ(ToDo(dog),
+              (std::vector<std::string>{"40 faceToFace 98 1 32 300", "10 faceToFace 98 1 32 304",
+                                        "10 faceToFace 98 1 23 -1", "5 followSprite 98 130 1 1",
+                                        "5 followSprite 98 260 385 0"}));
+    // An event that adds one goal at once.
+    dog->AddEnemyRelationshipGoal(pet, nullptr, kEventPutAway);
+    EXPECT_EQ(dog->goals[0].name, kGoalEmotional);
+    EXPECT_EQ(dog->goals[0].p1, 389);
+}
+
+TEST_F(RelationshipGoals, InvitationsAreAnsweredByTheirOwnGoal) {
+    struct Case {
+        EventName event;
+        bool dog;
+        PetGoalName goal; // kGoalNone: no answer
+        int p1, p2;
+    };
+    const std::vector<Case> cases = {
+        {kEventInviteMount, true, kGoalMountSprite, 0, -1},
+        {kEventInviteSniff, true, kGoalSniffButt, 0, -1},
+        {kEventInviteSniff, false, kGoalNone, -1, -1},
+        {kEventInviteTalk, false, kGoalFaceToFace, 0, kPlanMaltoscript},
+        {kEventInviteNip, true, kGoalFaceToFace, 0, kPlanNipAtPet},
+        {kEventInviteGifts, false, kGoalFaceToFace, 0, kPlanGivingGifts},
+        {kEventInviteScare, false, kGoalScarePet, 0, -1},
+        {kEventInviteComfort, false, kGoalComfortPet, 1, -1},
+        {kEventInviteFollow, true, kGoalFollowSprite, 130, 1},
+        {kEventInviteChase, false, kGoalRunAwayFromSprite, 0, -1},
+        {kEventInviteSleepDeep, false, kGoalSleepTogether, 0, 1},
+        {kEventPetAct, false, kGoalNone, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.event));
+        TestBreedSprite* answering = c.dog ? pet : cat;
+        PetSprite* inviter = c.dog ? static_cast<PetSprite*>(cat) : pet;
+        for (PetGoalType& goal : answering->goals)
+            goal = PetGoalType();
+        answering->drives[kDriveEnergy].SetVal(50);
+        Draw({0});
+        answering->AddDefaultInvitationResponseGoal(inviter, nullptr, c.event);
+        platform::ClearQueuedRandResults();
+        const PetGoalType& goal = answering->goals[0];
+        EXPECT_EQ(goal.name, c.goal);
+        if (c.goal == kGoalNone)
+            continue;
+        EXPECT_EQ(goal.target.Get(), inviter);
+        EXPECT_EQ(goal.p1, c.p1);
+        EXPECT_EQ(goal.p2, c.p2);
+    }
+}
+
+TEST_F(RelationshipGoals, ATerrifiedPetLeavesOrRunsAway) {
+    Draw({24});
+    pet->AddTerrifiedRelationshipGoal(cat, nullptr, kEventCameNear);
+    EXPECT_EQ(pet->goals[0].name, kGoalEnterPetDoor);
+    for (PetGoalType& goal : pet->goals)
+        goal = PetGoalType();
+    Draw({25});
+    pet->AddTerrifiedRelationshipGoal(cat, nullptr, kEventCameNear);
+    EXPECT_EQ(pet->goals[0].name, kGoalRunAwayFromSprite);
+    EXPECT_EQ(pet->goals[0].target.Get(), cat);
+    EXPECT_EQ(pet->goals[0].p1, 1);
+}
+
+// ---- the petsim scenarios ------------------------------------------------------------------
+
+struct ScenarioRun {
+    explicit ScenarioRun(const char* name) {
+        std::ifstream in(std::string(KIBO_SOURCE_DIR) + "/tools/petsim/scenarios/" + name);
+        std::string error;
+        std::optional<Scenario> read = ReadScenario(in, &error);
+        EXPECT_TRUE(read) << error;
+        scenario = *read;
+        PetWorldOptions options;
+        options.seed = scenario.seed;
+        world.emplace(options);
+        pets = SetUpScenario(scenario, *world);
+    }
+    ~ScenarioRun() { platform::ClearQueuedRandResults(); }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            RunScenarioCues(scenario, pets, world->Frame());
+            world->Step(1);
+        }
+    }
+    Scenario scenario;
+    std::optional<PetWorld> world;
+    ScenarioPets pets;
+};
+
+TEST(RelationshipScenarios, AStrangersGreetingIsMetFaceToFaceAndTheInvitationAnswered) {
+    ScenarioRun run("strangers-greet.txt");
+    run.Run(3);
+    const PetGoalType& dog = run.pets.at("Rex")->goals[0];
+    const PetGoalType& cat = run.pets.at("Tom")->goals[0];
+    EXPECT_EQ(dog.name, kGoalFaceToFace);
+    EXPECT_EQ(dog.priority, 98);
+    EXPECT_EQ((std::vector<int>{dog.p1, dog.p2, dog.p3}), (std::vector<int>{1, 32, 312}));
+    EXPECT_EQ(cat.name, kGoalFaceToFace);
+    EXPECT_EQ((std::vector<int>{cat.p1, cat.p2}), (std::vector<int>{0, 32}));
+    EXPECT_FALSE(
+        run.world->TraceLinesWith("goal faceToFace stage 0 runs plan getFaceToFace").empty());
+}
+
+TEST(RelationshipScenarios, AHungryDogGoesToEatFromAFullBowl) {
+    ScenarioRun run("hungry-dog.txt");
+    PetSprite* dog = run.pets.at("Rex");
+    for (int i = 0; i < 200 && dog->goals[0].name != kGoalEat; ++i)
+        run.Run(1);
+    EXPECT_EQ(dog->goals[0].name, kGoalEat);
+    EXPECT_EQ(dog->goals[0].stage, 3);
+    EXPECT_EQ(dog->goals[0].plan.type, kPlanEatDrinkFromBowl);
+}
+
+} // namespace
