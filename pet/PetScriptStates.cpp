@@ -428,9 +428,11 @@ void PetSprite::DoPetCatMoment(vlbool enter, vlbool exit) {
 // ---- state 59: sprayed -----------------------------------------------------------------------
 
 int PetSprite::SprayedFuzz(int step) {
+    // The single-precision factors, multiplied out without rounding the product again, so
+    // that the fur peaks at 9 (3 x 3.3333333f lies just below 10).
     if (step <= 3)
-        return static_cast<int>(static_cast<float>(step) * 3.3333333f);
-    return 10 - static_cast<int>(static_cast<float>(step - 3) * 1.6666666f);
+        return static_cast<int>(step * static_cast<double>(3.3333333f));
+    return 10 - static_cast<int>((step - 3) * static_cast<double>(1.6666666f));
 }
 
 void PetSprite::DoPetSprayed(vlbool enter, vlbool exit) {

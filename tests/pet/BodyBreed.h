@@ -102,12 +102,12 @@ protected:
         }
         return states;
     }
-    // Steps until the pet reports a step status (or frames run out); the status or 0.
+    // Steps until the pet reports success or failure (or frames run out); the status or 0.
     int StepUntilStatus(BodyBreed* pet, int frames) {
         for (int i = 0; i < frames; ++i) {
             world.Step();
             for (const std::string& c : pet->calls)
-                if (c.rfind("Status ", 0) == 0)
+                if (c == "Status 3" || c == "Status 4")
                     return std::stoi(c.substr(7));
         }
         return 0;
