@@ -61,3 +61,16 @@ void GetVisibleWindowsRect(XTRect<int>* out, void*) {
     if (out)
         *out = s_visibleWindows ? s_visibleWindows() : XTRect<int>();
 }
+
+namespace {
+PhotoDialogNotifier s_photoDialog;
+} // namespace
+
+void SetPhotoDialogNotifier(PhotoDialogNotifier notifier) {
+    s_photoDialog = std::move(notifier);
+}
+
+void TellPhotoDialog(int message) {
+    if (s_photoDialog)
+        s_photoDialog(message);
+}

@@ -71,3 +71,11 @@ using VisibleWindowsSource = std::function<XTRect<int>()>;
 void SetVisibleWindowsSource(VisibleWindowsSource source);
 // windows: the shell's own list to fill; the pet passes none.
 void GetVisibleWindowsRect(XTRect<int>* out, void* windows = nullptr);
+
+// ---- the photo dialog ------------------------------------------------------------------
+
+// Tells the photo dialog, when one is open, that the pets on the stage changed (message
+// 2141); with no dialog it does nothing.
+using PhotoDialogNotifier = std::function<void(int message)>;
+void SetPhotoDialogNotifier(PhotoDialogNotifier notifier);
+void TellPhotoDialog(int message);

@@ -11,6 +11,9 @@
 
 namespace pen {
 
+// The draw-order bias of a pet drawn behind the shelf (or the adoption centre).
+inline constexpr int32_t kBehindPenBias = -25000;
+
 inline bool InAdoptionMode() {
     return g_ShlGlobals && g_ShlGlobals->shellMode == ShellMode::Adoption;
 }

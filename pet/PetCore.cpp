@@ -319,7 +319,8 @@ XSprite* PetSprite::GetSpritePtrFromGenericType(EScriptSpriteToken token) {
     case 3:
         return GetOtherPetSprite(this, kTypeNone);
     default:
-        return nullptr;
+        // The spare links a state names for its script (focusSprite1 to 3).
+        return OrboSprite::GetSpritePtrFromGenericType(token);
     }
 }
 

@@ -140,6 +140,7 @@ void PetSprite::PlanFailure() {
 }
 
 void PetSprite::SetPlanStepStatus(PetPlanStatus status) {
+    PetTraceAbout(this, "step status %d", static_cast<int>(status));
     goals[0].plan.control = status;
     UpdateGoals();
 }

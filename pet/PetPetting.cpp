@@ -9,6 +9,7 @@
 #include "engine/CShlGlobals.h"
 #include "engine/XMath.h"
 #include "orbo/StageQueries.h"
+#include "pet/PenGeometry.h"
 #include "pet/PetChance.h"
 #include "pet/PetTrace.h"
 #include "pet/ReactionAdjectives.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kBehindPenBias = -25000;
 constexpr int kMustGoOnPriority = 100;
 constexpr int kSleepPriority = 98;
 constexpr float kStrokeSpeed = 0.6f;
@@ -120,7 +120,7 @@ vlbool PetSprite::CursorHandFreeForPetting() {
 }
 
 vlbool PetSprite::IsBehindPenAt(const XTPoint<int>& point) {
-    if (GetZOrderOffset() != kBehindPenBias)
+    if (GetZOrderOffset() != pen::kBehindPenBias)
         return false;
     const OrboSprite* pen = InAdoptionMode() ? static_cast<OrboSprite*>(g_AdoptSprite)
                                              : static_cast<OrboSprite*>(g_ShelfSprite);

@@ -1030,6 +1030,86 @@ public:
     // How a pet follows another: 1 (close, mostly for a dog) or 25.
     int FollowStyle();
 
+    // ---- locomotion ----
+    // What the step chooser of a walk weighs: the distance to the aim, the pet's screen
+    // area, its neutral, the aim's speed and how far the pet's rotation is off the aim.
+    struct StepContext {
+        int distance = 0;
+        ScreenArea area = 1;
+        int32_t neutral = 0;
+        int aimSpeed = 0;
+        int turn = 0; // the aim's direction less the pet's rotation, -128..127
+    };
+    // The step it picks: the action (0: none), the turning speed (-1: unchanged), whether
+    // the step may carry a posture layer, and the state the walk turns into instead (a spin
+    // or a skid; none to take the step).
+    struct StepChoice {
+        UAction action = 0;
+        int aimRate = -1;
+        bool layering = false;
+        PetState next = kStateNone;
+    };
+    StepChoice ChooseLocomotionStep(const StepContext& context);
+    // The rules alone, before a spin, a trip or the dog's run variant changes the step.
+    StepChoice ChooseStepByRules(const StepContext& context);
+    // The lying set: universal neutrals 5, 8, 9 and 10.
+    bool IsLyingNeutral(int32_t neutral);
+    // The pet's rotation, -128..127, and the direction from its location to a point (0
+    // when the two coincide).
+    int MyRotation();
+    int DirectionTo(XTPoint<int> point);
+    // Where a moving sprite will be after frames.
+    XTPoint<int> FuturePointOf(OrboSprite* sprite, int frames);
+    // Whether the script has played everything queued, after a PopScript that gave flags.
+    vlbool ScriptDone(int flags) { return (flags & 1) || GetStackRemaining() == 0; }
+    // Pushes script elements (verb words with their operands) onto the main queue.
+    void PushElements(std::initializer_list<int32_t> words);
+    int32_t spinAngle = 0;
+    int32_t spinDelta = 0;
+    int32_t alignSeen = 0;
+    int32_t alignBestDist = 10000;
+    int32_t alignBestMouthDist = 10000;
+    int32_t stepCount = 0;
+    int32_t frameCount = 0; // updates of the walk so far
+    int32_t blendAlignDone = 0;
+    int32_t climbAction = 0;
+    XTRect<int> savedRect;
+    vlbool disturbed = false;
+    vlbool onPost = false;
+
+    // ---- general body states ----
+    // Clips the pet's drawing to the door rectangle (margin: the clip depth), or stops.
+    void ClipToDoor(bool on, int margin);
+    // Moves the pet by as much as the door's centre moved since it was remembered.
+    void FollowDoor();
+    // Runs: the adult's run, or the young pet's.
+    void PushRunAction();
+    // The held pet's next action once the last has played.
+    void ChooseHeldAction(bool nearDoor);
+    // Looks at sprite when the script gives cue (the user's face for the cursor).
+    void LookAtCue(int cue, OrboSprite* sprite);
+    // A dig or fill cue at a hole: the hole changes and the heap of earth flies.
+    void WorkTheHole(OrboSprite* hole, bool deeper);
+    void CoughUpFurclump();
+    // The extra fuzz of a sprayed pet's fur at a step (0 to 8).
+    static int SprayedFuzz(int step);
+    vlbool partnerDone = false;    // the partner of a paired script finished it
+    vlbool releaseRequest = false; // a held pet is to drop
+    int32_t heldCounter = 0;       // held actions since the last drowsiness check
+    SpriteRef droppedOnPillow;
+    vlbool doorSetupDone = false; // the pet waiting to come out has placed itself
+    XTPoint<int> doorCentre;
+    int32_t stateFlag2 = 0;
+    int32_t stateFlag3 = 0;
+    int32_t lookCountdown = 0;
+    UAction momentAction = 1;
+    int32_t momentSteps = 1;
+    XTRect<int> lookBox;
+    static constexpr int kLookToys = 40;
+    SpriteRef toyList[kLookToys];
+    int32_t toyCount = 0;
+    int32_t toyIndex = 0;
+
     // The operations still to be filled in that this pet has called (each traced once).
     std::unordered_set<const char*> pendingSaid;
 

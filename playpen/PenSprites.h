@@ -8,6 +8,7 @@
 #include "playpen/DesktopSprite.h"
 #include "playpen/LimboSprite.h"
 
+class DoorSprite;
 class PetSprite;
 
 // The pet door of the shelf and of the adoption centre, as the pets use it: where they
@@ -24,6 +25,9 @@ public:
     // While in use the door is drawn in front of the pet.
     vlbool GetDoorUsed() const { return itsDoorUsed; }
     void SetDoorUsed(vlbool b) { itsDoorUsed = b; }
+    // The door's flap; null until the pen area makes one.
+    DoorSprite* GetDoorSprite() const { return itsDoorSprite; }
+    void SetDoorSprite(DoorSprite* door) { itsDoorSprite = door; }
     // A pet that leaves the stage is taken out of the pet slots.
     virtual void KillPet(PetSprite* pet) { itsLastKilled = pet; }
     PetSprite* GetLastKilledPet() const { return itsLastKilled; }
@@ -37,6 +41,7 @@ private:
     vlbool itsDoorShut = false;
     vlbool itsDoorUsed = false;
     PetSprite* itsLastKilled = nullptr;
+    DoorSprite* itsDoorSprite = nullptr;
 };
 
 class ShelfSprite : public OrboSprite, public OrboShelf, public PetDoorHolder {

@@ -20,6 +20,9 @@ namespace {
 
 class VerbBreed : public TestBreedSprite {
 public:
+    // What a verb stores is read here before its body state acts on it: the states are
+    // entered (the state number changes) but their handlers do not run.
+    void Dispatch(vlbool, vlbool) override {}
     EdgeName PutUtilityAtClosestEdge() override {
         Record("closest edge");
         return 2;

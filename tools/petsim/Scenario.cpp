@@ -1,5 +1,8 @@
 #include "tools/petsim/Scenario.h"
 
+#include "orbo/StageQueries.h"
+#include "playpen/PenSprites.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -129,6 +132,39 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
             return Fail(error, line, "finicky needs a pet and met or unmet");
         finicky.met = answer == "met";
         s.finicky.push_back(finicky);
+    } else if (command == "walk" || command == "climb" || command == "door") {
+        ScenarioCue cue;
+        cue.kind = command == "walk"    ? ScenarioCue::Kind::Walk
+                   : command == "climb" ? ScenarioCue::Kind::Climb
+                                        : ScenarioCue::Kind::Door;
+        if (!(words >> cue.pet >> cue.frame) || cue.frame < 0 ||
+            (command == "walk" && !(words >> cue.toy)))
+            return Fail(error, line,
+                        command + " needs a pet and a frame" +
+                            (command == "walk" ? " and a toy" : ""));
+        s.cues.push_back(cue);
+    } else if (command == "hold") {
+        ScenarioCue cue;
+        cue.kind = ScenarioCue::Kind::Hold;
+        if (!(words >> cue.pet >> cue.frame >> cue.value) || cue.frame < 0 ||
+            cue.value <= cue.frame)
+            return Fail(error, line, "hold needs a pet, a frame and a later frame");
+        s.cues.push_back(cue);
+    } else if (command == "arrive") {
+        ScenarioPet pet;
+        std::string kind;
+        if (!(words >> kind >> pet.name) || (kind != "dog" && kind != "cat"))
+            return Fail(error, line, "arrive needs dog or cat and a name");
+        pet.kind = kind == "dog" ? kTypeDog : kTypeCat;
+        s.arrivals.push_back(pet);
+    } else if (command == "lock") {
+        std::string how;
+        s.locked = true;
+        if (words >> how) {
+            if (how != "shut")
+                return Fail(error, line, "lock takes only shut");
+            s.shut = true;
+        }
     } else {
         return Fail(error, line, "unknown command " + command);
     }
@@ -171,6 +207,20 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world) {
         world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives)->SetGrabable(toy.grabbable);
     for (const auto& [frame, mouse] : scenario.mouse)
         world.ScriptMouse(frame, mouse);
+    for (const ScenarioCue& cue : scenario.cues)
+        if (const auto found = pets.find(cue.pet);
+            cue.kind == ScenarioCue::Kind::Hold && found != pets.end()) {
+            const XTPoint<int> at = found->second->GetDrawRect().Center();
+            world.ScriptMouse(cue.frame, {at, false, true});
+            world.ScriptMouse(cue.value, {XTPoint<int>(at.x + 80, at.y - 60), false, false});
+        }
+    world.shelf->SetLockShut(scenario.locked);
+    world.shelf->SetDoorShut(scenario.shut);
+    for (const ScenarioPet& pet : scenario.arrivals) {
+        TestBreedSprite* made = world.MakePetOnly(pet.kind, pet.name.c_str());
+        made->cameOutByItself = true;
+        pets[pet.name] = made;
+    }
     return pets;
 }
 
@@ -189,6 +239,29 @@ void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int fra
             break;
         case ScenarioCue::Kind::Purr:
             pet->SetPurring(static_cast<PurrLevel>(cue.value));
+            break;
+        case ScenarioCue::Kind::Walk: {
+            OrboSprite* toys[40];
+            const int n = GetAllToys(g_DesktopSprite, toys, 40, true);
+            for (int i = 0; i < n; ++i)
+                if (cue.toy == toys[i]->GetSName()) {
+                    pet->ResetLocomoteVariables0();
+                    pet->LocomoteToSprite1(toys[i]);
+                    break;
+                }
+            break;
+        }
+        case ScenarioCue::Kind::Climb:
+            pet->JumpToClosestEdgeAndClimb0();
+            break;
+        case ScenarioCue::Kind::Door:
+            pet->EnterPetDoor0();
+            break;
+        case ScenarioCue::Kind::Hold:
+            if (pet->GetCurState() != kStateHeld) {
+                pet->SetGrabbing(GetPenSprite(PenRole::Cursor), nullptr);
+                pet->NewState(kStateHeld);
+            }
             break;
         }
     }

@@ -27,6 +27,14 @@
 //                                 the pet OTHER as its subject and object
 //   finicky NAME met|unmet        whether food meets the pet's finickiness (unset: the
 //                                 pet's own answer)
+//   walk NAME FRAME TOY           at that frame the pet walks to the toy of that name
+//   climb NAME FRAME              at that frame the pet jumps to the nearest edge and climbs
+//   door NAME FRAME               at that frame the pet goes out through the pet door
+//   hold NAME FROM TO             the hand picks the pet up at FROM (right button down on
+//                                 it) and lets it go at TO
+//   arrive dog|cat NAME           a pet that comes in through the pet door (waiting behind
+//                                 it first when the door is locked)
+//   lock [shut]                   the shelf's pet door is locked (and shut)
 
 #include "tools/petworld/PetWorld.h"
 
@@ -62,11 +70,12 @@ struct ScenarioGoals {
 
 // Something a pet is made to do at a frame.
 struct ScenarioCue {
-    enum class Kind { Sound, UAction, Purr };
+    enum class Kind { Sound, UAction, Purr, Walk, Climb, Door, Hold };
     Kind kind = Kind::Sound;
     std::string pet;
     int frame = 0;
     int value = 0;
+    std::string toy; // the toy a walk goes to
 };
 
 // ---- goal handlers ----
@@ -96,6 +105,9 @@ struct Scenario {
     std::vector<ScenarioCue> cues;
     std::vector<ScenarioEvent> events;
     std::vector<ScenarioFinicky> finicky;
+    std::vector<ScenarioPet> arrivals; // pets coming in through the door
+    bool locked = false;
+    bool shut = false;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.

@@ -2,7 +2,10 @@
 // trace, a line per body-state, goal and plan change and the mind's own notes.
 //
 //   petsim --scenario FILE [--seed N] [--frames N] [--root FOLDER] [--picture OUT.bmp]
-//          [--audio]
+//          [--sheet OUT.bmp --every N] [--audio]
+//
+// --sheet draws the stage every N frames into one picture, each a quarter of its size, four
+// to a row, so that a walk or a climb can be seen at a glance.
 //
 // --audio plays the pets' sounds through the system's output, one frame every 30 ms of
 // the output's clock from the moment it opens (each pet's scripts advancing every frame,
@@ -15,6 +18,7 @@
 #include "engine/XSoundPlayer.h"
 #include "platform/AudioDevice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,21 +27,75 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: petsim --scenario FILE [--seed N] [--frames N] [--root FOLDER] "
-                         "[--picture OUT.bmp] [--audio]\n");
+                         "[--picture OUT.bmp] [--sheet OUT.bmp --every N] [--audio]\n");
     return 2;
 }
+
+// The stage every few frames, a quarter of its size, four pictures to a row.
+class Sheet {
+public:
+    static constexpr int kScale = 4;
+    static constexpr int kColumns = 4;
+    explicit Sheet(int every) : itsEvery(std::max(every, 1)) {}
+
+    void Take(XDrawPort& screen, int frame) {
+        if (frame % itsEvery != 0)
+            return;
+        const XTRect<int> r = screen.GetBounds();
+        const unsigned char* bits = screen.GetBits();
+        if (!bits)
+            return;
+        itsWidth = r.Width() / kScale;
+        itsHeight = r.Height() / kScale;
+        std::vector<unsigned char> tile(static_cast<size_t>(itsWidth) * itsHeight);
+        for (int y = 0; y < itsHeight; ++y)
+            for (int x = 0; x < itsWidth; ++x)
+                tile[static_cast<size_t>(y) * itsWidth + x] =
+                    bits[static_cast<size_t>(y * kScale) * screen.GetRowBytes() + x * kScale];
+        itsTiles.push_back(std::move(tile));
+    }
+
+    bool Write(PetWorld& world, const std::string& file) {
+        if (itsTiles.empty())
+            return true;
+        const int columns = std::min<int>(kColumns, static_cast<int>(itsTiles.size()));
+        const int rows = (static_cast<int>(itsTiles.size()) + kColumns - 1) / kColumns;
+        XDrawPort port;
+        port.XInitPort(XTRect<int>(0, 0, columns * itsWidth, rows * itsHeight), 8, false, false,
+                       false);
+        unsigned char* bits = port.GetBits();
+        if (!bits)
+            return false;
+        for (size_t i = 0; i < itsTiles.size(); ++i) {
+            const int left = static_cast<int>(i % kColumns) * itsWidth;
+            // The port's rows run bottom-up in the picture: the first row of pictures goes last.
+            const int top = (rows - 1 - static_cast<int>(i / kColumns)) * itsHeight;
+            for (int y = 0; y < itsHeight; ++y)
+                std::copy_n(&itsTiles[i][static_cast<size_t>(y) * itsWidth], itsWidth,
+                            bits + static_cast<size_t>(top + y) * port.GetRowBytes() + left);
+        }
+        return world.WritePort(port, file);
+    }
+
+private:
+    int itsEvery;
+    int itsWidth = 0;
+    int itsHeight = 0;
+    std::vector<std::vector<unsigned char>> itsTiles;
+};
 
 // Runs the frames, the scenario's cues before each. With audio, frame n starts once the
 // output has taken n times 30 ms of sound: paced by the output's own clock, which is the
 // recording's (a disk driver need not keep pace with the system's clock); the sounds are
 // printed as they start.
 void Run(PetWorld& world, const Scenario& scenario, const ScenarioPets& pets, int frames,
-         bool audio) {
+         bool audio, Sheet* sheet) {
     const platform::AudioDevice& output = platform::TheAudioDevice();
     if (audio)
         std::printf("f%d The output opens\n", world.Frame());
@@ -48,6 +106,8 @@ void Run(PetWorld& world, const Scenario& scenario, const ScenarioPets& pets, in
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         RunScenarioCues(scenario, pets, world.Frame());
         world.Step(1);
+        if (sheet)
+            sheet->Take(world.Screen(), frame);
         for (const std::string& line : world.TakeSoundLines())
             std::printf("%s\n", line.c_str());
     }
@@ -60,6 +120,8 @@ int main(int argc, char** argv) {
     std::optional<unsigned> seed;
     std::optional<int> frames;
     std::optional<std::string> picture;
+    std::optional<std::string> sheetFile;
+    int every = 0;
     PetWorldOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -72,6 +134,10 @@ int main(int argc, char** argv) {
             frames = std::atoi(argv[++i]);
         else if (arg == "--picture" && hasValue)
             picture = argv[++i];
+        else if (arg == "--sheet" && hasValue)
+            sheetFile = argv[++i];
+        else if (arg == "--every" && hasValue)
+            every = std::atoi(argv[++i]);
         else if (arg == "--root" && hasValue)
             options.programRoot = argv[++i];
         else if (arg == "--audio")
@@ -79,7 +145,7 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (!file)
+    if (!file || (sheetFile && every < 1))
         return Usage();
     std::ifstream in(*file);
     if (!in) {
@@ -103,7 +169,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "petsim: no sound output (KIBO_TRACE=sound says why)\n");
             return 1;
         }
-        Run(world, *scenario, pets, frames.value_or(scenario->frames), options.keepSounds);
+        std::optional<Sheet> sheet;
+        if (sheetFile)
+            sheet.emplace(every);
+        Run(world, *scenario, pets, frames.value_or(scenario->frames), options.keepSounds,
+            sheet ? &*sheet : nullptr);
         XSoundCloseAudio();
         std::fputs(world.TraceText().c_str(), stdout);
         for (const std::string& violation : world.Violations())
@@ -111,6 +181,8 @@ int main(int argc, char** argv) {
         if (!world.Violations().empty())
             return 1;
         if (picture && !world.WriteScreen(*picture))
+            return 1;
+        if (sheet && !sheet->Write(world, *sheetFile))
             return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "petsim: %s\n", e.what());

@@ -10,6 +10,7 @@
 #include "platform/PathMapper.h"
 #include "platform/Trace.h"
 #include "playpen/CursorSprite.h"
+#include "playpen/DoorSprite.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
 #include "tools/petworld/MindInvariants.h"
@@ -88,6 +89,13 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
     shelf->SetPetDoorRect(XTRect<int>(150, options.height - 90, 190, options.height - 20));
     shelf->SetZOrderOffset(-30000);
     shelf->SetSize(1);
+    // ---- locomotion ----
+    // The flaps of the two pet doors, which record how the pets open them.
+    shelf->SetDoorSprite(static_cast<DoorSprite*>(
+        pen(std::make_unique<DoorSprite>(), 1005, "Shelf door", shelf, kTypeOther)));
+    adoption->SetPetDoorRect(XTRect<int>(400, options.height - 90, 440, options.height - 20));
+    adoption->SetDoorSprite(static_cast<DoorSprite*>(
+        pen(std::make_unique<DoorSprite>(), 1006, "Adoption door", adoption, kTypeOther)));
 
     itsCheckInvariants = options.checkInvariants;
     itsPopScripts = options.popScripts;

@@ -169,6 +169,12 @@ public:
     bool WriteScreen(const std::filesystem::path& file) {
         return itsSession.WriteBmp(itsScreen, file);
     }
+    // ---- locomotion ----
+    // Writes any 8-bit port drawn with the world's palette to a BMP; false (with a message)
+    // if not.
+    bool WritePort(XDrawPort& port, const std::filesystem::path& file) {
+        return itsSession.WriteBmp(port, file);
+    }
     XStage& Stage() { return *itsStage; }
     // The scratch user root: program paths not found in the program root are found here.
     const std::filesystem::path& UserRoot() const { return itsSession.UserRoot(); }
