@@ -14,7 +14,7 @@
 
 namespace {
 
-enum BehaviorField { kBehaviorPlan, kBehaviorFirst, kBehaviorSecond, kStrength, kNaughtyFlag };
+enum RecordField { kBehaviorPlan, kBehaviorFirst, kBehaviorSecond, kStrength, kNaughtyFlag };
 
 // A naughty record's strength here is drawn for each new pet.
 constexpr int kDrawnStrength = -1;
@@ -58,10 +58,8 @@ bool ValidBehavior(GeneralBehaviorName behavior) {
 
 } // namespace
 
-int32_t PetSprite::BehaviorField(GeneralBehaviorName behavior, int field) const {
-    if (!ValidBehavior(behavior) || field < 0 || field >= KiboInfo::kBehaviorFields)
-        return -1;
-    return kiboInfo.behaviors[behavior][field];
+bool PetSprite::IsNaughtyBehavior(GeneralBehaviorName behavior) const {
+    return ValidBehavior(behavior) && kiboInfo.behaviors[behavior][kNaughtyFlag] == 1;
 }
 
 void PetSprite::InitGeneralBehaviorMemory() {
@@ -110,7 +108,7 @@ void PetSprite::LearnGeneralBehavior(GeneralBehaviorName behavior, vlbool reward
         return;
     int32_t* record = kiboInfo.behaviors[behavior];
     const char* name = PetPlanNameText(record[kBehaviorPlan]);
-    int rate = GetCurrentLearningRate(reward) / (record[kNaughtyFlag] ? 2 : 5);
+    int rate = GetCurrentLearningRate(reward) / (record[kNaughtyFlag] == 1 ? 2 : 5);
     if (small)
         rate = 3;
     int32_t& strength = record[kStrength];

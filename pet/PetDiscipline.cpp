@@ -24,8 +24,9 @@ int32_t ShellFrame() {
 void PetSprite::HandleDisciplined(OrboSprite* thing, OrboSprite* discipliner) {
     // 1. The behaviour the pet was caught at.
     PetPlanType& plan = goals[0].plan;
-    const GeneralBehaviorName behavior = BehaviorField(plan.a4, 0) == -1 ? -1 : plan.a4;
-    const bool naughty = BehaviorField(behavior, 4) == 1;
+    const GeneralBehaviorName behavior =
+        plan.a4 >= 0 && plan.a4 < KiboInfo::kBehaviors ? plan.a4 : -1;
+    const bool naughty = IsNaughtyBehavior(behavior);
     LearnGeneralBehavior(behavior, false, false);
     plan.a4 = -1;
 

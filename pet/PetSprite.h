@@ -948,8 +948,8 @@ public:
     // The toys a naughty plan works through, held so that a destroyed one reads as none.
     SpriteRef naughtyToys[40];
     int32_t naughtyToyCount = 0;
-    // A behaviour record's field, or -1 when the index lies outside the table.
-    int32_t BehaviorField(GeneralBehaviorName behavior, int field) const;
+    // The behaviour's record says it is naughty; false for an index outside the table.
+    bool IsNaughtyBehavior(GeneralBehaviorName behavior) const;
     // The common end of a plan: reinforce the plan's behaviour, then succeed.
     void PlanDone(PetPlanType* plan);
     // The first run of a trick plan for the training goal: takes prop (none fails), stores it

@@ -6,6 +6,7 @@
 #include "platform/Chance.h"
 #include "playpen/BannerSprite.h"
 #include "playpen/CursorSprite.h"
+#include "tools/petsim/Scenario.h"
 #include "tools/petworld/PetWorld.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -641,6 +644,40 @@ TEST(LearningByStroking, AStrokesStartRewardsWhatThePetWasDoing) {
     ASSERT_EQ(pet->GetNextState(), kStatePetting);
     EXPECT_EQ(pet->kiboInfo.behaviors[6][3], 56);
     EXPECT_EQ(pet->goals[0].plan.a4, -1);
+}
+
+} // namespace
+
+namespace {
+
+// The petsim scenario of discipline: five sprays within thirty seconds upset the dog, and the
+// cat hears of each.
+TEST(LearningScenario, FiveSpraysUpsetTheDogAndTheCatHearsOfEach) {
+    std::ifstream in(std::string(KIBO_SOURCE_DIR) + "/tools/petsim/scenarios/discipline.txt");
+    std::string error;
+    std::optional<Scenario> scenario = ReadScenario(in, &error);
+    ASSERT_TRUE(scenario) << error;
+    PetWorldOptions options;
+    options.seed = scenario->seed;
+    PetWorld world(options);
+    const ScenarioPets pets = SetUpScenario(*scenario, world);
+    for (int frame = 0; frame < scenario->frames; ++frame) {
+        RunScenarioCues(*scenario, pets, frame);
+        world.Step(1);
+    }
+    const TestBreedSprite* dog = pets.at("Rex");
+    const TestBreedSprite* cat = pets.at("Tom");
+    auto heard = [&world](const PetSprite* pet, int event) {
+        return world
+            .TraceLinesWith("pet " + std::to_string(pet->GetUniqueID()) + " hears event " +
+                            std::to_string(event) + " ")
+            .size();
+    };
+    EXPECT_EQ(heard(dog, kEventApplied), 5u);
+    EXPECT_EQ(heard(dog, kEventOverDisciplined), 1u);
+    EXPECT_EQ(heard(cat, kEventPetDisciplined), 5u);
+    EXPECT_NE(dog->disciplineFrames[4], -1);
+    EXPECT_TRUE(world.Violations().empty());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/petsim/Scenario.h"
 
+#include "orbo/StageQueries.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -112,6 +114,12 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
                         command + " needs a pet, a frame and a value from " + std::to_string(low) +
                             " to " + std::to_string(high));
         s.cues.push_back(cue);
+    } else if (command == "spray") {
+        ScenarioCue cue;
+        cue.kind = ScenarioCue::Kind::Spray;
+        if (!(words >> cue.pet >> cue.frame) || cue.frame < 0)
+            return Fail(error, line, "spray needs a pet and a frame");
+        s.cues.push_back(cue);
     } else {
         return Fail(error, line, "unknown command " + command);
     }
@@ -169,6 +177,11 @@ void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int fra
             break;
         case ScenarioCue::Kind::Purr:
             pet->SetPurring(static_cast<PurrLevel>(cue.value));
+            break;
+        case ScenarioCue::Kind::Spray:
+            // The discipline toy used on the pet, as the toy reports it.
+            if (OrboSprite* spray = Get1OrboByAdj(nullptr, 15, 0, 100, -1))
+                pet->PushEvent(kEventApplied, spray, GetPenSprite(PenRole::Cursor), -1);
             break;
         }
     }

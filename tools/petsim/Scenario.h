@@ -22,6 +22,8 @@
 //   uaction NAME FRAME ACTION     at that frame the pet plays a species-neutral action
 //   purr NAME FRAME LEVEL         at that frame a cat starts (1 soft, 2 loud) or stops (0)
 //                                 purring
+//   spray NAME FRAME              at that frame the user applies the discipline toy (the
+//                                 first toy with adjective 15 at 100) to the pet
 
 #include "tools/petworld/PetWorld.h"
 
@@ -56,7 +58,7 @@ struct ScenarioGoals {
 
 // Something a pet is made to do at a frame.
 struct ScenarioCue {
-    enum class Kind { Sound, UAction, Purr };
+    enum class Kind { Sound, UAction, Purr, Spray };
     Kind kind = Kind::Sound;
     std::string pet;
     int frame = 0;
