@@ -4,6 +4,7 @@
 // default 624 x 440 window, still and after the window was uncovered.
 
 #include "bench/BenchRoots.h"
+#include "bench/MicrosecondsPerCall.h"
 #include "engine/CDlgGlobals.h"
 #include "engine/XStage.h"
 #include "platform/FramebufferPresenter.h"
@@ -17,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -92,17 +92,6 @@ BENCHMARK(BM_UncoveredFrame)->Unit(benchmark::kMicrosecond);
 
 constexpr int kFramesTimed = 300;
 
-template <class Frame>
-double MicrosecondsPerFrame(Frame frame) {
-    constexpr int kFrames = kFramesTimed;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i)
-        frame();
-    const std::chrono::duration<double, std::micro> spent =
-        std::chrono::steady_clock::now() - start;
-    return spent.count() / kFrames;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +100,8 @@ int main(int argc, char** argv) {
     Playpen& playpen = ThePlaypen();
     // Every tick must have run a frame, or the figures time a tick that was held.
     const int framesBefore = g_ShlGlobals->frameCount;
-    const double still = MicrosecondsPerFrame([&] { playpen.StillFrame(); });
-    const double uncovered = MicrosecondsPerFrame([&] { playpen.UncoveredFrame(); });
+    const double still = MicrosecondsPerCall(kFramesTimed, [&] { playpen.StillFrame(); });
+    const double uncovered = MicrosecondsPerCall(kFramesTimed, [&] { playpen.UncoveredFrame(); });
     std::printf("\nthe empty playpen, %d x %d: a still frame %.1f us = %.4f of the 30 ms tick; "
                 "a frame after uncovering %.0f us = %.3f of the tick\n",
                 kWidth, kHeight, still, still / kTickMicroseconds, uncovered,

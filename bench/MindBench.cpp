@@ -4,6 +4,7 @@
 // and not recorded (the worst case). The cost follows the benchmark's own table as a
 // share of the 30 ms frame.
 
+#include "bench/MicrosecondsPerCall.h"
 #include "engine/CShlGlobals.h"
 #include "pet/PetSprite.h"
 #include "playpen/MouseSprite.h"
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -76,23 +76,15 @@ void BM_MindFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MindFrame)->Unit(benchmark::kMicrosecond);
 
-double MicrosecondsPerFrame() {
-    constexpr int kFrames = 42 * 141; // whole toy scans and drive checks
-    MindWorld& world = TheWorld();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i)
-        world.Frame();
-    const std::chrono::duration<double, std::micro> spent =
-        std::chrono::steady_clock::now() - start;
-    return spent.count() / kFrames;
-}
+// Enough frames for whole toy scans and drive checks.
+constexpr int kFramesTimed = 42 * 141;
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const double us = MicrosecondsPerFrame();
+    const double us = MicrosecondsPerCall(kFramesTimed, [] { TheWorld().Frame(); });
     std::printf("\na pet's mind with %d toys, 2 mice and %d noticed sprites: %.2f us a frame, "
                 "%.3f %% of a 30 ms frame\n",
                 kToys, PetSprite::kNoticedSprites, us, 100.0 * us / kFrameMicroseconds);

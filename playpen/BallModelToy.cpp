@@ -12,26 +12,8 @@ BallModelToy::BallModelToy(const FreeBalls& freeBalls, bool followsHand, int hol
 BallModelToy::~BallModelToy() = default;
 
 void BallModelToy::LoadModel(const char* folder, const char* name) {
-    const std::string base = std::string(folder) + name;
-    itsCordix = std::make_unique<Cordix>(GetLibraryList());
-    itsCordix->LoadCordixFile((base + ".crd").c_str(), nullptr, 0);
-    InitScriptSprite(folder, itsCordix.get(), name, static_cast<int>(sizeof(*this)), nullptr,
-                     kScriptSpriteLight);
-    LoadScripts((base + ".scp").c_str(), nullptr);
-    for (FudgerId id : {FudgerId::tilt, FudgerId::rotation, FudgerId::roll}) {
-        GetFudger(id).SetLowerLim(-128);
-        GetFudger(id).SetUpperLim(128);
-    }
-    const CordixExtensions& sizes = itsCordix->Growth().extensions;
-    for (BallState* pose : {&GetCurBallState(), &GetNextBallState()}) {
-        pose->masterScale = sizes.defaultScales[0] * 256 / 100;
-        pose->ballScale = sizes.defaultScales[1] * 256 / 100;
-    }
-    // The rectangle of the posed model, on its key sphere; the creator puts it in place.
-    XTRect<int> rect;
-    GetGloobs()->CenterFrameOnBall(rect, GetNextBallState(), GetDrawPoint());
-    SetDrawRect(rect, false);
-    PopScript();
+    // The creator puts the toy in place.
+    LoadSphereModel(itsCordix, folder, name, static_cast<int>(sizeof(*this)));
 }
 
 int BallModelToy::RandomFlat() {

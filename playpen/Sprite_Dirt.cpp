@@ -12,24 +12,7 @@ void Sprite_Dirt::InitToy(int16_t uniqueID, const char*, XSprite* parent) {
     } adjectives[] = {{1, 8}, {2, 1}, {6, 60}, {7, 60}, {4, 9}, {5, 7}};
     for (const auto& [adjective, value] : adjectives)
         SetAdjValue(static_cast<EAdj>(adjective), value);
-    itsCordix = std::make_unique<Cordix>(GetLibraryList());
-    itsCordix->LoadCordixFile(kModel, nullptr, 0);
-    InitScriptSprite(kFolder, itsCordix.get(), "Dirt", static_cast<int>(sizeof(*this)), nullptr,
-                     kScriptSpriteLight);
-    LoadScripts(kScripts, nullptr);
-    for (FudgerId id : {FudgerId::tilt, FudgerId::rotation, FudgerId::roll}) {
-        GetFudger(id).SetLowerLim(-128);
-        GetFudger(id).SetUpperLim(128);
-    }
-    const CordixExtensions& sizes = itsCordix->Growth().extensions;
-    for (BallState* pose : {&GetCurBallState(), &GetNextBallState()}) {
-        pose->masterScale = sizes.defaultScales[0] * 256 / 100;
-        pose->ballScale = sizes.defaultScales[1] * 256 / 100;
-    }
-    XTRect<int> rect;
-    GetGloobs()->CenterFrameOnBall(rect, GetNextBallState(), GetDrawPoint());
-    SetDrawRect(rect, false);
-    PopScript();
+    LoadSphereModel(itsCordix, kFolder, "Dirt", static_cast<int>(sizeof(*this)));
 }
 
 vlbool Sprite_Dirt::Update(vlbool force) {

@@ -10,8 +10,6 @@
 class Sprite_Dirt : public ToySprite {
 public:
     static constexpr const char* kFolder = "\\KboFiles\\Dirt\\";
-    static constexpr const char* kModel = "\\KboFiles\\Dirt\\Dirt.crd";
-    static constexpr const char* kScripts = "\\KboFiles\\Dirt\\Dirt.scp";
     static constexpr int32_t kDigThrow = 0;
     static constexpr int32_t kFillThrow = 1;
 

@@ -113,3 +113,25 @@ void ToySprite::PlayEventGroups(std::initializer_list<const char*> groups) {
         strip->PushGroup(group);
     UpdateFilmstripAndRect();
 }
+
+void ToySprite::LoadSphereModel(std::unique_ptr<Cordix>& model, const char* folder,
+                                const char* name, int spriteSize) {
+    const std::string base = std::string(folder) + name;
+    model = std::make_unique<Cordix>(GetLibraryList());
+    model->LoadCordixFile((base + ".crd").c_str(), nullptr, 0);
+    InitScriptSprite(folder, model.get(), name, spriteSize, nullptr, kScriptSpriteLight);
+    LoadScripts((base + ".scp").c_str(), nullptr);
+    for (FudgerId id : {FudgerId::tilt, FudgerId::rotation, FudgerId::roll}) {
+        GetFudger(id).SetLowerLim(-128);
+        GetFudger(id).SetUpperLim(128);
+    }
+    const CordixExtensions& sizes = model->Growth().extensions;
+    for (BallState* pose : {&GetCurBallState(), &GetNextBallState()}) {
+        pose->masterScale = sizes.defaultScales[0] * 256 / 100;
+        pose->ballScale = sizes.defaultScales[1] * 256 / 100;
+    }
+    XTRect<int> rect;
+    GetGloobs()->CenterFrameOnBall(rect, GetNextBallState(), GetDrawPoint());
+    SetDrawRect(rect, false);
+    PopScript();
+}

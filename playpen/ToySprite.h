@@ -7,12 +7,14 @@
 // banner when the user grabs it, and the count of live toys. Kinds of toys that play their
 // own frames build their frame on the helpers at the end.
 
+#include "creature/Cordix.h"
 #include "creature/FudgerTable.h"
 #include "orbo/OrboSprite.h"
 #include "orbo/PenLinks.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 class PetSprite;
 
@@ -120,6 +122,11 @@ protected:
     void PlayEventGroups(std::initializer_list<const char*> groups);
     // The smoother aims at target.
     void AimSmoother(FudgerId id, int target);
+    // A toy drawn as a sphere model: loads folder+name ".crd" into model and ".scp" as its
+    // scripts, frees tilt, rotation and roll to a half turn either way, takes the model's
+    // default scales and centres the toy's rectangle on the posed model's key sphere.
+    void LoadSphereModel(std::unique_ptr<Cordix>& model, const char* folder, const char* name,
+                         int spriteSize);
     // What leaves a container goes to the playpen: handed to the desktop when a helper takes
     // it (the hand), else only given the desktop as parent.
     static void LeaveForPlaypen(OrboSprite* sprite, OrboSprite* helper);

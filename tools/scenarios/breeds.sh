@@ -8,19 +8,10 @@ set -euo pipefail
 out=${1:?usage: breeds.sh OUT_FOLDER [BUILD]}
 build=${2:-build}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-# shellcheck source=scenario.sh
-source "$here/scenario.sh"
-mkdir -p "$out"
-scenario_start_display
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+scenario_start "$out" 1024x768
 
-viewer=
-stop_viewer() {
-    [ -n "$viewer" ] && kill "$viewer" 2>/dev/null && wait "$viewer" 2>/dev/null || true
-    viewer=
-}
-trap 'stop_viewer; scenario_stop' EXIT
-
-failed=0
 previous=
 while read -r breed signature; do
     for growth in 100 0; do
@@ -29,28 +20,23 @@ while read -r breed signature; do
         "$build/tools/viewer/viewer" --breed "$breed" --growth "$growth" --play 11 \
             --seconds 30 >"$out/$breed-$age.log" 2>&1 &
         viewer=$!
-        if ! scenario_find_window "Kibo II viewer"; then
-            cat "$out/$breed-$age.log" >&2
-            exit 1
-        fi
-        xdotool windowfocus "$SCENARIO_WINDOW" 2>/dev/null || true
+        scenario_track "$viewer"
+        window=$(wait_window "Kibo II viewer") || { cat "$out/$breed-$age.log" >&2; exit 1; }
+        focus_window "$window"
         sleep 1.2
-        scenario_shot "$out/$breed-$age-walk.png"
-        xdotool type --delay 40 "$signature"
-        xdotool key Return
+        walk=$(screenshot "$breed-$age-walk" "$window")
+        type_text "$signature"
+        type_keys Return
         sleep 2
-        scenario_shot "$out/$breed-$age-signature.png"
-        echo "screenshots: $out/$breed-$age-walk.png $out/$breed-$age-signature.png"
-        if scenario_same "$out/$breed-$age-walk.png" "$out/$breed-$age-signature.png"; then
-            echo "breeds.sh: $breed ($age) did not move from its walk to its signature" >&2
-            failed=1
+        signature_shot=$(screenshot "$breed-$age-signature" "$window")
+        check "$breed ($age) moves from its walk to its signature" \
+            eval '! same_picture "$walk" "$signature_shot"'
+        if [ -n "$previous" ]; then
+            check "$breed ($age) looks unlike the one before" eval '! same_picture "$previous" "$walk"'
         fi
-        if [ -n "$previous" ] && scenario_same "$previous" "$out/$breed-$age-walk.png"; then
-            echo "breeds.sh: $breed ($age) looks like the one before" >&2
-            failed=1
-        fi
-        previous="$out/$breed-$age-walk.png"
-        stop_viewer
+        previous=$walk
+        kill "$viewer" 2>/dev/null || true
+        wait "$viewer" 2>/dev/null || true
     done
 done <<'BREEDS'
 Tuxling 1410
@@ -62,4 +48,4 @@ Corniaud 1359
 Bulldog 1359
 Talloway 1359
 BREEDS
-exit $failed
+scenario_end

@@ -63,6 +63,21 @@ find_window() {
     echo "$window"
 }
 
+# Waits (120 s unless given: a program built with the sanitizers can take long to load its
+# content) for a window whose name matches the pattern and prints its id; fails the scenario
+# at once, saying which window, when none came.
+wait_window() {
+    local window
+    window=$(find_window "$1" "${2:-120}")
+    [ -n "$window" ] || { echo "scenario: the window \"$1\" did not appear" >&2; return 1; }
+    echo "$window"
+}
+
+# True when two pictures of one size are identical.
+same_picture() {
+    [ "$(differing "$1" "$2")" = "0" ]
+}
+
 # "X Y WIDTH HEIGHT" of a window.
 window_geometry() {
     xdotool getwindowgeometry --shell "$1" |

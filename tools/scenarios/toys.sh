@@ -13,19 +13,22 @@
 #   tools/scenarios/toys.sh OUT_FOLDER [BUILD_FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=tools/scenarios/scenario.sh
-source "$here/scenario.sh"
+# shellcheck source=lib.sh
+. "$here/lib.sh"
 out=${1:?usage: toys.sh OUT_FOLDER [BUILD_FOLDER]}
 build=${2:-build}
 toys="$build/test-toys/Resource/Plunx"
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/toyview*.log
 
-scenario_start_display 800x600x24
+scenario_start "$out" 800x600
+# A screenshot of the toys' window into the scenario's folder.
+shot() { import -window "$win" "$out/$1"; }
 "$build/tools/toyview/toyview" --module "$toys/Bouncer.toy" --module "$toys/Cushion.toy" \
-    --module "$toys/Bristle.toy" --pet dog --groups --seconds 60 >"$out/toyview.log" 2>&1 &
+    --module "$toys/Bristle.toy" --pet dog --groups --seconds 300 >"$out/toyview.log" 2>&1 &
 first_session=$!
-scenario_find_window "Kibo II toys"
+scenario_track "$first_session"
+win=$(wait_window "Kibo II toys")
 sleep 1.5
 # Where toyview laid the toys out on its 640 x 480 stage.
 read -r ball_x ball_y < <(sed -n 's/.*Bouncer.toy at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/toyview.log")
@@ -33,15 +36,15 @@ read -r pillow_x pillow_y < <(sed -n 's/.*Cushion.toy at \([0-9]*\) \([0-9]*\)$/
 read -r brush_x brush_y < <(sed -n 's/.*Bristle.toy at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/toyview.log")
 dog_x=106
 dog_y=240
-scenario_shot "$out/01-start.png"
+shot "01-start.png"
 
 # A ball dropped gently on the lower part of the pillow makes it bounce.
-scenario_drag "$ball_x" "$ball_y" "$pillow_x" $((pillow_y + 10)) 12
+drag "$win" "$ball_x" "$ball_y" "$pillow_x" $((pillow_y + 10)) 12
 sleep 0.3
-scenario_shot "$out/02-ball-over-pillow.png"
-scenario_release
+shot "02-ball-over-pillow.png"
+release
 sleep 0.1
-scenario_shot "$out/03-pillow-bounces.png"
+shot "03-pillow-bounces.png"
 sleep 1
 
 # The ball grabbed from the pillow, swung and thrown with a flick; it rolls and comes to rest.
@@ -50,33 +53,33 @@ sleep 1
 from_x=$pillow_x
 from_y=$((pillow_y + 10))
 for attempt in 1 2 3; do
-    scenario_drag "$from_x" "$from_y" 420 200 8
+    drag "$win" "$from_x" "$from_y" 420 200 8
     sleep 0.3
-    scenario_shot "$out/04-ball-held.png"
-    xdotool mousemove --window "$SCENARIO_WINDOW" 490 160 sleep 0.02 \
-        mousemove --window "$SCENARIO_WINDOW" 560 120 mouseup 1
+    shot "04-ball-held.png"
+    xdotool mousemove --window "$win" 490 160 sleep 0.02 \
+        mousemove --window "$win" 560 120 mouseup 1
     sleep 0.25
-    scenario_shot "$out/05-ball-thrown.png"
+    shot "05-ball-thrown.png"
     grep -q " Bouncer Ball Used[A-H]$" "$out/toyview.log" && break
     echo "the flick was taken as a drop (attempt $attempt)"
     from_x=560
     from_y=120
 done
 sleep 0.5
-scenario_shot "$out/06-ball-rolling.png"
+shot "06-ball-rolling.png"
 sleep 5
-scenario_shot "$out/07-ball-at-rest.png"
+shot "07-ball-at-rest.png"
 sleep 1
-scenario_shot "$out/07b-ball-still-at-rest.png"
+shot "07b-ball-still-at-rest.png"
 
 # The brush drawn over the still dog brushes it.
-scenario_drag "$brush_x" "$brush_y" "$dog_x" "$dog_y" 20
+drag "$win" "$brush_x" "$brush_y" "$dog_x" "$dog_y" 20
 sleep 0.4
-scenario_shot "$out/08-brush-over-dog.png"
+shot "08-brush-over-dog.png"
 sleep 0.6
-scenario_release
+release
 sleep 0.3
-scenario_shot "$out/09-brush-dropped.png"
+shot "09-brush-dropped.png"
 
 kill "$first_session" 2>/dev/null || true
 wait "$first_session" 2>/dev/null || true
@@ -85,9 +88,10 @@ wait "$first_session" 2>/dev/null || true
 log2="$out/toyview2.log"
 "$build/tools/toyview/toyview" --module "$toys/Wickerby.toy" --module "$toys/Biscuitbin.toy" \
     --module "$toys/Kibbledish.toy" --module "$toys/Bouncer.toy" --module "$toys/Gnawbit.toy" \
-    --module "$toys/Cheesy.toy" --groups --seconds 90 >"$log2" 2>&1 &
+    --module "$toys/Cheesy.toy" --groups --seconds 300 >"$log2" 2>&1 &
 containers=$!
-scenario_find_window "Kibo II toys"
+scenario_track "$containers"
+win=$(wait_window "Kibo II toys")
 sleep 1.5
 at() { sed -n "s/.*$1 at \([0-9]*\) \([0-9]*\)\$/\1 \2/p" "$log2"; }
 read -r basket_x basket_y < <(at Wickerby.toy)
@@ -96,19 +100,19 @@ read -r dish_x dish_y < <(at Kibbledish.toy)
 read -r ball2_x ball2_y < <(at Bouncer.toy)
 read -r chew_x chew_y < <(at Gnawbit.toy)
 read -r cheese_x cheese_y < <(at Cheesy.toy)
-scenario_shot "$out/10-containers.png"
+shot "10-containers.png"
 
 # The treat on top of the box (its opening is the box's upper 25 pixels, the box 56 high),
 # lifted out and given back.
-scenario_drag "$box_x" $((box_y - 16)) $((box_x + 60)) $((box_y - 90)) 8
+drag "$win" "$box_x" $((box_y - 16)) $((box_x + 60)) $((box_y - 90)) 8
 sleep 0.3
-scenario_shot "$out/11-treat-lifted.png"
+shot "11-treat-lifted.png"
 # Carried back over the box and let go there.
-scenario_move "$box_x" "$box_y"
+pointer_to "$win" "$box_x" "$box_y"
 sleep 0.4
-scenario_release
+release
 sleep 0.3
-scenario_shot "$out/12-treat-given-back.png"
+shot "12-treat-given-back.png"
 
 # Three toys dropped into the basket (its inside lies 55 to 95 pixels below its top; the
 # basket is 112 high), then the basket dragged by its rim with them.
@@ -117,23 +121,23 @@ n=13
 for toy in "$ball2_x $ball2_y $((basket_x - 25))" "$chew_x $chew_y $basket_x" \
     "$cheese_x $cheese_y $((basket_x + 25))"; do
     read -r x y to_x <<<"$toy"
-    scenario_drag "$x" "$y" "$to_x" "$inside_y" 10
+    drag "$win" "$x" "$y" "$to_x" "$inside_y" 10
     sleep 0.3
-    scenario_release
+    release
     sleep 0.4
-    scenario_shot "$out/$n-into-basket.png"
+    shot "$n-into-basket.png"
     n=$((n + 1))
 done
-scenario_drag "$basket_x" $((basket_y - 40)) $((basket_x + 200)) $((basket_y - 150)) 15
+drag "$win" "$basket_x" $((basket_y - 40)) $((basket_x + 200)) $((basket_y - 150)) 15
 sleep 0.4
-scenario_shot "$out/16-basket-dragged.png"
-scenario_release
+shot "16-basket-dragged.png"
+release
 sleep 0.5
-scenario_shot "$out/17-basket-put-down.png"
+shot "17-basket-put-down.png"
 
 # The dish bitten through its stages: 3 % a bite, a stage every fifth of the way.
-xdotool mousemove --window "$SCENARIO_WINDOW" "$dish_x" "$dish_y"
-xdotool windowfocus "$SCENARIO_WINDOW" 2>/dev/null || true
+xdotool mousemove --window "$win" "$dish_x" "$dish_y"
+xdotool windowfocus "$win" 2>/dev/null || true
 sleep 0.3
 bites=0
 for stage_bites in 7 14 21 27 34; do
@@ -145,13 +149,14 @@ for stage_bites in 7 14 21 27 34; do
         bites=$((bites + 1))
     done
     sleep 0.3
-    scenario_shot "$out/$((n + 4))-dish-after-$bites-bites.png"
+    shot "$((n + 4))-dish-after-$bites-bites.png"
     n=$((n + 1))
 done
 
 fail=0
 log="$out/toyview.log"
-check() {
+# A line the program printed: seen "what" PATTERN [LOG].
+seen() {
     local file=${3:-$log}
     if grep -q "$2" "$file"; then
         echo "ok: $1"
@@ -160,28 +165,28 @@ check() {
         fail=1
     fi
 }
-check "the pillow bounced under the ball" " Cushion UsedA$"
-check "the ball rolled" " Bouncer Ball Used[A-H]$"
-check "the brush brushed the dog" " Bristle Brush UsedA$"
+seen "the pillow bounced under the ball" " Cushion UsedA$"
+seen "the ball rolled" " Bouncer Ball Used[A-H]$"
+seen "the brush brushed the dog" " Bristle Brush UsedA$"
 log="$log2"
-check "the treat was lifted out of its box" " holding Biscuit$"
-check "the treat box still offers one" " Biscuit Bin holds 1$"
+seen "the treat was lifted out of its box" " holding Biscuit$"
+seen "the treat box still offers one" " Biscuit Bin holds 1$"
 if grep -q " Biscuit Bin holds 0$" "$log2"; then
     echo "FAILED: the treat box was seen empty" >&2
     fail=1
 else
     echo "ok: the treat box was never seen empty"
 fi
-check "three toys went into the basket" " Wickerby Basket holds 3$"
-check "the basket was dragged" " holding Wickerby Basket$"
+seen "three toys went into the basket" " Wickerby Basket holds 3$"
+seen "the basket was dragged" " holding Wickerby Basket$"
 if grep -q " Wickerby Basket holds 2$" <(sed -n '/holds 3$/,$p' "$log2"); then
     echo "FAILED: a toy fell out of the basket while it was dragged" >&2
     fail=1
 fi
-check "the dish went through its stages" " Kibble Dish Used[B-E]$"
-check "the dish was eaten empty" " Kibble Dish bitten: size 0 stage 5 empty$"
-check "the empty dish shows its last stage" " Kibble Dish UsedF$"
-if scenario_same "$out/07-ball-at-rest.png" "$out/07b-ball-still-at-rest.png"; then
+seen "the dish went through its stages" " Kibble Dish Used[B-E]$"
+seen "the dish was eaten empty" " Kibble Dish bitten: size 0 stage 5 empty$"
+seen "the empty dish shows its last stage" " Kibble Dish UsedF$"
+if same_picture "$out/07-ball-at-rest.png" "$out/07b-ball-still-at-rest.png"; then
     echo "ok: the ball came to rest"
 else
     echo "FAILED: the stage still changed after the ball should have come to rest" >&2
@@ -193,10 +198,11 @@ wait "$containers" 2>/dev/null || true
 # The wand and the toys drawn as sphere models.
 models="$out/toyview-models.log"
 "$build/tools/toyview/toyview" --module "$toys/Swishy.toy" --module "$toys/Knuckle.toy" \
-    --module "$toys/Twig.toy" --module "$toys/Ropey.toy" --pet dog --groups --seconds 90 \
+    --module "$toys/Twig.toy" --module "$toys/Ropey.toy" --pet dog --groups --seconds 300 \
     >"$models" 2>&1 &
 viewer=$!
-scenario_find_window "Kibo II toys"
+scenario_track "$viewer"
+win=$(wait_window "Kibo II toys")
 sleep 2
 place() { sed -n "s/.*$1 at \([0-9]*\) \([0-9]*\)\$/\1 \2/p" "$models"; }
 # Where a toy last came to rest.
@@ -205,61 +211,61 @@ read -r wand_x wand_y < <(place Swishy.toy)
 read -r bone_x bone_y < <(place Knuckle.toy)
 read -r stick_x stick_y < <(place Twig.toy)
 read -r tug_x tug_y < <(place Ropey.toy)
-scenario_shot "$out/30-model-toys.png"
+shot "30-model-toys.png"
 
 # The wand dragged by its handle: the pom-pom swings after it.
-scenario_drag "$wand_x" "$wand_y" $((wand_x + 40)) $((wand_y - 60)) 6
+drag "$win" "$wand_x" "$wand_y" $((wand_x + 40)) $((wand_y - 60)) 6
 sleep 0.15
-scenario_shot "$out/31-wand-dragged-pom-pom-swinging.png"
-scenario_release
+shot "31-wand-dragged-pom-pom-swinging.png"
+release
 sleep 3
 read -r wand_x wand_y < <(rest "Swishy Wand")
 read -r pom_x pom_y < <(rest "Pom-Pom")
-scenario_shot "$out/32-wand-at-rest.png"
+shot "32-wand-at-rest.png"
 
 # The pom-pom pulled down and away, beyond its string: the wand follows.
 moves_before=$(grep -c " Swishy Wand moves$" "$models" || true)
-scenario_drag "$pom_x" "$pom_y" $((pom_x + 150)) $((pom_y + 120)) 15
+drag "$win" "$pom_x" "$pom_y" $((pom_x + 150)) $((pom_y + 120)) 15
 sleep 0.3
-scenario_shot "$out/33-pom-pom-pulls-the-wand.png"
-scenario_release
+shot "33-pom-pom-pulls-the-wand.png"
+release
 sleep 3
-scenario_shot "$out/34-wand-followed.png"
+shot "34-wand-followed.png"
 moves_after=$(grep -c " Swishy Wand moves$" "$models" || true)
 read -r wand_x2 wand_y2 < <(rest "Swishy Wand")
 
 # A bone and a stick thrown with a flick: they tumble, then lie flat.
 throw() {
     local x=$1 y=$2 shot=$3
-    scenario_drag "$x" "$y" 420 200 8
+    drag "$win" "$x" "$y" 420 200 8
     sleep 0.2
-    xdotool mousemove --window "$SCENARIO_WINDOW" 480 170 sleep 0.02 \
-        mousemove --window "$SCENARIO_WINDOW" 560 130 mouseup 1
+    xdotool mousemove --window "$win" 480 170 sleep 0.02 \
+        mousemove --window "$win" 560 130 mouseup 1
     sleep 0.15
-    scenario_shot "$out/$shot-thrown.png"
+    shot "$shot-thrown.png"
     sleep 4
-    scenario_shot "$out/$shot-at-rest.png"
+    shot "$shot-at-rest.png"
 }
 throw "$bone_x" "$bone_y" 35-bone
 throw "$stick_x" "$stick_y" 36-stick
 
 # The tug toy held near the dog points at its mouth.
-scenario_drag "$tug_x" "$tug_y" 230 200 12
+drag "$win" "$tug_x" "$tug_y" 230 200 12
 sleep 1
-scenario_shot "$out/37-tug-toy-points-at-the-dog.png"
-scenario_release
+shot "37-tug-toy-points-at-the-dog.png"
+release
 sleep 1
-scenario_shot "$out/38-tug-toy-dropped.png"
+shot "38-tug-toy-dropped.png"
 
-check "the wand swayed its pom-pom" " Pom-Pom moves$" "$models"
+seen "the wand swayed its pom-pom" " Pom-Pom moves$" "$models"
 if [ "${moves_after:-0}" -gt "${moves_before:-0}" ] && [ "$wand_x2 $wand_y2" != "$wand_x $wand_y" ]; then
     echo "ok: the pom-pom pulled the wand along"
 else
     echo "FAILED: the wand stayed at $wand_x $wand_y when its pom-pom was pulled away" >&2
     fail=1
 fi
-check "the bone was thrown and came to rest" " Knuckle Bone rests at " "$models"
-check "the stick was thrown and came to rest" " Twig rests at " "$models"
+seen "the bone was thrown and came to rest" " Knuckle Bone rests at " "$models"
+seen "the stick was thrown and came to rest" " Twig rests at " "$models"
 if [ "$(rest "Knuckle Bone")" != "$bone_x $bone_y" ]; then
     echo "ok: the bone lies where it was thrown"
 else
