@@ -10,7 +10,10 @@
 
 #include "bench/BenchRoots.h"
 #include "engine/XDrawPort.h"
+#include "platform/ImGuiMenus.h"
+#include "platform/Menus.h"
 #include "platform/SdlPresenter.h"
+#include "shell/ShellMenus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,6 +122,37 @@ void CopyRects(benchmark::State& state, const std::vector<XTRect<int>>& rects) {
     state.SetBytesProcessed(state.iterations() * Pixels(rects));
 }
 
+// The main window's menu bar, as the shell gives it, drawn over the top of the stage.
+class BarOnly final : public platform::MenuHost {
+public:
+    platform::MenuItem* MenuBar() override { return &itsBar; }
+    void MenuOpening(platform::MenuItem&) override {}
+    void MenusOpen(bool) override {}
+    void MenuChosen(uint32_t) override {}
+
+private:
+    platform::MenuItem itsBar = MakeMainMenu();
+};
+
+// The same showing with the menu bar drawn over the picture each frame.
+void ShowRectsUnderMenuBar(benchmark::State& state, const std::vector<XTRect<int>>& rects) {
+    Stage& stage = TheStage();
+    if (!stage.presenter) {
+        state.SkipWithError("no window");
+        return;
+    }
+    BarOnly bar;
+    platform::SetMenuHost(&bar);
+    for (auto _ : state) {
+        if (stage.presenter->BeginOverlay())
+            platform::DrawMenus();
+        stage.Show(rects);
+    }
+    platform::SetMenuHost(nullptr);
+    stage.Show(kWhole); // the bar's area painted back from the picture
+    state.SetBytesProcessed(state.iterations() * Pixels(rects));
+}
+
 void BM_ShowWholeFrame(benchmark::State& state) {
     ShowRects(state, kWhole);
 }
@@ -132,7 +166,20 @@ void BM_CopyFivePercent(benchmark::State& state) {
     CopyRects(state, FivePercent());
 }
 
+void BM_ShowFivePercentUnderMenuBar(benchmark::State& state) {
+    ShowRectsUnderMenuBar(state, FivePercent());
+}
+void BM_ShowStillFrameUnderMenuBar(benchmark::State& state) {
+    ShowRectsUnderMenuBar(state, {});
+}
+void BM_ShowStillFrame(benchmark::State& state) {
+    ShowRects(state, {});
+}
+
 BENCHMARK(BM_ShowWholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowStillFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowStillFrameUnderMenuBar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowFivePercentUnderMenuBar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyWholeFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowFivePercent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyFivePercent)->Unit(benchmark::kMicrosecond);

@@ -59,6 +59,10 @@ public:
     // ---- the frame driver's camera ----
     vlbool cameraRequest = false; // a photo is wanted at the next tick
     int cameraArgument = 0;
+
+    // ---- the adoption centre's requests, from the menus ----
+    vlbool adoptNowRequest = false;      // adopt the pet on show
+    vlbool leaveAdoptionRequest = false; // go back to the playpen
 };
 
 extern CSSvGlobals* g_SSvGlobals;

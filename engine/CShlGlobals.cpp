@@ -23,6 +23,7 @@
 #include <ctime>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -41,20 +42,23 @@ void ReadInt32(const char* name, int32_t& field) {
     field = value;
 }
 
-int DayOfYear(int32_t seconds) {
-    std::time_t time = seconds;
-    std::tm local{};
-    localtime_r(&time, &local);
-    return local.tm_yday;
-}
-
 // Modules already reported as broken: each is reported once per run.
 std::set<std::string> s_reportedModules;
 
 } // namespace
 
+vlbool OnAnotherLocalDate(int64_t seconds, int64_t otherSeconds) {
+    auto date = [](int64_t at) {
+        const auto time = static_cast<std::time_t>(at);
+        std::tm local{};
+        localtime_r(&time, &local);
+        return std::tuple(local.tm_year, local.tm_mon, local.tm_mday);
+    };
+    return date(seconds) != date(otherSeconds);
+}
+
 CShlGlobals::CShlGlobals() : interfaceVersion(kInterfaceVersion) {
-    launchTime = static_cast<int32_t>(platform::TheClock().CalendarSeconds());
+    launchTime = platform::TheClock().CalendarSeconds();
     timeLastLaunched = launchTime;
     framesUntilPetComesOut = 210 + 14 * (XRand() % 10);
     programModule = ProgramModule();
@@ -152,10 +156,15 @@ void CShlGlobals::LoadGlobals() {
     ReadSettings();
     LoadDownloadedToy();
     LoadDownloadedPet();
-    ReadInt32("Time Last Launched", timeLastLaunched);
-    newDay = DayOfYear(launchTime) != DayOfYear(timeLastLaunched);
-    int32_t now = launchTime;
-    g_DataFile.SetInstData("Time Last Launched", &now, 4, kBinary);
+    // Stored as 32 unsigned bits, which last until 2106.
+    int32_t stored = static_cast<int32_t>(static_cast<uint32_t>(timeLastLaunched));
+    ReadInt32("Time Last Launched", stored);
+    timeLastLaunched = static_cast<uint32_t>(stored);
+    // Whole dates: a start a year later to the day is a new day too.
+    newDay = OnAnotherLocalDate(launchTime, timeLastLaunched);
+    LoadAdoptedPets();
+    stored = static_cast<int32_t>(static_cast<uint32_t>(launchTime));
+    g_DataFile.SetInstData("Time Last Launched", &stored, 4, kBinary);
 
     wantAssertions = true;
     ReadFlag("Debug To Mono", debugToMono, true);

@@ -12,6 +12,7 @@
 #include "engine/XStruct.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +23,8 @@ class XSprite;
 struct KiboInfo;
 namespace platform {
 class MainWindow;
-}
+struct MenuItem;
+} // namespace platform
 
 // Thrown while the gauge runs in a start as the screen saver and the user moves: the
 // entry ends quietly.
@@ -64,12 +66,31 @@ public:
     int UniqueIDtoIndex(short id) const;
     static unsigned short CheckSum(const unsigned char* data, unsigned length);
 
+    // ---- adopted pets' files ----
+    // Reads one pet file into info and record; fileTime gets its last-write time. A file
+    // that can't be read is reported (error 6, or 9 when damaged) unless the screen saver
+    // runs; with headerOnly only the catalogue entry is read and nothing is reported.
+    static vlbool LoadAnAdoptedPet(const std::filesystem::path& file, LoadInfo& info,
+                                   KiboInfo& record, int64_t* fileTime, vlbool headerOnly);
+    // Builds both lists from the pet files, keeps ids apart and counts what happened to the
+    // pets while the program was not running.
+    void LoadAdoptedPets();
+    // Writes one pet file atomically; askPet first lets the pet on the stage write its mind
+    // into record. A failure asks Retry or Cancel, or during a frame is reported after it.
+    static void SaveAnAdoptedPet(const std::filesystem::path& file, LoadInfo& info,
+                                 KiboInfo& record, vlbool askPet);
+    // Brings every record up to date and rewrites every pet file.
+    void SaveAdoptedPets();
+
     // ---- attitude records of an adopted pet ----
     // Empties attitude record index (0 to 199) of record.
     static void ClearAttitude(int index, KiboInfo& record);
     // Empties the first attitude towards id, unless it is one towards a cat or dog and
     // force is false: pets remember each other when one is put away.
     static void DeleteAttitudeTowardsUniqueID(short id, vlbool force, KiboInfo& record);
+    // Empties the attitudes towards ids that no sprite and no adopted pet holds any more;
+    // false when it emptied any.
+    static vlbool CheckPetAttitudeValidity(KiboInfo& record);
 
     void BeginInitGasGuage();
     void UpdateInitGasGuage();
@@ -142,9 +163,9 @@ public:
 
     // Launch data.
     int numberTimesRun = 0;
-    int32_t launchTime = 0;
-    int32_t timeLastLaunched = 0;
-    vlbool newDay = false;
+    int64_t launchTime = 0; // calendar seconds
+    int64_t timeLastLaunched = 0;
+    vlbool newDay = false; // this start falls on another local date than the last one
     int16_t petsInPlaypen[2] = {0, 0};
     int framesUntilPetComesOut = 0;
     vlbool gaugeActive = false;
@@ -188,8 +209,12 @@ public:
     CMouseDriver* mouseDriver = nullptr;
 
     // ---- the shell's window and frame driver ----
-    int frameReason = -1;          // the reason of the frame being run
-    vlbool popupMenuUp = false;    // a menu or popup menu of the program is open
+    int frameReason = -1;       // the reason of the frame being run
+    vlbool popupMenuUp = false; // a menu or popup menu of the program is open
+    XTPoint<int> popupPoint;    // where a requested popup menu shows, in stage coordinates
+    // The popup menu a requester built for action 21 (not owned: it lives with the
+    // requester, which keeps it until the menu closes).
+    platform::MenuItem* popupMenu = nullptr;
     vlbool modalDialogUp = false;  // a modal dialog of the program is up
     vlbool modeTransition = false; // a display-mode switch or refit is under way
     vlbool jumpCut = false;        // the cursor is to show its shape at once after the frame
@@ -215,6 +240,9 @@ private:
 };
 
 extern CShlGlobals* g_ShlGlobals;
+
+// Whether two calendar times fall on different local dates (a year apart to the day too).
+vlbool OnAnotherLocalDate(int64_t seconds, int64_t otherSeconds);
 
 // The mouse buttons as the window last reported them.
 extern vlbool g_LButtonPressed;

@@ -5,6 +5,7 @@
 namespace {
 
 AdoptedPetWriter s_writer;
+StagePetMindSaver s_mindSaver;
 AdoptedPetsWatcher* s_watcher = nullptr;
 VisibleWindowsSource s_visibleWindows;
 
@@ -21,6 +22,15 @@ void SaveAnAdoptedPet(const std::filesystem::path& file, LoadInfo& info, KiboInf
         return;
     }
     s_writer(file, info, record, refresh);
+}
+
+void SetStagePetMindSaver(StagePetMindSaver saver) {
+    s_mindSaver = std::move(saver);
+}
+
+void SaveStagePetMinds(int16_t id) {
+    if (s_mindSaver)
+        s_mindSaver(id);
 }
 
 void SetAdoptedPetsWatcher(AdoptedPetsWatcher* watcher) {

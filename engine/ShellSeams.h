@@ -1,12 +1,14 @@
 #pragma once
 // What the pet needs of the shell that only the shell can do, as seams the shell fills
-// when it starts: writing one adopted pet's file, pausing the watcher of the adopted-pets
+// when it starts: writing one adopted pet's file, asking the pets on the stage for their
+// minds before the shell writes their files, pausing the watcher of the adopted-pets
 // folder around such a write, and the area of the screen other programs' windows cover.
 // Until a seam is filled it does nothing (and says so in the trace), so the pet can be run
 // and tested without the shell.
 
 #include "engine/XStruct.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -22,6 +24,14 @@ using AdoptedPetWriter = std::function<void(const std::filesystem::path& file, L
 void SetAdoptedPetWriter(AdoptedPetWriter writer);
 void SaveAnAdoptedPet(const std::filesystem::path& file, LoadInfo& info, KiboInfo& record,
                       vlbool refresh);
+
+// ---- the pets on the stage writing their minds into the shell's records ---------------
+
+// The pet on the stage with unique id id writes its mind into its shell record, or every
+// pet on the stage for -1, from the top of the drawing order down.
+using StagePetMindSaver = std::function<void(int16_t id)>;
+void SetStagePetMindSaver(StagePetMindSaver saver);
+void SaveStagePetMinds(int16_t id);
 
 // ---- the watcher of the adopted-pets folder --------------------------------------------
 

@@ -35,7 +35,7 @@ void XDate::SetDate(int month, int day, int year) {
         local.tm_year = year - 1900;
     std::time_t converted = std::mktime(&local);
     if (converted != static_cast<std::time_t>(-1)) {
-        time = static_cast<int32_t>(converted);
+        time = static_cast<int64_t>(converted);
         return;
     }
     // The calendar could not convert it: count days from New Year instead.
@@ -46,7 +46,7 @@ void XDate::SetDate(int month, int day, int year) {
     std::time_t start = std::mktime(&newYear);
     int m = month > 0 ? month : local.tm_mon + 1;
     int d = day > 0 ? day : local.tm_mday;
-    time = static_cast<int32_t>(start + static_cast<std::time_t>(((m - 1) * 30 + d - 1)) * 86400);
+    time = static_cast<int64_t>(start + static_cast<std::time_t>(((m - 1) * 30 + d - 1)) * 86400);
 }
 
 vlbool KeyIsPressed(int virtualKey) {

@@ -10,7 +10,7 @@
 
 // Seconds since 1970 for the date windows of banners.
 struct XDate {
-    int32_t time = 0;
+    int64_t time = 0; // calendar seconds; 64-bit so that dates after 2038 hold
 
     // Today at midnight, with the day, month (1 = January) and year (four digits)
     // replaced where they are above 0.

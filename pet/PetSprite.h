@@ -846,6 +846,9 @@ public:
     vlbool cameOutByItself = false;
     vlbool petDoorFlag = false; // coming through the pet door: no grabbing, no events
     vlbool onStage = false;     // out through the pet door
+    // Set when the pet starts to leave through the pet door, cleared once it has left; a
+    // pet put away meanwhile leaves for good when the playpen comes back.
+    vlbool leavingThroughDoor = false;
     uint32_t adoptionModelSeed = 0;
     int16_t requestedUniqueID = -1;
     int32_t lastPopFrame = -1;

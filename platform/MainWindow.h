@@ -33,8 +33,12 @@ public:
     virtual bool IsMaximised() const = 0;
     // The client area in screen coordinates.
     virtual PresentRect Rect() const = 0;
+    // Places the client area there, in screen coordinates.
+    virtual void Move(const PresentRect& rect) = 0;
     // The smallest and largest sizes the user may give the window; 0 means no limit.
     virtual void SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) = 0;
+    // While captured, the window keeps getting the mouse's events outside its area.
+    virtual void CaptureMouse(bool capture) = 0;
     // The pointer over the client area, as the last events left it.
     virtual void Pointer(int* x, int* y) const = 0;
     // The window's own events.

@@ -3,7 +3,10 @@
 // between messages is the presenter's sleep on the X connection.
 
 #include "platform/Cursor.h"
+#include "platform/ImGuiMenus.h"
+#include "platform/Keyboard.h"
 #include "platform/MainWindow.h"
+#include "platform/Menus.h"
 #include "platform/SdlPresenter.h"
 #include "platform/Trace.h"
 
@@ -14,18 +17,42 @@
 namespace platform {
 namespace {
 
+// Shows the picture with the menus drawn over it.
+class MenuPresenter final : public Presenter {
+public:
+    explicit MenuPresenter(SdlPresenter& presenter) : itsPresenter(presenter) {}
+    void Present(const PresentPicture& picture, std::span<const PresentRect> changed) override {
+        if (TheMenuHost() && itsPresenter.BeginOverlay())
+            DrawMenus();
+        itsPresenter.Present(picture, changed);
+    }
+
+private:
+    SdlPresenter& itsPresenter;
+};
+
+// The virtual-key number of a key the program answers (letters, digits, space); 0 for others.
+int VirtualKeyOf(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + (key - SDLK_0);
+    return key == SDLK_SPACE ? VirtualKey::Space : 0;
+}
+
 class SdlMainWindow final : public MainWindow, public MessageSource {
 public:
     explicit SdlMainWindow(std::unique_ptr<SdlPresenter> presenter)
-        : itsPresenter(std::move(presenter)), itsWindow(itsPresenter->Window()),
-          itsWindowId(SDL_GetWindowID(itsWindow)), itsCursors(itsWindow) {
-        SetPresenter(itsPresenter.get());
+        : itsPresenter(std::move(presenter)), itsMenuPresenter(*itsPresenter),
+          itsWindow(itsPresenter->Window()), itsWindowId(SDL_GetWindowID(itsWindow)),
+          itsCursors(itsWindow) {
+        SetPresenter(&itsMenuPresenter);
         SetCursorService(&itsCursors);
     }
     ~SdlMainWindow() override {
         if (TheCursorService() == &itsCursors)
             SetCursorService(nullptr);
-        if (ThePresenter() == itsPresenter.get())
+        if (ThePresenter() == &itsMenuPresenter)
             SetPresenter(nullptr);
     }
 
@@ -46,11 +73,16 @@ public:
         SDL_GetWindowSize(itsWindow, &w, &h);
         return {x, y, x + w, y + h};
     }
+    void Move(const PresentRect& r) override {
+        SDL_SetWindowPosition(itsWindow, r.left, r.top);
+        SDL_SetWindowSize(itsWindow, std::max(r.right - r.left, 1), std::max(r.bottom - r.top, 1));
+    }
     void SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override {
         SDL_SetWindowMinimumSize(itsWindow, std::max(minWidth, 1), std::max(minHeight, 1));
         // SDL takes 0 by 0 as "no largest size".
         SDL_SetWindowMaximumSize(itsWindow, std::max(maxWidth, 0), std::max(maxHeight, 0));
     }
+    void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
     void Pointer(int* x, int* y) const override {
         // SDL's own record of the pointer, kept from the events: no request to the server.
         SDL_GetMouseState(x, y);
@@ -82,6 +114,10 @@ private:
             out = {WM_CLOSE, 0, 0};
             return true;
         }
+        if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+            return TranslateButton(event.button, out);
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+            return TranslateKey(event.key, out);
         if (event.type != SDL_WINDOWEVENT || event.window.windowID != itsWindowId)
             return false;
         switch (event.window.event) {
@@ -120,7 +156,37 @@ private:
         }
     }
 
+    // A second press within the double-click time arrives with a click count of 2 (4, ...)
+    // and stands for the double click. What the menus take is theirs alone.
+    bool TranslateButton(const SDL_MouseButtonEvent& button, WindowMessage& out) const {
+        if (button.windowID != itsWindowId || MenusTakeMouse())
+            return false;
+        const bool left = button.button == SDL_BUTTON_LEFT;
+        if (!left && button.button != SDL_BUTTON_RIGHT)
+            return false;
+        uint32_t message = 0;
+        if (button.type == SDL_MOUSEBUTTONUP)
+            message = left ? WM_LBUTTONUP : WM_RBUTTONUP;
+        else if (button.clicks >= 2 && button.clicks % 2 == 0)
+            message = left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
+        else
+            message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+        out = {message, 0, PackPoint(button.x, button.y)};
+        return true;
+    }
+    bool TranslateKey(const SDL_KeyboardEvent& key, WindowMessage& out) const {
+        if (key.windowID != itsWindowId || key.repeat)
+            return false;
+        const int virtualKey = VirtualKeyOf(key.keysym.sym);
+        if (!virtualKey)
+            return false;
+        out = {key.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, static_cast<uint32_t>(virtualKey),
+               (key.keysym.mod & KMOD_CTRL) ? kKeyWithControl : 0};
+        return true;
+    }
+
     std::unique_ptr<SdlPresenter> itsPresenter;
+    MenuPresenter itsMenuPresenter;
     SDL_Window* itsWindow;
     uint32_t itsWindowId;
     SdlCursorService itsCursors;

@@ -15,9 +15,25 @@ enum WindowMessageNumber : uint32_t {
     WM_CLOSE = 0x0010,
     WM_QUIT = 0x0012,
     WM_ACTIVATEAPP = 0x001C,
+    WM_KEYDOWN = 0x0100,
+    WM_KEYUP = 0x0101,
     WM_COMMAND = 0x0111,
     WM_TIMER = 0x0113,
+    WM_INITMENUPOPUP = 0x0117,
+    WM_MENUSELECT = 0x011F,
+    WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONUP = 0x0202,
+    WM_LBUTTONDBLCLK = 0x0203,
+    WM_RBUTTONDOWN = 0x0204,
+    WM_RBUTTONUP = 0x0205,
+    WM_RBUTTONDBLCLK = 0x0206,
 };
+
+// The lparam bit of WM_KEYDOWN that says a Control key was down with the key.
+constexpr int64_t kKeyWithControl = 1;
+
+// The wparam of WM_MENUSELECT that says every menu closed (with the flags 0xFFFF).
+constexpr uint32_t kMenuClosed = 0xFFFF0000;
 
 // The wparam of WM_SIZE.
 enum SizeKind : uint32_t {

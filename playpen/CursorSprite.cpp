@@ -1,5 +1,6 @@
 #include "playpen/CursorSprite.h"
 
+#include "engine/CShlGlobals.h"
 #include "engine/XCursor.h"
 #include "orbo/PenLinks.h"
 #include "orbo/StageQueries.h"
@@ -21,6 +22,46 @@ CursorSprite::CursorSprite() {
 CursorSprite::~CursorSprite() {
     if (g_CursorSprite == this)
         g_CursorSprite = nullptr;
+}
+
+void CursorSprite::InitCursorSprite(int16_t id, const char* name, XSprite* parent) {
+    InitOrboSprite(id, name, parent, kTypeCursor);
+    if (XCursor::theirCursor) {
+        XCursor::theirCursor->ResetStack(1);
+        XCursor::theirCursor->PushTransitionToNeutral(kNeutralHand);
+    }
+    itsIdleFrames = 0;
+    itsGesture = -1;
+    itsPointed = nullptr;
+}
+
+vlbool CursorSprite::Update(vlbool force) {
+    if (g_ShlGlobals && g_ShlGlobals->clickCountdown > 0)
+        --g_ShlGlobals->clickCountdown;
+    return OrboSprite::Update(force);
+}
+
+vlbool CursorSprite::SetVisible(vlbool visible) {
+    if (!visible)
+        OrboSprite::SetVisible(false);
+    return false;
+}
+
+XTRect<int> CursorSprite::SetDrawRect(XTRect<int> r, vlbool) {
+    XTPoint<int> centre = r.Center();
+    if (XCursor::theirCursor)
+        XCursor::theirCursor->SetCursorPosition(&centre);
+    return OrboSprite::SetDrawRect(r, false);
+}
+
+XTPoint<int> CursorSprite::SetDrawPoint(XTPoint<int> p, vlbool) {
+    if (XCursor::theirCursor)
+        XCursor::theirCursor->SetCursorPosition(&p);
+    return OrboSprite::SetDrawPoint(p, false);
+}
+
+XTPoint<int> CursorSprite::SetDrawPointForSpriteOnly(XTPoint<int> p) {
+    return OrboSprite::SetDrawPoint(p, false);
 }
 
 OrboSprite* CursorSprite::GetHeldSprite() const {

@@ -10,6 +10,22 @@ public:
     CursorSprite();
     ~CursorSprite() override;
 
+    // Sets up the hand: a cursor object, its sequence stack back at the neutral shape.
+    void InitCursorSprite(int16_t id, const char* name, XSprite* parent);
+    // Counts the click-suppression countdown down, then the grabbable object's update.
+    vlbool Update(vlbool force) override;
+    // The hand is never shown on the stage (the system cursor is the picture): false hides,
+    // true is refused. Returns false.
+    vlbool SetVisible(vlbool visible) override;
+    using OrboSprite::SetDrawPoint;
+    using OrboSprite::SetDrawRect;
+    // Moves the system cursor to the rectangle's centre and the sprite with it, unclipped.
+    XTRect<int> SetDrawRect(XTRect<int> r, vlbool clip) override;
+    // Moves the system cursor to the point and the sprite with it, unclipped.
+    XTPoint<int> SetDrawPoint(XTPoint<int> p, vlbool clip) override;
+    // Moves only the sprite: the frame follows the mouse with it.
+    virtual XTPoint<int> SetDrawPointForSpriteOnly(XTPoint<int> p);
+
     // Frames without user input.
     int GetIdleFrames() const { return itsIdleFrames; }
     void SetIdleFrames(int frames) { itsIdleFrames = frames; }

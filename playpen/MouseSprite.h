@@ -12,6 +12,9 @@ public:
     ~MouseSprite() override;
 
     vlbool GetActive() const override { return itsActive; }
+    // Stops what the mouse is doing (a mode switch takes the playpen away).
+    virtual void ResetMouse() { ++itsResets; }
+    int GetResets() const { return itsResets; }
     vlbool SetActive(vlbool b) { return itsActive = b; }
     // Set when the mouse is to snatch a treat instead of the user grabbing it.
     vlbool GetTakeTreat() const { return itsTakeTreat; }
@@ -35,6 +38,7 @@ public:
 
 private:
     vlbool itsActive = false;
+    int itsResets = 0;
     vlbool itsTakeTreat = false;
     vlbool itsCaught = false;
     XTSmartPtr<OrboSprite*> itsCaughtBy;

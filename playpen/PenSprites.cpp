@@ -1,9 +1,9 @@
 #include "playpen/PenSprites.h"
 
-DesktopSprite* g_DesktopSprite = nullptr;
-LimboSprite* g_LimboSprite = nullptr;
 ShelfSprite* g_ShelfSprite = nullptr;
 AdoptSprite* g_AdoptSprite = nullptr;
+TitleSprite* g_TitleSprite = nullptr;
+ToyBoxSprite* g_ToyBoxSprite = nullptr;
 
 namespace {
 
@@ -14,36 +14,6 @@ void Forget(T*& global, T* self) {
 }
 
 } // namespace
-
-DesktopSprite::DesktopSprite() {
-    g_DesktopSprite = this;
-    SetPenSprite(PenRole::Desktop, this);
-}
-
-DesktopSprite::~DesktopSprite() {
-    Forget(g_DesktopSprite, this);
-}
-
-void DesktopSprite::AddSprite(OrboSprite* sprite, OrboSprite*) {
-    if (!sprite)
-        return;
-    sprite->SetGrabNull();
-    if (sprite->GetParent() != this)
-        sprite->SetParent(this);
-    sprite->SetVisible(true);
-    sprite->SetShouldIZOrderNow(true);
-    // Companions (a wand's pom-pom) come along.
-    sprite->AddExtras();
-}
-
-LimboSprite::LimboSprite() {
-    g_LimboSprite = this;
-    SetPenSprite(PenRole::Limbo, this);
-}
-
-LimboSprite::~LimboSprite() {
-    Forget(g_LimboSprite, this);
-}
 
 ShelfSprite::ShelfSprite() {
     g_ShelfSprite = this;
@@ -73,4 +43,20 @@ AdoptSprite::AdoptSprite() {
 
 AdoptSprite::~AdoptSprite() {
     Forget(g_AdoptSprite, this);
+}
+
+TitleSprite::TitleSprite() {
+    g_TitleSprite = this;
+}
+
+TitleSprite::~TitleSprite() {
+    Forget(g_TitleSprite, this);
+}
+
+ToyBoxSprite::ToyBoxSprite() {
+    g_ToyBoxSprite = this;
+}
+
+ToyBoxSprite::~ToyBoxSprite() {
+    Forget(g_ToyBoxSprite, this);
 }

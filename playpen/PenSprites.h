@@ -5,6 +5,8 @@
 
 #include "orbo/OrboSprite.h"
 #include "orbo/PenLinks.h"
+#include "playpen/DesktopSprite.h"
+#include "playpen/LimboSprite.h"
 
 class PetSprite;
 
@@ -37,22 +39,6 @@ private:
     PetSprite* itsLastKilled = nullptr;
 };
 
-class DesktopSprite : public OrboSprite {
-public:
-    DesktopSprite();
-    ~DesktopSprite() override;
-
-    // Takes an object into the playpen (a prop, a toy out of a container or a hole): the desktop
-    // becomes its parent, it shows and is sorted anew, and it brings its companions along.
-    void AddSprite(OrboSprite* sprite, OrboSprite* helper) override;
-};
-
-class LimboSprite : public OrboSprite {
-public:
-    LimboSprite();
-    ~LimboSprite() override;
-};
-
 class ShelfSprite : public OrboSprite, public OrboShelf, public PetDoorHolder {
 public:
     ShelfSprite();
@@ -67,6 +53,12 @@ public:
     // The spot a toy added next asks for (0 or more).
     int GetRequestedSpot() const { return itsRequestedSpot; }
     int SetRequestedSpot(int spot) override { return itsRequestedSpot = spot; }
+    // Puts the toys lying in the playpen back into the shelf (the toy box and the menu ask).
+    virtual void CleanUpPlaypen() { ++itsCleanUps; }
+    int GetCleanUps() const { return itsCleanUps; }
+    // Destroys every toy in the shelf (the menu's "Clear Supply Shelf").
+    virtual void DestroyAllToys() { ++itsClears; }
+    int GetClears() const { return itsClears; }
     // Takes a toy back (a container empties itself onto the shelf): the shelf becomes its parent.
     void AddSprite(OrboSprite* sprite, OrboSprite* from) override;
     // With true the shelf redraws the toys in its spots (one of them changed its picture).
@@ -75,6 +67,8 @@ public:
 
 private:
     int itsSpotRedraws = 0;
+    int itsCleanUps = 0;
+    int itsClears = 0;
     int itsSize = 0;
     vlbool itsShutToMice = false;
     int itsRequestedSpot = -1;
@@ -88,12 +82,44 @@ public:
     // Redraws the buttons after a pet was destroyed.
     virtual void InvalidateButtons() { ++itsButtonRedraws; }
     int GetButtonRedraws() const { return itsButtonRedraws; }
+    // Makes the breeds' thumbnails on the way into the adoption centre.
+    virtual void LoadKiboInfo() { ++itsKiboInfoLoads; }
+    // The pets chosen here move on into the playpen on the way out.
+    virtual void MovePet() { ++itsPetMoves; }
+    // The pet on show is let go at shut-down.
+    virtual void NukePet() { ++itsPetNukes; }
+    int GetKiboInfoLoads() const { return itsKiboInfoLoads; }
+    int GetPetMoves() const { return itsPetMoves; }
+    int GetPetNukes() const { return itsPetNukes; }
 
 private:
     int itsButtonRedraws = 0;
+    int itsKiboInfoLoads = 0;
+    int itsPetMoves = 0;
+    int itsPetNukes = 0;
 };
 
-extern DesktopSprite* g_DesktopSprite;
-extern LimboSprite* g_LimboSprite;
+// The title shown above the adoption centre.
+class TitleSprite : public OrboSprite {
+public:
+    TitleSprite();
+    ~TitleSprite() override;
+};
+
+// The toy box: the toys shown on its own screen.
+class ToyBoxSprite : public OrboSprite {
+public:
+    ToyBoxSprite();
+    ~ToyBoxSprite() override;
+    // The toy on show is let go on the way out.
+    virtual void NukeToy() { ++itsToyNukes; }
+    int GetToyNukes() const { return itsToyNukes; }
+
+private:
+    int itsToyNukes = 0;
+};
+
 extern ShelfSprite* g_ShelfSprite;
 extern AdoptSprite* g_AdoptSprite;
+extern TitleSprite* g_TitleSprite;
+extern ToyBoxSprite* g_ToyBoxSprite;

@@ -22,37 +22,6 @@ void ForgetPendingShellSteps() {
     s_traced.clear();
 }
 
-// ---- desktop, put-away space, window input and menus -----------------------------------
-
-void PendingInitDesktopSprite(DesktopSprite*, short, const char*) {
-    PendingShellStep("DesktopSprite::InitDesktopSprite");
-}
-void PendingInitLimboSprite(LimboSprite*, short, const char*) {
-    PendingShellStep("LimboSprite::InitLimboSprite");
-}
-void PendingClipEverythingToPlaypen() {
-    PendingShellStep("DesktopSprite::ClipEverythingToPlaypen");
-}
-void PendingCleanUpForShutDown() {
-    PendingShellStep("LimboSprite::CleanUpForShutDown");
-}
-void PendingPlaceHandCursor(const XTPoint<int>&) {
-    PendingShellStep("CursorSprite::SetDrawPointForSpriteOnly");
-}
-void PendingMenusAndAccelerators() {
-    PendingShellStep("menu 120, accelerator table 166 and the menu items' brushes and bitmaps");
-}
-void PendingDeleteMenuResources() {
-    PendingShellStep("deleting the menu items' brushes and bitmaps");
-}
-void PendingShowPopupMenu(int requested) {
-    PendingShellStep(requested ? "the requester's popup menu (action 21)"
-                               : "popup menu 182 (action 2)");
-}
-void PendingToShlMode(const char* mode) {
-    PendingShellStep((std::string("LimboSprite::ToShlMode") + mode).c_str());
-}
-
 // ---- display modes and the cover window ---------------------------------------------------
 
 void PendingCoverWindow() {
@@ -108,14 +77,8 @@ void PendingDestroyFolderWatchers() {
     PendingShellStep("destroying the folder watchers");
 }
 
-// ---- adopted-pet files and records, import ------------------------------------------------
+// ---- import of earlier pets --------------------------------------------------------------
 
-void PendingSaveAdoptedPets() {
-    PendingShellStep("CShlGlobals::SaveAdoptedPets");
-}
-void PendingCheckPetAttitudeValidity() {
-    PendingShellStep("CShlGlobals::CheckPetAttitudeValidity");
-}
 void PendingOfferImport() {
     PendingShellStep("offering the import of earlier pets");
 }
@@ -133,6 +96,9 @@ void PendingTakePhoto() {
 }
 void PendingDoAdoptCertificate() {
     PendingShellStep("AdoptSprite::DoAdoptCertificate");
+}
+void PendingStartInAdoptionCentre() {
+    PendingShellStep("opening in the adoption centre with no pet adopted");
 }
 void PendingAdoptionDoorOrder() {
     PendingShellStep("drawing the pets after the adoption centre's door");

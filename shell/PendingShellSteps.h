@@ -6,24 +6,10 @@
 
 #include "engine/XStruct.h"
 
-class DesktopSprite;
-class LimboSprite;
-
 // Writes "not built yet: <step>" once per run.
 void PendingShellStep(const char* step);
 // Lets every step trace again (a new run).
 void ForgetPendingShellSteps();
-
-// ---- desktop, put-away space, window input and menus -----------------------------------
-void PendingInitDesktopSprite(DesktopSprite* desktop, short id, const char* name);
-void PendingInitLimboSprite(LimboSprite* limbo, short id, const char* name);
-void PendingClipEverythingToPlaypen();
-void PendingCleanUpForShutDown();
-void PendingPlaceHandCursor(const XTPoint<int>& where);
-void PendingMenusAndAccelerators();       // menu 120, table 166, the owner-drawn items' pictures
-void PendingDeleteMenuResources();        // and their brushes and bitmaps
-void PendingShowPopupMenu(int requested); // action 2 (menu 182) and action 21
-void PendingToShlMode(const char* mode);  // LimboSprite's switches, actions 3 to 6
 
 // ---- display modes and the cover window ---------------------------------------------------
 void PendingCoverWindow();
@@ -48,8 +34,6 @@ void PendingStopFolderWatchers();
 void PendingDestroyFolderWatchers();
 
 // ---- adopted-pet files and records, import ------------------------------------------------
-void PendingSaveAdoptedPets();
-void PendingCheckPetAttitudeValidity();
 void PendingOfferImport();
 
 // ---- help, web links, camera, adoption centre, mice, pets coming out ------------------
@@ -57,6 +41,8 @@ void PendingShowOnlineHelp(vlbool quit);
 void PendingOpenWebShortcut(int stringId);
 void PendingTakePhoto();
 void PendingDoAdoptCertificate();
+// With no pet adopted the run opens in the adoption centre, once that centre can adopt.
+void PendingStartInAdoptionCentre();
 void PendingAdoptionDoorOrder();
 void PendingMakeMice();
 void PendingPetsComeOutByThemselves();

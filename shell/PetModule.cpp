@@ -59,17 +59,17 @@ PetModule::~PetModule() {
 int PetModule::InitPetModule() {
     CShlGlobals& shell = *g_ShlGlobals;
     auto* desktop = new DesktopSprite;
-    PendingInitDesktopSprite(desktop, GetNewUniqueID(1000), "Desktop");
+    desktop->InitDesktopSprite(GetNewUniqueID(1000), "Desktop", nullptr);
     auto* limbo = new LimboSprite;
-    PendingInitLimboSprite(limbo, GetNewUniqueID(1000), "Limbo");
+    limbo->InitLimboSprite(GetNewUniqueID(1000), "Limbo", nullptr);
     if (shell.runMode != 1) // not dogs only
         PendingMakeMice();
     if (XStage::theirStage)
         XStage::theirStage->ZOrderSprites(true);
     if (shell.firstTimeRun && shell.frameCount == 0)
         shell.framesUntilPetComesOut = kFirstTimeCountdown;
-    if (!shell.adoptedInfo.empty())
-        PendingCheckPetAttitudeValidity();
+    for (KiboInfo& record : shell.adoptedInfo)
+        CShlGlobals::CheckPetAttitudeValidity(record);
     return 0;
 }
 
@@ -83,7 +83,7 @@ int PetModule::DoDrawFrame() {
             XDrawPort::theirScreenDrawPort->UpdateScreenDrawPort(shell.stageRect);
         theScreenRect = shell.stageRect;
         if (g_CursorSprite)
-            PendingPlaceHandCursor(shell.mousePosition[0]);
+            g_CursorSprite->SetDrawPointForSpriteOnly(shell.mousePosition[0]);
         XStage* stage = XStage::theirStage;
         XSaveBuffer* save = stage ? stage->GetSaveBuffer() : nullptr;
         switch (reason) {
@@ -126,7 +126,8 @@ int PetModule::DoDrawFrame() {
         case -1:
             break;
         case 9:
-            PendingClipEverythingToPlaypen();
+            if (g_DesktopSprite)
+                g_DesktopSprite->ClipEverythingToPlaypen();
             return 0;
         default:
             return 0;

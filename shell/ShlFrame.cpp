@@ -9,8 +9,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Display.h"
 #include "platform/MainWindow.h"
+#include "playpen/PenSprites.h"
 #include "shell/PendingShellSteps.h"
 #include "shell/PetModule.h"
+#include "shell/ShellMenuHost.h"
 #include "shell/ShellState.h"
 
 #include <algorithm>
@@ -133,19 +135,23 @@ void DoPendingShellAction(int action) {
         PendingShowOnlineHelp(false);
         break;
     case PopupMenu:
-        PendingShowPopupMenu(0);
+        TheShellMenus().ShowShelfPopup();
         break;
     case ToPlaypen:
-        PendingToShlMode("Pen");
+        if (g_LimboSprite)
+            g_LimboSprite->ToShlModePen();
         break;
     case ToFullScreen:
-        PendingToShlMode("Ful");
+        if (g_LimboSprite)
+            g_LimboSprite->ToShlModeFul();
         break;
     case ToAdoption:
-        PendingToShlMode("Adp");
+        if (g_LimboSprite)
+            g_LimboSprite->ToShlModeAdp();
         break;
     case ToToyBox:
-        PendingToShlMode("Toy");
+        if (g_LimboSprite)
+            g_LimboSprite->ToShlModeToy();
         break;
     case ShelfWebLink:
     case AdoptionWebLink:
@@ -167,7 +173,7 @@ void DoPendingShellAction(int action) {
         ShowDeferredError();
         break;
     case RequestedPopupMenu:
-        PendingShowPopupMenu(1);
+        TheShellMenus().ShowRequestedPopup();
         break;
     case DeferredWarning:
         ShowWarningDialog(platform::BoxStyle::Ok | platform::BoxStyle::IconExclamation);

@@ -14,7 +14,9 @@
 #include "shell/PendingShellSteps.h"
 #include "shell/PetModule.h"
 #include "shell/ShellState.h"
+#include "shell/ShlCommands.h"
 #include "shell/ShlFrame.h"
+#include "shell/ShlInput.h"
 
 #include <algorithm>
 
@@ -83,7 +85,8 @@ void OnPaint() {
 }
 
 void OnClose() {
-    PendingCleanUpForShutDown();
+    if (g_LimboSprite)
+        g_LimboSprite->CleanUpForShutDown();
     if (MainWindow* window = g_ShlGlobals->currentWindow)
         window->Hide();
     g_WantToQuit = true;
@@ -176,11 +179,15 @@ int64_t ShlWndProc(const WindowMessage& message) {
             if (message.wparam == kFrameTimer)
                 ShlTimerTick();
             break;
+        case WM_COMMAND:
+            HandleShlCommand(message.wparam & 0xFFFF);
+            break;
         case WM_USER_BRING2FRONT:
             OnBringToFront(message.wparam);
             break;
         default:
-            XTrace("message %u not handled yet", message.message);
+            if (!HandleShlInput(message))
+                XTrace("message %u not handled yet", message.message);
             break;
         }
     } catch (ErrorType error) {

@@ -3,6 +3,7 @@
 
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
+#include "engine/DisplayModes.h"
 #include "engine/ShellSeams.h"
 #include "engine/XApex.h"
 #include "engine/XDownload.h"
@@ -11,6 +12,7 @@
 #include "engine/XStage.h"
 #include "engine/XTrace.h"
 #include "pet/PetSprite.h"
+#include "platform/Menus.h"
 #include "platform/MessageQueue.h"
 #include "shell/OneCopy.h"
 #include "shell/PendingShellSteps.h"
@@ -81,6 +83,7 @@ void CloseWindow(ShellRunParts& parts) {
         shell->currentWindow = nullptr;
         shell->mainWindow = nullptr;
     }
+    SetDisplayModes(nullptr);
     g_MessageQueue = nullptr;
     parts.queue.reset();
     parts.window.reset();
@@ -111,7 +114,7 @@ void ShutDownShell(ShellRunParts& parts) {
 
     if (parts.queue)
         parts.queue->KillTimer(kFrameTimer);
-    PendingDeleteMenuResources();
+    platform::SetMenuHost(nullptr);
     PendingShowOnlineHelp(true);
     PendingCloseSplashScreen();
 
@@ -120,7 +123,7 @@ void ShutDownShell(ShellRunParts& parts) {
         if (AdoptedPetsWatcher* watcher = GetAdoptedPetsWatcher())
             watcher->ResetEnabledEvent();
         SaveShellSettings();
-        PendingSaveAdoptedPets();
+        g_ShlGlobals->SaveAdoptedPets();
         MarkPetsSaved();
     }
     SaveSaverSettings();

@@ -6,12 +6,15 @@
 #include "engine/CDlgGlobals.h"
 #include "engine/CMouseDriver.h"
 #include "engine/CShlGlobals.h"
+#include "engine/ShellSeams.h"
 #include "engine/XApex.h"
 #include "engine/XDrawPort.h"
 #include "engine/XSoundPlayer.h"
+#include "engine/XStage.h"
 #include "engine/XStrings.h"
 #include "engine/XSystem.h"
 #include "engine/XTrace.h"
+#include "pet/PetSprite.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Display.h"
@@ -21,6 +24,8 @@
 #include "shell/PendingShellSteps.h"
 #include "shell/PetModule.h"
 #include "shell/PlaypenPlacement.h"
+#include "shell/PlaypenWindowModes.h"
+#include "shell/ShellMenuHost.h"
 #include "shell/ShellRun.h"
 #include "shell/ShellState.h"
 #include "shell/ShlFrame.h"
@@ -78,6 +83,7 @@ void MakeMainWindow(ShellRunParts& parts) {
     parts.queue = std::make_unique<platform::MessageQueue>(parts.window->Events());
     g_MessageQueue = parts.queue.get();
     shell.mainWindow = parts.window.get();
+    SetDisplayModes(&ThePlaypenWindowModes());
     ApplyShlSizeLimits();
     ShlWndProc({platform::WM_CREATE, 0, 0});
 }
@@ -93,9 +99,28 @@ void EnterRequestedMode(int request) {
     }
 }
 
+// The pets on the stage write their minds into the shell's records before their files are
+// written, from the top of the drawing order down; id -1 asks every pet, another id only
+// the first pet that has it.
+void SaveStagePetMind(int16_t id) {
+    XStage* stage = XStage::theirStage;
+    if (!stage)
+        return;
+    for (int i = stage->GetSpriteNum() - 1; i >= 0; --i) {
+        auto* pet = dynamic_cast<PetSprite*>(stage->GetSpriteList()[i]);
+        if (!pet || (id != -1 && pet->GetUniqueID() != id))
+            continue;
+        pet->SaveKiboInfo(false);
+        if (id != -1)
+            return;
+    }
+}
+
 } // namespace
 
 bool StartUpShell(ShellRunParts& parts, const std::string& commandLine) {
+    SetAdoptedPetWriter(&CShlGlobals::SaveAnAdoptedPet);
+    SetStagePetMindSaver(&SaveStagePetMind);
     CreateGlobals();
     CShlGlobals& shell = *g_ShlGlobals;
     g_ShellRun.startRequest = ParseCommandLine(commandLine);
@@ -103,7 +128,7 @@ bool StartUpShell(ShellRunParts& parts, const std::string& commandLine) {
     CheckDisplay(shell);
     // The program's path is kept by the settings loader; no file name is required of it.
     PendingShowSplashScreen();
-    PendingMenusAndAccelerators();
+    platform::SetMenuHost(&TheShellMenus());
     shell.BeginInitGasGuage();
     OfferSettingsReset();
 
@@ -153,7 +178,7 @@ bool StartUpShell(ShellRunParts& parts, const std::string& commandLine) {
     if (shell.firstTimeRun && !shell.screenSaverRunning && !shell.modalDialogUp)
         PendingOfferImport();
     if (shell.adoptedList.GetSize() == 0)
-        PendingToShlMode("Adp");
+        PendingStartInAdoptionCentre();
 
     shell.mainWindow->Show();
     if (shell.shellMode != ShellMode::ActiveBackground)

@@ -441,6 +441,17 @@ def tail_info(s):
         "\n".join(lines)
 
 
+def young_growth(s):
+    """What the young form adds to the adult's sphere sizes: bigger eyes, a plumper body, and
+    a thicker tail. At the young's small scale the adult's thin tail joints come out a
+    pixel or two wide, too thin for the lines that join them, so the tail fell apart into
+    separate specks."""
+    grow = {e: 2 for e in s.eyes}
+    grow.update({s.belly: 3, s.butt: 2})
+    grow.update({b: 3 for b in range(s.tail, s.tail + 6)})
+    return grow
+
+
 def young(s):
     added = added_spheres(s, 1.25, s.emote_lift * 1.1)
     out = [f"; The young {s.title}: blended with the adult by age. Only what a blend "
@@ -456,10 +467,9 @@ def young(s):
            f"[Body Extension]\n{-5 if s.kind == 2 else -4}",
            f"[Face Extension]\n{-4 if s.kind == 2 else -2}",
            f"[Ear Extension]\n{s.ears - 5 if s.kind == 2 else s.ears - 15}"]
-    grow = [(e, 2) for e in s.eyes] + \
-        [(s.belly, 3), (s.butt, 2)]
-    out.append("[Ball Size Override]\n; rounder: bigger eyes and a plumper body\n" +
-               rows((b, s.balls[b][3] + d) for b, d in grow))
+    out.append("[Ball Size Override]\n; rounder: bigger eyes and a plumper body; a thicker "
+               "tail,\n; whose joints would otherwise shrink below a line's least width\n" +
+               rows((b, s.balls[b][3] + d) for b, d in sorted(young_growth(s).items())))
     out.append("[Add Ball]\n; as the adult's, placed higher over the bigger head\n" +
                rows((r[0], r[1], r[2], r[3], r[4], r[5], 0, r[6], r[7], r[8], r[9], r[10],
                      r[11]) for r in added.rows))
@@ -721,9 +731,7 @@ def breed_young(s, b):
            f"[Default Cordix File]\n\\KboFiles\\{s.folder}\\{s.young}.crd",
            f"[Sounds]\n\\KboFiles\\{s.folder}\\{s.young}Snd.txt"]
     # The young form keeps the breed's shape on the young proportions of the master.
-    grow = {e: 2 for e in s.eyes}
-    grow.update({s.belly: 3, s.butt: 2})
-    sizes = breed_sizes(s, b, grow)
+    sizes = breed_sizes(s, b, young_growth(s))
     out.append("[Ball Size Override]\n" + rows(sorted(sizes.items())))
     young_offsets = {"[Ear Extension]": -5 if s.kind == 2 else -15,
                      "[Leg Extension]": -5 if s.kind == 2 else -4,

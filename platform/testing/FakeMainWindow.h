@@ -40,9 +40,15 @@ public:
     bool IsMinimised() const override { return minimised; }
     bool IsMaximised() const override { return maximised; }
     PresentRect Rect() const override { return rect; }
+    void Move(const PresentRect& r) override {
+        rect = r;
+        calls.push_back("move " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                        std::to_string(r.right) + " " + std::to_string(r.bottom));
+    }
     void SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override {
         limits = {minWidth, minHeight, maxWidth, maxHeight};
     }
+    void CaptureMouse(bool capture) override { captured = capture; }
     void Pointer(int* x, int* y) const override {
         *x = pointerX;
         *y = pointerY;
@@ -85,6 +91,7 @@ public:
     PresentRect rect;
     bool systemPosition = false;
     bool shown = false;
+    bool captured = false;
     bool minimised = false;
     bool maximised = false;
     int pointerX = 0;

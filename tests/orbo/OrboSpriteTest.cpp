@@ -20,7 +20,9 @@ TEST_F(Grabbing, GrabDragAndThrowTakeTheSpeedFromTheLastMovement) {
     EXPECT_EQ(toy->GetGrabbing(), cursor);
     EXPECT_EQ(OrboSprite::GetGrabbingSprite(), toy);
     EXPECT_EQ(toy->GetZOrderOffset(), OrboSprite::kHeldZOrder);
-    EXPECT_EQ(g_ShlGlobals->clickCountdown, OrboSprite::kClickCountdown);
+    // The hand cursor counts the countdown down once a frame; it may already have done so
+    // in the frame of the grab when it updates after the toy.
+    EXPECT_GE(g_ShlGlobals->clickCountdown, OrboSprite::kClickCountdown - 1);
     ASSERT_EQ(dog->events.size(), 1u);
     EXPECT_EQ(dog->events[0].event, kEventGrabbed);
     EXPECT_EQ(dog->events[0].subject, toy);

@@ -58,7 +58,8 @@ TEST(ShellRun, OpensKiboIICentredDrawsTheStageBelowTheBarAndKeepsItsPlace) {
     EXPECT_EQ(Words(shell.Setting("Playpen Rect")),
               (std::vector<int32_t>{200, 164, 200 + kDefaultWidth, 164 + kDefaultHeight}));
     EXPECT_EQ(Words(shell.Setting("Number Times Run")), std::vector<int32_t>{1});
-    EXPECT_TRUE(shell.TraceHas("not built yet: LimboSprite::ToShlModeAdp"));
+    EXPECT_TRUE(
+        shell.TraceHas("not built yet: opening in the adoption centre with no pet adopted"));
 }
 
 namespace {

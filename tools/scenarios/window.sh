@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The playpen window as a user meets it, on a virtual display: with an empty user root
-# kibo2 opens "Kibo II" centred, its stage below a plain bar; another window covers it and a
+# kibo2 opens "Kibo II" centred, its stage below the menu bar; another window covers it and a
 # second kibo2 ends at once with exit code 0, bringing the first to the front; the window is
 # moved; SIGTERM ends the run with exit code 0; the next start opens the window where it
 # was left. A screenshot is taken at each step. Needs xvfb, xdotool and imagemagick.
@@ -41,7 +41,7 @@ check "the window is 624 x 440 (420 of stage under a 20-pixel bar)" [ "$w $h" = 
 check "the window is centred on the 1280 x 1024 screen at 328, 292 (it is at $x, $y)" \
     [ "$x $y" = "328 292" ]
 shot=$(screenshot 1-opened)
-check "the bar above the stage is one plain colour" [ "$(colours_in "$shot" 624x20+328+292)" = 1 ]
+check "the bar above the stage shows the menus" [ "$(colours_in "$shot" 624x20+328+292)" -gt 2 ]
 check "the stage shows the wallpaper" [ "$(colours_in "$shot" 624x420+328+312)" -gt 2 ]
 
 echo "-- a window covers it; a second kibo2 brings the first to the front and ends"

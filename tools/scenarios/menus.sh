@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The main window's menus as a user meets them, on a virtual display: each menu of the
+# menu bar opened with a click; the window moved; Ctrl+A takes the window to the adoption
+# centre at its default size, centred, with the Kibo menu greyed as that mode asks;
+# File, Exit ends the run with exit code 0; the next start opens the playpen window where it
+# was before Ctrl+A. A screenshot is taken at each step. Needs xvfb, xdotool and
+# imagemagick.
+#   tools/scenarios/menus.sh [BUILD_FOLDER] [OUT_FOLDER]
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/lib.sh"
+build=$(cd "${1:-build}" && pwd)
+scenario_start "${2:-$(mktemp -d)}" 1280x1024
+
+rm -rf "$scenario_out/home"
+export KIBO_HOME=$scenario_out/home/user KIBO_CONFIG=$scenario_out/home/config
+
+start_kibo() {
+    "$build/kibo2" &
+    kibo=$!
+    scenario_track "$kibo"
+    window=$(find_window '^Kibo II$' 120)
+    [ -n "$window" ] || { echo "menus: Kibo II never opened" >&2; exit 1; }
+    focus_window "$window"
+    sleep 1
+}
+
+# Where each menu's title sits on the bar (x in the window; the bar is 20 pixels high).
+declare -A title_x=([File]=18 [Options]=62 [Kibo]=118 [Help]=160)
+
+echo "-- each menu opens with a click on its title"
+start_kibo
+read -r x y w h < <(window_geometry "$window")
+closed=$(screenshot 0-menus-closed)
+check "the bar shows the menus' titles" [ "$(colours_in "$closed" 624x20+$x+$y)" -gt 2 ]
+n=1
+for menu in File Options Kibo Help; do
+    click "$window" "${title_x[$menu]}" 10
+    sleep 0.5
+    shot=$(screenshot "$n-menu-$menu")
+    check "the $menu menu drops down below the bar" \
+        [ "$(colours_in "$shot" 200x60+$((x + title_x[$menu] - 10))+$((y + 24)))" -gt 2 ]
+    # A click on the stage closes it again without reaching the pets.
+    click "$window" 400 300
+    sleep 0.5
+    n=$((n + 1))
+done
+shot=$(screenshot "$n-menus-closed-again")
+check "every menu closed again" [ "$(differing "$shot" "$closed")" -lt 200 ]
+
+echo "-- the window is moved"
+xdotool windowmove "$window" 60 80
+sleep 1
+read -r x y w h < <(window_geometry "$window")
+check "the window moved to 60, 80 (it is at $x, $y)" [ "$x $y" = "60 80" ]
+screenshot 6-moved >/dev/null
+
+echo "-- Ctrl+A goes to the adoption centre"
+focus_window "$window"
+type_keys ctrl+a
+sleep 1
+read -r x y w h < <(window_geometry "$window")
+check "the window has the default size 624 x 440 (it is $w x $h)" [ "$w $h" = "624 440" ]
+check "the window is centred at 328, 292 (it is at $x, $y)" [ "$x $y" = "328 292" ]
+click "$window" "${title_x[Kibo]}" 10
+sleep 0.5
+screenshot 7-adoption-kibo-menu >/dev/null
+click "$window" 400 300
+sleep 0.5
+
+echo "-- File, Exit ends the run"
+click "$window" "${title_x[File]}" 10
+sleep 0.5
+screenshot 8-file-menu >/dev/null
+# Exit is the third item of the File menu.
+click "$window" 30 $((20 + 3 * 19 - 8))
+code=0
+wait "$kibo" || code=$?
+check "kibo2 ended with exit code 0 (it gave $code)" [ "$code" = 0 ]
+check "the window is gone" [ -z "$(xdotool search --onlyvisible --name '^Kibo II$' || true)" ]
+
+echo "-- the next start opens the playpen window where it was before Ctrl+A"
+start_kibo
+read -r x y w h < <(window_geometry "$window")
+check "the window opened at 60, 80 (it is at $x, $y)" [ "$x $y" = "60 80" ]
+screenshot 9-reopened >/dev/null
+kill -TERM "$kibo"
+wait "$kibo" || true
+
+if [ -x "$build/tools/petfile/petfile" ] || command -v petfile >/dev/null 2>&1; then
+    echo "-- (a start with a pet adopted is checked by the pet files' own scenario)"
+else
+    echo "-- skipped: a start with an adopted pet needs the pet-file tool (petfile), not built here"
+fi
+echo "-- skipped: with no pet adopted the run opens in the adoption centre once that centre is built"
+
+scenario_end
