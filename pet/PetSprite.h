@@ -941,6 +941,39 @@ public:
     int32_t pendingTrickGesture = 0;
     int32_t pendingTrickAlternative = -1; // -1: no trick pending
 
+    // ---- learning ----
+    static constexpr int kDisciplineHistory = 10;
+    static constexpr int kOverDisciplineFrames = 420; // thirty seconds of the shell's frames
+    // The shell frames of the last ten disciplines, newest first; -1 for none.
+    int32_t disciplineFrames[kDisciplineHistory] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t disciplineBursts = 0; // bursts of ten disciplines within thirty seconds
+    TrickMemoryType newTrick;     // the answer of GetRandomNewTrickForThisGesture
+    // The toys a naughty plan works through, held so that a destroyed one reads as none.
+    SpriteRef naughtyToys[40];
+    int32_t naughtyToyCount = 0;
+    // The behaviour's record says it is naughty; false for an index outside the table.
+    bool IsNaughtyBehavior(GeneralBehaviorName behavior) const;
+    // The common end of a plan: reinforce the plan's behaviour, then succeed.
+    void PlanDone(PetPlanType* plan);
+    // The first run of a trick plan for the training goal: takes prop (none fails), stores it
+    // as targetSprite with how the trick can start in a3 (1 swat it out of its container, 2
+    // pick it up first, 3 ready), reinforces the behaviour and succeeds. Holding props are
+    // the ones the pet must hold for the trick.
+    void RunTrickCheck(PetPlanType* plan, OrboSprite* prop, bool holdingProp);
+    // The prop the trick was given by unique id in a2, else the one found.
+    OrboSprite* TrickPropOrFound(PetPlanType* plan, OrboSprite* found);
+    // A running trick step fails the plan when its target is gone or in a container, or
+    // (handled props) held by the cursor, another pet or a mouse. True when it failed.
+    bool TrickTargetLost(PetPlanType* plan, bool handledProp);
+    // The naughty plans' toy list: fills it with the toys under parent (null: every toy not
+    // put away); answers how many.
+    int GatherNaughtyToys(OrboSprite* parent);
+    // The toy a naughty plan works on (its index in scratch 0). A destroyed one writes the
+    // plan's warning and fails the plan: null and *failed set.
+    OrboSprite* CurrentNaughtyToy(PetPlanType* plan, const char* planName, bool* failed);
+    // The walk to a toy that a naughty plan bounces against, swats or pounces on.
+    void WalkToNaughtyToy(OrboSprite* toy, bool stepping);
+
     // ---- verbs, the action layer and the body utilities ------------------------------------
     // What a verb hands its body state. The sprites are lasting references: one destroyed
     // since it was stored reads as none, which the states take as a verb given no sprite.

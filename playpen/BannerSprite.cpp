@@ -12,7 +12,11 @@ BannerSprite::~BannerSprite() {
 }
 
 const Banner* BannerSprite::GetDisciplineTip() const {
-    if (itsDisciplineTip < 0 || itsDisciplineTip >= itsTips.GetSize())
+    return TipAt(itsDisciplineTip);
+}
+
+const Banner* BannerSprite::TipAt(int index) const {
+    if (index < 0 || index >= itsTips.GetSize())
         return nullptr;
-    return &itsTips[itsDisciplineTip];
+    return &itsTips[index];
 }

@@ -23,9 +23,28 @@ public:
     const Banner* GetDisciplineTip() const;
     void SetDisciplineTip(int index) { itsDisciplineTip = index; }
 
+    // ---- learning ----
+    static constexpr int kTrainingTips = 5;
+    // The tip a reward shows, and the five that training starts with (which one: 0 to 4);
+    // null until the tips name them.
+    const Banner* GetPraiseTip() const { return TipAt(itsPraiseTip); }
+    void SetPraiseTip(int index) { itsPraiseTip = index; }
+    const Banner* GetTrainingTip(int which) const {
+        return which >= 0 && which < kTrainingTips ? TipAt(itsTrainingTips[which]) : nullptr;
+    }
+    void SetTrainingTip(int which, int index) {
+        if (which >= 0 && which < kTrainingTips)
+            itsTrainingTips[which] = index;
+    }
+
 private:
+    // The tip at index, or null outside the list.
+    const Banner* TipAt(int index) const;
+
     vlvector<Banner> itsTips;
     int itsDisciplineTip = -1;
+    int itsPraiseTip = -1;
+    int itsTrainingTips[kTrainingTips] = {-1, -1, -1, -1, -1};
 };
 
 extern BannerSprite* g_BannerSprite;

@@ -317,6 +317,8 @@ TEST_F(GoalHandlers, GoalsWithoutABallChooseByWhatThePetIs) {
         (std::array<int, 3>{354, 0, 4}));
 
     // Mischief with nothing naughty to do ends at once rather than run no plan.
+    for (auto& behavior : pet->kiboInfo.behaviors)
+        behavior[4] = 0; // the naughty flag: no record is naughty
     drive.Start(kGoalNaughty, pet, pet, {-1, -1, -1});
     drive.HandleNew();
     EXPECT_EQ(drive.Outcome(), "done");

@@ -61,13 +61,14 @@ TEST_F(PetSounds, SoundTypesAndActionsPlayTheirFamilies) {
         int value;
         const char* wave; // the family's waves in the pet's list, adult or young voice
         const char* young;
+        const char* youngToo = nullptr; // a second family a young voice may play
     };
     const Case cases[] = {
         {kTypeDog, false, 21, "DOG_BARK_", "PUP_YIP_"},
         {kTypeDog, false, 19, "DOG_GROWL_", "PUP_PUPGROWL_"},
         {kTypeDog, false, 26, "DOG_YELP_", "PUP_PUPYELP_"},
         {kTypeDog, true, 392, "DOG_PANT_", "PUP_PANT_"},
-        {kTypeCat, false, 21, "CAT_MEOW_", "KIT_KITMEW_"},
+        {kTypeCat, false, 21, "CAT_MEOW_", "KIT_KITMEW_", "KIT_MEOW_"},
         {kTypeCat, false, 48, "CAT_HISS_", "KIT_HISS_"},
         {kTypeCat, true, 343, "CAT_LAP_", "KIT_LAP_"},
     };
@@ -85,7 +86,8 @@ TEST_F(PetSounds, SoundTypesAndActionsPlayTheirFamilies) {
         else
             pet->MapAndPlayPetSound(c.value);
         const std::vector<std::string> waves = Played(90);
-        EXPECT_TRUE(AnyStartsWith(waves, c.wave) || AnyStartsWith(waves, c.young))
+        EXPECT_TRUE(AnyStartsWith(waves, c.wave) || AnyStartsWith(waves, c.young) ||
+                    (c.youngToo && AnyStartsWith(waves, c.youngToo)))
             << (c.uaction ? "action " : "sound type ") << c.value << " played " << Joined(waves);
     }
 }

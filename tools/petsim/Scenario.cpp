@@ -165,6 +165,12 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
                 return Fail(error, line, "lock takes only shut");
             s.shut = true;
         }
+    } else if (command == "spray") {
+        ScenarioCue cue;
+        cue.kind = ScenarioCue::Kind::Spray;
+        if (!(words >> cue.pet >> cue.frame) || cue.frame < 0)
+            return Fail(error, line, "spray needs a pet and a frame");
+        s.cues.push_back(cue);
     } else {
         return Fail(error, line, "unknown command " + command);
     }
@@ -262,6 +268,11 @@ void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int fra
                 pet->SetGrabbing(GetPenSprite(PenRole::Cursor), nullptr);
                 pet->NewState(kStateHeld);
             }
+            break;
+        case ScenarioCue::Kind::Spray:
+            // The discipline toy used on the pet, as the toy reports it.
+            if (OrboSprite* spray = Get1OrboByAdj(nullptr, 15, 0, 100, -1))
+                pet->PushEvent(kEventApplied, spray, GetPenSprite(PenRole::Cursor), -1);
             break;
         }
     }

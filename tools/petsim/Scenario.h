@@ -35,6 +35,8 @@
 //   arrive dog|cat NAME           a pet that comes in through the pet door (waiting behind
 //                                 it first when the door is locked)
 //   lock [shut]                   the shelf's pet door is locked (and shut)
+//   spray NAME FRAME              at that frame the user applies the discipline toy (the
+//                                 first toy with adjective 15 at 100) to the pet
 
 #include "tools/petworld/PetWorld.h"
 
@@ -70,7 +72,7 @@ struct ScenarioGoals {
 
 // Something a pet is made to do at a frame.
 struct ScenarioCue {
-    enum class Kind { Sound, UAction, Purr, Walk, Climb, Door, Hold };
+    enum class Kind { Sound, UAction, Purr, Walk, Climb, Door, Hold, Spray };
     Kind kind = Kind::Sound;
     std::string pet;
     int frame = 0;

@@ -169,3 +169,118 @@ void TestBreedSprite::PushEvent(EventName event, OrboSprite* subject, OrboSprite
     pushedEvents.push_back({event, subject, object, value});
     PetSprite::PushEvent(event, subject, object, value);
 }
+
+// ---- learning ----------------------------------------------------------------------------------
+
+namespace {
+
+std::string NameOf(const OrboSprite* sprite) {
+    return sprite ? sprite->GetSName() : "none";
+}
+
+} // namespace
+
+void TestBreedSprite::ScriptedVerb(const std::string& call) {
+    Record(call);
+    const std::string verb = call.substr(0, call.find(' '));
+    PetPlanStatus status = defaultVerbReport;
+    if (auto found = verbReports.find(verb); found != verbReports.end() && !found->second.empty()) {
+        status = found->second.front();
+        found->second.pop_front();
+    }
+    if (status != kPlanRunning)
+        SetPlanStepStatus(status);
+}
+
+#define KIBO_SCRIPTED_VERB(call, base)                                                             \
+    if (!scriptVerbs) {                                                                            \
+        base;                                                                                      \
+        return;                                                                                    \
+    }                                                                                              \
+    ScriptedVerb(call)
+
+void TestBreedSprite::LocomoteToSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("LocomoteToSprite1 " + NameOf(sprite), PetSprite::LocomoteToSprite1(sprite));
+}
+
+void TestBreedSprite::LocomoteToPoint2(int x, int y) {
+    KIBO_SCRIPTED_VERB("LocomoteToPoint2 " + std::to_string(x) + " " + std::to_string(y),
+                       PetSprite::LocomoteToPoint2(x, y));
+}
+
+void TestBreedSprite::SkidorJumpDockToSprite2(OrboSprite* sprite, UAction action) {
+    KIBO_SCRIPTED_VERB("SkidorJumpDockToSprite2 " + NameOf(sprite) + " " + std::to_string(action),
+                       PetSprite::SkidorJumpDockToSprite2(sprite, action));
+}
+
+void TestBreedSprite::BounceDockToSprite2(OrboSprite* sprite, int dockBall) {
+    KIBO_SCRIPTED_VERB("BounceDockToSprite2 " + NameOf(sprite) + " " + std::to_string(dockBall),
+                       PetSprite::BounceDockToSprite2(sprite, dockBall));
+}
+
+void TestBreedSprite::BounceToRotation1(int angle) {
+    KIBO_SCRIPTED_VERB("BounceToRotation1 " + std::to_string(angle),
+                       PetSprite::BounceToRotation1(angle));
+}
+
+void TestBreedSprite::PlayUAction4(UAction action, vlbool flag, OrboSprite* sprite,
+                                   OrboSprite* sprite2, vlbool reset) {
+    KIBO_SCRIPTED_VERB("PlayUAction4 " + std::to_string(action) + " " + NameOf(sprite),
+                       PetSprite::PlayUAction4(action, flag, sprite, sprite2, reset));
+}
+
+void TestBreedSprite::DropSprite2(UAction action, OrboSprite* where) {
+    KIBO_SCRIPTED_VERB("DropSprite2 " + std::to_string(action) + " " + NameOf(where),
+                       PetSprite::DropSprite2(action, where));
+}
+
+void TestBreedSprite::PickUpSprite4(OrboSprite* sprite, UAction action, OrboSprite* holder,
+                                    vlbool eat) {
+    KIBO_SCRIPTED_VERB("PickUpSprite4 " + NameOf(sprite) + " " + std::to_string(action),
+                       PetSprite::PickUpSprite4(sprite, action, holder, eat));
+}
+
+void TestBreedSprite::PounceOnSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("PounceOnSprite1 " + NameOf(sprite), PetSprite::PounceOnSprite1(sprite));
+}
+
+void TestBreedSprite::SwatSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("SwatSprite1 " + NameOf(sprite), PetSprite::SwatSprite1(sprite));
+}
+
+void TestBreedSprite::JumpToEdgeAndClimb2(EdgeName edge, vlbool skipFacingCheck) {
+    KIBO_SCRIPTED_VERB("JumpToEdgeAndClimb2 " + std::to_string(edge),
+                       PetSprite::JumpToEdgeAndClimb2(edge, skipFacingCheck));
+}
+
+void TestBreedSprite::WaitAndWatchSprite3(OrboSprite* sprite, UAction action, vlbool flag) {
+    KIBO_SCRIPTED_VERB("WaitAndWatchSprite3 " + NameOf(sprite) + " " + std::to_string(action),
+                       PetSprite::WaitAndWatchSprite3(sprite, action, flag));
+}
+
+void TestBreedSprite::EatFromHand0() {
+    KIBO_SCRIPTED_VERB("EatFromHand0", PetSprite::EatFromHand0());
+}
+
+#undef KIBO_SCRIPTED_VERB
+
+void TestBreedSprite::LookAtSprite1(OrboSprite* sprite) {
+    if (scriptVerbs)
+        Record("LookAtSprite1 " + NameOf(sprite));
+    PetSprite::LookAtSprite1(sprite);
+}
+
+void TestBreedSprite::AttachSprite(OrboSprite* sprite, int petSphere, E3DToyAttach mode,
+                                   int spriteSphere, OrboSprite* partner, vlbool flag) {
+    if (!scriptVerbs) {
+        PetSprite::AttachSprite(sprite, petSphere, mode, spriteSphere, partner, flag);
+        return;
+    }
+    Record("AttachSprite " + NameOf(sprite) + " " + std::to_string(petSphere));
+}
+
+void TestBreedSprite::DetachSprites() {
+    if (scriptVerbs)
+        Record("DetachSprites");
+    PetSprite::DetachSprites();
+}

@@ -6,6 +6,7 @@
 #include "pet/PetHandlerLists.h"
 #include "pet/PetSprite.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -114,7 +115,38 @@ public:
     void PushEvent(EventName event, OrboSprite* subject, OrboSprite* object,
                    int16_t value) override;
 
+    // ---- learning ----
+    // While scriptVerbs is set, the step verbs enter no body state: each records its call
+    // ("<Verb> <arguments>", sprites by name) and reports the step's status at once, the
+    // next of its verbReports or else defaultVerbReport (kPlanRunning: no report, the step
+    // goes on). The looks and attachments the plans use are recorded as well; an attachment
+    // is only recorded.
+    bool scriptVerbs = false;
+    std::map<std::string, std::deque<PetPlanStatus>> verbReports;
+    PetPlanStatus defaultVerbReport = kPlanStepSucceeded;
+    void LocomoteToSprite1(OrboSprite* sprite) override;
+    void LocomoteToPoint2(int x, int y) override;
+    void SkidorJumpDockToSprite2(OrboSprite* sprite, UAction action) override;
+    void BounceDockToSprite2(OrboSprite* sprite, int dockBall) override;
+    void BounceToRotation1(int angle) override;
+    void PlayUAction4(UAction action, vlbool flag, OrboSprite* sprite, OrboSprite* sprite2,
+                      vlbool reset) override;
+    void DropSprite2(UAction action, OrboSprite* where) override;
+    void PickUpSprite4(OrboSprite* sprite, UAction action, OrboSprite* holder, vlbool eat) override;
+    void PounceOnSprite1(OrboSprite* sprite) override;
+    void SwatSprite1(OrboSprite* sprite) override;
+    void JumpToEdgeAndClimb2(EdgeName edge, vlbool skipFacingCheck) override;
+    void WaitAndWatchSprite3(OrboSprite* sprite, UAction action, vlbool flag) override;
+    void EatFromHand0() override;
+    void LookAtSprite1(OrboSprite* sprite) override;
+    void AttachSprite(OrboSprite* sprite, int petSphere, E3DToyAttach mode, int spriteSphere,
+                      OrboSprite* partner, vlbool flag) override;
+    void DetachSprites() override;
+
 private:
+    // Records a scripted verb and reports its step.
+    void ScriptedVerb(const std::string& call);
+
     // Runs the plan by its script; false when the plan type has none.
     bool RunScriptedPlan(PetPlanType* plan);
     // Handles the goal by its script; false when neither it nor every goal has one.
