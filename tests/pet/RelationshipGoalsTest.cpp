@@ -190,10 +190,10 @@ TEST_F(RelationshipGoals, EachRelationshipListsItsCandidatesForAMeeting) {
     // other dog.
     Draw({1, 0, 0});
     dog->AddBuddyRelationshipGoal(pet, nullptr, kEventCameNear);
-    EXPECT_EQ(ToDo(dog),
-              (std::vector<std::string>{"40 faceToFace 98 1 32 300", "10 faceToFace 98 1 32 304",
-                                        "10 faceToFace 98 1 23 -1", "10 tossSprite 98 1 -1 -1",
-                                        "5 followSprite 98 130 1 1", "5 followSprite 98 260 385 0"}));
+    EXPECT_EQ(ToDo(dog), (std::vector<std::string>{
+                             "40 faceToFace 98 1 32 300", "10 faceToFace 98 1 32 304",
+                             "10 faceToFace 98 1 23 -1", "10 tossSprite 98 1 -1 -1",
+                             "5 followSprite 98 130 1 1", "5 followSprite 98 260 385 0"}));
     // An event that adds one goal at once.
     dog->AddEnemyRelationshipGoal(pet, nullptr, kEventPutAway);
     EXPECT_EQ(dog->goals[0].name, kGoalEmotional);
