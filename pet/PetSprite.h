@@ -965,6 +965,12 @@ public:
     // A running trick step fails the plan when its target is gone or in a container, or
     // (handled props) held by the cursor, another pet or a mouse. True when it failed.
     bool TrickTargetLost(PetPlanType* plan, bool handledProp);
+    // The opening the trick plans share: the plan runs; its checking run only takes the prop
+    // (found by findProp, or the plan's own target without one) and says how the trick can
+    // start; a performing run fails once its target is lost. True when the trick's own steps
+    // are to run this frame.
+    bool TrickStepsRun(PetPlanType* plan, OrboSprite* (PetSprite::*findProp)(), bool holdingProp,
+                       bool handledProp);
     // The naughty plans' toy list: fills it with the toys under parent (null: every toy not
     // put away); answers how many.
     int GatherNaughtyToys(OrboSprite* parent);

@@ -77,18 +77,25 @@ bool PetSprite::TrickTargetLost(PetPlanType* plan, bool handledProp) {
     return false;
 }
 
-// ---- the tricks ---------------------------------------------------------------------------
-
-void PetSprite::PlanTrickBounceOnSprite(PetPlanType* plan) {
-    const PetPlanName type = plan->type;
+bool PetSprite::TrickStepsRun(PetPlanType* plan, OrboSprite* (PetSprite::*findProp)(),
+                              bool holdingProp, bool handledProp) {
     if (plan->control == kPlanIdle)
         plan->control = kPlanRunning;
     if (plan->a3 != kReady) {
         if (plan->stepIndex == Entered(0))
-            RunTrickCheck(plan, TrickPropOrFound(plan, FindABouncyBallishProp()), false);
-        return;
+            RunTrickCheck(
+                plan, findProp ? TrickPropOrFound(plan, (this->*findProp)()) : plan->target.Get(),
+                holdingProp);
+        return false;
     }
-    if (plan->stepIndex % 4 == kPhaseRunning && TrickTargetLost(plan, true))
+    return !(plan->stepIndex % 4 == kPhaseRunning && TrickTargetLost(plan, handledProp));
+}
+
+// ---- the tricks ---------------------------------------------------------------------------
+
+void PetSprite::PlanTrickBounceOnSprite(PetPlanType* plan) {
+    const PetPlanName type = plan->type;
+    if (!TrickStepsRun(plan, &PetSprite::FindABouncyBallishProp, false, true))
         return;
     OrboSprite* target = plan->target;
     switch (plan->stepIndex) {
@@ -126,14 +133,7 @@ void PetSprite::PlanTrickBounceOnSprite(PetPlanType* plan) {
 
 void PetSprite::PlanTrickFetchSprite(PetPlanType* plan) {
     const PetPlanName type = plan->type;
-    if (plan->control == kPlanIdle)
-        plan->control = kPlanRunning;
-    if (plan->a3 != kReady) {
-        if (plan->stepIndex == Entered(0))
-            RunTrickCheck(plan, TrickPropOrFound(plan, FindAFetchProp()), true);
-        return;
-    }
-    if (plan->stepIndex % 4 == kPhaseRunning && TrickTargetLost(plan, true))
+    if (!TrickStepsRun(plan, &PetSprite::FindAFetchProp, true, true))
         return;
     OrboSprite* target = plan->target;
     switch (plan->stepIndex) {
@@ -166,14 +166,7 @@ void PetSprite::PlanTrickFetchSprite(PetPlanType* plan) {
 
 void PetSprite::PlanTrickPerformLeftOrRight(PetPlanType* plan) {
     const PetPlanName type = plan->type;
-    if (plan->control == kPlanIdle)
-        plan->control = kPlanRunning;
-    if (plan->a3 != kReady) {
-        if (plan->stepIndex == Entered(0))
-            RunTrickCheck(plan, plan->target, false);
-        return;
-    }
-    if (plan->stepIndex % 4 == kPhaseRunning && TrickTargetLost(plan, false))
+    if (!TrickStepsRun(plan, nullptr, false, false))
         return;
     OrboSprite* target = plan->target;
     switch (plan->stepIndex) {
@@ -200,14 +193,7 @@ void PetSprite::PlanTrickPerformLeftOrRight(PetPlanType* plan) {
 
 void PetSprite::PlanTrickPerformMetascript(PetPlanType* plan) {
     const PetPlanName type = plan->type;
-    if (plan->control == kPlanIdle)
-        plan->control = kPlanRunning;
-    if (plan->a3 != kReady) {
-        if (plan->stepIndex == Entered(0))
-            RunTrickCheck(plan, plan->target, false);
-        return;
-    }
-    if (plan->stepIndex % 4 == kPhaseRunning && TrickTargetLost(plan, false))
+    if (!TrickStepsRun(plan, nullptr, false, false))
         return;
     OrboSprite* target = plan->target;
     switch (plan->stepIndex) {
@@ -226,14 +212,7 @@ void PetSprite::PlanTrickPerformMetascript(PetPlanType* plan) {
 
 void PetSprite::PlanTrickToyBalance(PetPlanType* plan) {
     const PetPlanName type = plan->type;
-    if (plan->control == kPlanIdle)
-        plan->control = kPlanRunning;
-    if (plan->a3 != kReady) {
-        if (plan->stepIndex == Entered(0))
-            RunTrickCheck(plan, TrickPropOrFound(plan, FindABouncyBallishProp()), true);
-        return;
-    }
-    if (plan->stepIndex % 4 == kPhaseRunning && TrickTargetLost(plan, true))
+    if (!TrickStepsRun(plan, &PetSprite::FindABouncyBallishProp, true, true))
         return;
     OrboSprite* target = plan->target;
     switch (plan->stepIndex) {
