@@ -18,9 +18,12 @@ void Draw(std::initializer_list<int> draws) {
     platform::QueueRandResults(std::vector<int>(draws));
 }
 
-using Handler = void (PetSprite::*)(PetGoalType*);
-#define KIBO_HANDLER(Name) &PetSprite::Goal##Name,
-const Handler kHandlers[] = {KIBO_PET_GOALS(KIBO_HANDLER)};
+// Each goal's own handler, from goal 1, called as the pet's goal cycle calls it: through
+// plain functions rather than member pointers, which one sanitized build of the compiler
+// dispatched wrongly.
+using Handler = void (*)(PetSprite*, PetGoalType*);
+#define KIBO_HANDLER(Name) [](PetSprite* pet, PetGoalType* goal) { pet->Goal##Name(goal); },
+constexpr Handler kHandlers[] = {KIBO_PET_GOALS(KIBO_HANDLER)};
 #undef KIBO_HANDLER
 
 template <class Scene>
@@ -67,7 +70,7 @@ struct HandlerDriver {
 
     void Handle() {
         PetGoalType& goal = s.pet->goals[0];
-        (s.pet->*kHandlers[goal.name - 1])(&goal);
+        kHandlers[goal.name - 1](s.pet, &goal);
     }
 
     // The plan ends as success says; a goal that starts anew chooses its next plan. Answers

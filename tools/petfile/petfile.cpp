@@ -236,9 +236,12 @@ int Make(std::optional<int> id, std::optional<fs::path> folder, const std::strin
     try {
         XDownload::GetLoadInfoFromDLL(entries, dog ? LoadDog : LoadCat, module.c_str());
     } catch (ErrorType error) {
+        XLibraryList::s_FreeDLLs();
         std::fprintf(stderr, "petfile: %s refused (error %d)\n", module.c_str(), int(error));
         return 1;
     }
+    // The entries are copies: the module's handle, queued when its list went, can go now.
+    XLibraryList::s_FreeDLLs();
     if (entries.GetSize() == 0) {
         std::fprintf(stderr, "petfile: %s gives no breed\n", module.c_str());
         return 1;
