@@ -102,8 +102,11 @@ void DrawOwnItem(MenuItem& item, const std::string& label, uint32_t* chosen) {
         std::max(static_cast<float>(wanted.width), ImGui::GetContentRegionAvail().x);
     // A greyed item can be pointed at, but a click on it neither chooses it nor closes the menu.
     const ImGuiSelectableFlags flags = item.greyed ? ImGuiSelectableFlags_DontClosePopups : 0;
+    // No spacing around it: the item is exactly as high as its drawer asked.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0));
     const bool clicked = ImGui::Selectable(label.c_str(), false, flags,
                                            ImVec2(width, static_cast<float>(wanted.height)));
+    ImGui::PopStyleVar();
     if (clicked && !item.greyed)
         *chosen = item.id;
     const ImVec2 corner = ImGui::GetItemRectMin();
