@@ -4,6 +4,7 @@
 #include "playpen/PenSprites.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -86,7 +87,17 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
             to < from || width < 0 || step < 0)
             return Fail(error, line,
                         "stroke needs two frames in order, a point, a width and a step");
-        // Back and forth along the width, step pixels a frame, the left button down.
+        // Out from the start and back, step pixels a frame, the left button down. Each
+        // sweep reaches out its own length, from half the width to all of it (stepping by the
+        // golden ratio), so the path has no period: the hand comes back to a point after
+        // ever-different numbers of frames, and a pet comparing where the hand was some
+        // frames ago finds it moved whatever its responses' lengths.
+        const auto reach = [width](int sweep) {
+            const double fraction = std::fmod(sweep * 0.6180339887498949, 1.0);
+            return width - static_cast<int>(fraction * (width / 2.0));
+        };
+        int sweep = 0;
+        int turn = reach(sweep);
         int offset = 0;
         int direction = 1;
         for (int frame = from; frame <= to; ++frame) {
@@ -94,11 +105,14 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
             mouse.position = XTPoint<int>(start.x + offset, start.y);
             mouse.left = true;
             s.mouse.emplace_back(frame, mouse);
-            // Bouncing off the ends, so that the hand is rarely at one point twice in a row.
             offset += direction * step;
-            if (offset > width || offset < 0) {
-                offset = offset > width ? 2 * width - offset : -offset;
-                direction = -direction;
+            if (direction > 0 && offset > turn) {
+                offset = 2 * turn - offset;
+                direction = -1;
+            } else if (direction < 0 && offset < 0) {
+                offset = -offset;
+                direction = 1;
+                turn = reach(++sweep);
             }
             offset = std::clamp(offset, 0, width);
         }

@@ -15,8 +15,9 @@
 //                                 buttons down
 //   stroke FROM TO X Y WIDTH STEP
 //                                 from frame FROM to TO the left button is down and the
-//                                 mouse moves back and forth from (X, Y) along WIDTH pixels,
-//                                 STEP pixels a frame
+//                                 mouse moves out from (X, Y) and back, STEP pixels a
+//                                 frame, each sweep reaching out its own length from half
+//                                 of WIDTH to all of it (a path with no period)
 //   goals NAME FRAMES             every goal of the pet ends after that many frames (a
 //                                 stand-in for the goal handlers)
 //   sound NAME FRAME TYPE         at that frame the pet voices a pet sound type (1 to 51)
