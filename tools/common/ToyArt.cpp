@@ -85,6 +85,40 @@ std::vector<Frame> Ball() {
     return frames;
 }
 
+// A clump of fur a cat coughed up: a tangled brown lump ringed with wisps that turn as it
+// rolls; it has the ball's groups, since it rolls and bounces as one.
+Painter FurclumpPicture(double turn, int squashX = 0, int squashY = 0) {
+    return [=](XDrawPort& port, int w, int h) {
+        const int cx = w / 2;
+        const int cy = h / 2;
+        for (int i = 0; i < 7; ++i) {
+            const double a = turn + i * 2 * 3.14159265 / 7;
+            const int x = cx + static_cast<int>(std::cos(a) * (w / 2 - 5));
+            const int y = cy + static_cast<int>(std::sin(a) * (h / 2 - 5));
+            Disc(port, x - 4, y - 3, x + 4, y + 3, kTan + 5, kBrown + 7);
+        }
+        Disc(port, 5 + squashX, 5 + squashY, w - 5, h - 5, kTan + 4, kBrown + 7);
+        Disc(port, cx - 6, cy - 3, cx + 2, cy + 3, kBrown + 4, kBrown + 4);
+    };
+}
+
+std::vector<Frame> Furclump() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 28, 24, FurclumpPicture(0)});
+    frames.push_back({"GrabbedA", 24, 30, FurclumpPicture(0.5)});
+    frames.push_back({"DroppedA", 32, 20, FurclumpPicture(0, 1, 2)});
+    const char* groups[] = {"UsedA", "UsedB", "UsedC", "UsedD", "UsedE", "UsedF", "UsedG", "UsedH"};
+    for (int g = 0; g < 8; ++g) {
+        const double turn = (g < 2 || g >= 6) ? -1 : 1;
+        const int steps = g % 2 == 1 ? 3 : 4;
+        AddGroup(frames, groups[g], steps, 28, 24,
+                 [&](int i) { return FurclumpPicture(turn * 2 * 3.14159265 * i / steps); });
+    }
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 24, 20, FurclumpPicture(0)});
+    return frames;
+}
+
 // A grooming brush: a wooden back with a row of bristles under it.
 Painter BrushPicture(int bristleShift) {
     return [=](XDrawPort& port, int w, int h) {
@@ -537,6 +571,8 @@ std::vector<Frame> FramesOf(Kind kind) {
         return PomPom();
     case Kind::Hole:
         return Hole();
+    case Kind::Furclump:
+        return Furclump();
     case Kind::BoneIcon:
     case Kind::StickIcon:
     case Kind::BottleIcon:
@@ -572,7 +608,7 @@ std::optional<Kind> KindNamed(std::string_view name) {
         {"wand", Kind::Wand},         {"pompom", Kind::PomPom},
         {"hole", Kind::Hole},         {"bone", Kind::BoneIcon},
         {"stick", Kind::StickIcon},   {"bottle", Kind::BottleIcon},
-        {"tug", Kind::TugIcon}};
+        {"tug", Kind::TugIcon},       {"furclump", Kind::Furclump}};
     for (const auto& [text, kind] : names)
         if (text == name)
             return kind;

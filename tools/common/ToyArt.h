@@ -37,11 +37,12 @@ enum class Kind {
     StickIcon,
     BottleIcon,
     TugIcon,
+    Furclump, // a clump of fur, drawn with the ball's groups
 };
 
 // "ball", "brush", "chew", "pillow", "post", "food", "crumb", "dish", "water", "plant",
 // "treatbox", "treat", "basket", "frontless-basket", "wand", "pompom", "hole", "bone",
-// "stick", "bottle" or "tug".
+// "stick", "bottle", "tug" or "furclump".
 std::optional<Kind> KindNamed(std::string_view name);
 
 // Writes the header and the pixel file of kind's filmstrip; format is the header's format
