@@ -2,6 +2,7 @@
 
 #include "orbo/StageQueries.h"
 #include "playpen/PenSprites.h"
+#include "playpen/Sprite_Bowl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,10 +200,46 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
             cue.value > 597)
             return Fail(error, line, "play needs a pet, a frame and an action from 1 to 597");
         s.cues.push_back(cue);
+    } else if (command == "bowl" || command == "basket") {
+        // ---- docking, carrying, eating ----
+        ScenarioToy toy;
+        XTRect<int>& r = toy.rect;
+        if (!(words >> toy.name >> r.left >> r.top >> r.right >> r.bottom))
+            return Fail(error, line, command + " needs a name and a rectangle");
+        toy.kind = command == "bowl" ? ScenarioToy::Kind::Bowl : ScenarioToy::Kind::Basket;
+        toy.adjectives[kAdjKind] = command == "bowl" ? 3 : 1;
+        for (std::string pair; command == "bowl" && words >> pair;) {
+            int adjective = -1;
+            int value = 0;
+            if (std::sscanf(pair.c_str(), "%d=%d", &adjective, &value) != 2 || adjective < 0 ||
+                adjective >= kAdjCount)
+                return Fail(error, line, "an adjective is INDEX=VALUE with an index 0 to 29");
+            toy.adjectives[adjective] = value;
+        }
+        toy.grabbable = true;
+        s.toys.push_back(toy);
+    } else if (command == "dock" || command == "eat" || command == "jumpin") {
+        ScenarioCue cue;
+        cue.kind = command == "dock"  ? ScenarioCue::Kind::Dock
+                   : command == "eat" ? ScenarioCue::Kind::Eat
+                                      : ScenarioCue::Kind::JumpIn;
+        if (!(words >> cue.pet >> cue.frame >> cue.toy) || cue.frame < 0)
+            return Fail(error, line, command + " needs a pet, a frame and a toy");
+        s.cues.push_back(cue);
     } else {
         return Fail(error, line, "unknown command " + command);
     }
     return true;
+}
+
+// The toy of that name on the desktop, or null.
+OrboSprite* ToyNamed(const std::string& name) {
+    OrboSprite* toys[stagequery::kMaxToys];
+    const int n = GetAllToys(g_DesktopSprite, toys, stagequery::kMaxToys, true);
+    for (int i = 0; i < n; ++i)
+        if (name == toys[i]->GetSName())
+            return toys[i];
+    return nullptr;
 }
 
 } // namespace
@@ -262,8 +299,21 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world,
     for (const ScenarioFinicky& finicky : scenario.finicky)
         if (const auto found = pets.find(finicky.pet); found != pets.end())
             found->second->meetsFinickiness = finicky.met;
-    for (const ScenarioToy& toy : scenario.toys)
-        world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives)->SetGrabable(toy.grabbable);
+    for (const ScenarioToy& toy : scenario.toys) {
+        ToySprite* made = nullptr;
+        switch (toy.kind) {
+        case ScenarioToy::Kind::Plain:
+            made = world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives);
+            break;
+        case ScenarioToy::Kind::Bowl:
+            made = world.AddToy<WorldFoodBowl>(toy.name.c_str(), toy.rect, toy.adjectives);
+            break;
+        case ScenarioToy::Kind::Basket:
+            made = world.AddToy<WorldBasket>(toy.name.c_str(), toy.rect, toy.adjectives);
+            break;
+        }
+        made->SetGrabable(toy.grabbable);
+    }
     AddModuleToys(scenario, world, toyFolder);
     for (const auto& [frame, mouse] : scenario.mouse)
         world.ScriptMouse(frame, mouse);
@@ -325,6 +375,22 @@ void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int fra
             break;
         case ScenarioCue::Kind::Play:
             pet->PlayUAction4(cue.value, false, nullptr, nullptr, false);
+            break;
+        case ScenarioCue::Kind::Dock:
+            if (OrboSprite* toy = ToyNamed(cue.toy)) {
+                pet->ResetDockingVariables0();
+                if (auto* bowl = dynamic_cast<Sprite_Bowl*>(toy))
+                    pet->dockOffset = bowl->GetEatOffset(pet->DirectionTo(toy->GetDrawPoint()));
+                pet->BounceDockToSprite2(toy, -1);
+            }
+            break;
+        case ScenarioCue::Kind::Eat:
+            if (OrboSprite* toy = ToyNamed(cue.toy))
+                pet->EatDrinkFromBowl1(toy);
+            break;
+        case ScenarioCue::Kind::JumpIn:
+            if (OrboSprite* toy = ToyNamed(cue.toy))
+                pet->InBasket3(toy, true, false);
             break;
         case ScenarioCue::Kind::Spray:
             // The discipline toy used on the pet, as the toy reports it.

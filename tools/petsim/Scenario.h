@@ -44,6 +44,16 @@
 //   play NAME FRAME ACTION        at that frame the pet plays a species-neutral action as
 //                                 a plan step does (its scripted-action state), e.g. 341
 //                                 coughs up fur, 352 sleeps and snores
+//   ---- docking, carrying, eating ----
+//   bowl NAME LEFT TOP RIGHT BOTTOM [ADJ=VALUE ...]
+//                                 a food bowl of five helpings (kind 3; 5=6 is water,
+//                                 5=17 catnip)
+//   basket NAME LEFT TOP RIGHT BOTTOM
+//                                 a wicker basket (kind 1)
+//   dock NAME FRAME TOY           at that frame the pet bounces its mouth onto the toy (at
+//                                 a bowl, where a pet of its facing eats)
+//   eat NAME FRAME BOWL           at that frame the pet eats or drinks from the bowl
+//   jumpin NAME FRAME BASKET      at that frame the pet jumps into the basket
 
 #include "tools/petworld/PetWorld.h"
 
@@ -67,10 +77,13 @@ struct ScenarioDrive {
 };
 
 struct ScenarioToy {
+    // ---- docking, carrying, eating ----
+    enum class Kind { Plain, Bowl, Basket };
     std::string name;
     XTRect<int> rect;
     Adjectives adjectives;
     bool grabbable = false;
+    Kind kind = Kind::Plain;
 };
 
 struct ScenarioGoals {
@@ -80,7 +93,21 @@ struct ScenarioGoals {
 
 // Something a pet is made to do at a frame.
 struct ScenarioCue {
-    enum class Kind { Sound, UAction, Purr, Walk, Climb, Door, Hold, Spray, Play };
+    enum class Kind {
+        Sound,
+        UAction,
+        Purr,
+        Walk,
+        Climb,
+        Door,
+        Hold,
+        Spray,
+        Play,
+        // ---- docking, carrying, eating ----
+        Dock,
+        Eat,
+        JumpIn,
+    };
     Kind kind = Kind::Sound;
     std::string pet;
     int frame = 0;

@@ -22,6 +22,14 @@ public:
 
 using WorldToy = WorldToyOf<ToySprite>;
 using WorldBowl = WorldToyOf<Sprite_Bowl>;
+// A bowl of five helpings of 20, as a food bowl module's set-up fills it.
+class WorldFoodBowl : public WorldBowl {
+public:
+    WorldFoodBowl() {
+        itsStageCount = 5;
+        itsBite = 20;
+    }
+};
 // A basket with room for its contents, as a basket module's set-up gives it.
 class WorldBasket : public WorldToyOf<Sprite_Bask> {
 public:
