@@ -1,5 +1,6 @@
 #include "platform/ImGuiMenus.h"
 
+#include "platform/MenuSwatch.h"
 #include "platform/Menus.h"
 
 #include <imgui.h>
@@ -33,6 +34,11 @@ void DrawItems(std::vector<MenuItem>& items, uint32_t* chosen);
 void DrawItem(MenuItem& item, uint32_t* chosen) {
     if (item.separator) {
         ImGui::Separator();
+        return;
+    }
+    if (!item.swatch.empty()) {
+        if (DrawSwatchItem(item))
+            *chosen = item.id;
         return;
     }
     std::string shortcut;

@@ -21,6 +21,10 @@ struct MenuItem {
     bool checked = false;
     MenuPicture picture = MenuPicture::None;
     bool runAway = false; // a pet item whose pet ran away: marked in red while selected
+    // ---- paint ----
+    // A colour swatch drawn in place of text: its shades (0xRRGGBB), left to right; checked
+    // marks the requester's current colour.
+    std::vector<uint32_t> swatch;
     std::vector<MenuItem> items;
 
     static MenuItem Command(std::string text, uint32_t id) {
