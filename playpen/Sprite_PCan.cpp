@@ -3,7 +3,7 @@
 #include "engine/CShlGlobals.h"
 #include "engine/XDrawPort.h"
 #include "engine/Xflmstrp.h"
-#include "platform/Menus.h"
+#include "platform/MenuSwatch.h"
 #include "playpen/PaintStroke.h"
 #include "playpen/Sprite_PBru.h"
 
@@ -27,6 +27,7 @@ platform::MenuItem Swatch(int colour, bool current) {
     platform::MenuItem item = platform::MenuItem::Command(
         "", static_cast<uint32_t>(Sprite_PCan::kFirstColorCommand + colour));
     item.checked = current;
+    item.drawer = &platform::TheSwatchDrawer();
     const uint32_t* screen = XDrawPort::GetScreenColors();
     for (int i = 0; i < XDrawPort::theirColorGroupSize; ++i)
         item.swatch.push_back(screen ? screen[paint::Shade(colour, i)] : 0);

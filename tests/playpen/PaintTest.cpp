@@ -6,7 +6,7 @@
 #include "engine/CDataFile.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XDrawPort.h"
-#include "platform/Menus.h"
+#include "platform/MenuSwatch.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PaintStroke.h"
 #include "tests/playpen/ToyWorld.h"
@@ -131,6 +131,7 @@ TEST_F(Painting, TheSwatchMenuColoursThePotAndTheBrushInItOnly) {
         EXPECT_EQ(menu->items[i].id, 100u + i);
         EXPECT_EQ(menu->items[i].checked, i == 7) << i;
         EXPECT_EQ(menu->items[i].swatch.size(), 10u);
+        EXPECT_EQ(menu->items[i].drawer, &platform::TheSwatchDrawer());
     }
     EXPECT_EQ(g_ShlGlobals->pendingShellAction, 21);
     EXPECT_EQ(g_ShlGlobals->popupTarget.Get(), pot);
