@@ -308,7 +308,8 @@ void BM_BrushHeldOverTheDog(benchmark::State& state) {
     for (auto _ : state)
         world->Step(1);
 }
-BENCHMARK(BM_BrushHeldOverTheDog)->Unit(benchmark::kMicrosecond);
+// As many frames as the share printed below is measured over.
+BENCHMARK(BM_BrushHeldOverTheDog)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_MistActingOverThirtyToys(benchmark::State& state) {
     MistOverToys mist = MakeMistWorld();

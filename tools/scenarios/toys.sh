@@ -275,7 +275,9 @@ else
     echo "FAILED: the bone did not move" >&2
     fail=1
 fi
-# Paint, spray and the flying disc, with the dog.
+# Paint, spray and the flying disc, with the dog, in a session of their own.
+kill "$viewer" 2>/dev/null || true
+wait "$viewer" 2>/dev/null || true
 paint="$out/toyview-paint.log"
 "$build/tools/toyview/toyview" --module "$toys/Tinted.toy" --module "$toys/Spritzer.toy" \
     --module "$toys/Skimmer.toy" --pet dog --groups --seconds 300 >"$paint" 2>&1 &

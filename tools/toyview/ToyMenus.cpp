@@ -49,7 +49,8 @@ void ToyMenus::MenuChosen(uint32_t command) {
 
 void ToyMenus::Present(const platform::PresentPicture& picture,
                        std::span<const platform::PresentRect> changed) {
-    if (itsPresenter.BeginOverlay())
+    // The overlay only while a menu is up: the picture alone goes the plain way.
+    if ((platform::ShownPopupMenu() || g_ShlGlobals->popupMenuUp) && itsPresenter.BeginOverlay())
         platform::DrawMenus();
     itsPresenter.Present(picture, changed);
 }
