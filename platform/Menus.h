@@ -27,6 +27,10 @@ struct MenuItem {
     bool checked = false;
     MenuPicture picture = MenuPicture::None;
     bool runAway = false; // a pet item whose pet ran away: marked in red while selected
+    // ---- paint ----
+    // A colour swatch's shades (0x00RRGGBB), left to right, that its drawer shows
+    // (platform/MenuSwatch.h); checked marks the requester's current colour.
+    std::vector<uint32_t> swatch;
     std::vector<MenuItem> items;
     // Draws the item in place of its text (an owner-drawn item); not owned.
     MenuItemDrawer* drawer = nullptr;

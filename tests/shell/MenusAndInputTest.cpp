@@ -12,6 +12,7 @@
 #include "platform/testing/FakePresenter.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
+#include "playpen/Sprite_PCan.h"
 #include "shell/ModalDialog.h"
 #include "shell/ShellMenuHost.h"
 #include "shell/ShellMenus.h"
@@ -253,6 +254,24 @@ TEST_F(MenusAndInput, ExitClosesTheWindowAndAChoicePostsItsCommand) {
     posted = queue.TakePosted();
     ASSERT_TRUE(posted);
     EXPECT_EQ(posted->message, WM_CLOSE);
+}
+
+// ---- paint ----
+TEST_F(MenusAndInput, AChosenSwatchColoursThePotThatAskedOnce) {
+    auto* pot = world.AddToy<WorldPaintPot>("Pot", XTRect<int>(300, 300, 344, 344), {});
+    pot->PreUpdateRightClick();
+    EXPECT_EQ(g_ShlGlobals->pendingShellAction, ShellActionNumber::RequestedPopupMenu);
+    Send(WM_COMMAND, Sprite_PCan::kFirstColorCommand + 3);
+    EXPECT_EQ(pot->GetColor(), 3);
+    EXPECT_EQ(g_ShlGlobals->popupTarget.Get(), nullptr);
+    // The request is spent: a second choice changes nothing.
+    Send(WM_COMMAND, Sprite_PCan::kFirstColorCommand + 5);
+    EXPECT_EQ(pot->GetColor(), 3);
+    // A pot gone before the choice takes nothing, and nothing else does.
+    pot->PreUpdateRightClick();
+    world.Delete(pot);
+    EXPECT_EQ(g_ShlGlobals->popupTarget.Get(), nullptr);
+    Send(WM_COMMAND, Sprite_PCan::kFirstColorCommand + 5);
 }
 
 TEST_F(MenusAndInput, AnOpenMenuHoldsTheButtonsAndItsClosingRedrawsEverySprite) {

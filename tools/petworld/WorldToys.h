@@ -38,8 +38,31 @@ public:
         MakeRoom();
     }
 };
-using WorldPaintPot = WorldToyOf<Sprite_PCan>;
+// A pot with room for its brush, as a paint module's set-up gives it.
+class WorldPaintPot : public WorldToyOf<Sprite_PCan> {
+public:
+    void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
+        WorldToyOf<Sprite_PCan>::InitToy(uniqueID, name, parent);
+        MakeRoom();
+    }
+};
 using WorldPaintBrush = WorldToyOf<Sprite_PBru>;
+// A spray bottle with its mist (hidden, parked off the screen) made beside it.
+class WorldSprayBottle : public WorldToyOf<Sprite_Spra> {
+public:
+    void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
+        WorldToyOf<Sprite_Spra>::InitToy(uniqueID, name, parent);
+        SetAdjValue(kAdjKind, 17);
+        auto* mist = new WorldToyOf<Sprite_Mist>;
+        mist->InitToy(GetNewUniqueID(GetUniqueID()), "Mist", this);
+        mist->SetAdjValue(kAdjKind, 18);
+        mist->SetVisible(false);
+        mist->SetDrawPoint(XTPoint<int>(Sprite_Mist::kParked, Sprite_Mist::kParked), false);
+        mist->SetShuffleSprite(this, kShuffleAbove);
+        SetMist(mist);
+    }
+};
+using WorldDisc = WorldToyOf<Sprite_Toss>;
 
 // The wand as its module sets it up, without art: grabbable, with its pom-pom (20 pixels
 // square, hidden until the wand shows it) made beside it.

@@ -6,9 +6,9 @@
 //   toyart KIND FOLDER NAME [--format N] [--beside]
 //
 // KIND is ball, brush, chew, pillow, post, food, crumb, dish, water, plant, treatbox, treat,
-// basket, frontless-basket, wand, pompom, hole, furclump, or bone, stick, bottle or tug (the
-// shelf pictures of the model toys); --format writes another format
-// number into the header (for a filmstrip of the wrong version).
+// basket, frontless-basket, wand, pompom, hole, furclump, paintbrush, paintpot, spraybottle,
+// mist, disc, or bone, stick, bottle or tug (the shelf pictures of the model toys); --format
+// writes another format number into the header (for a filmstrip of the wrong version).
 
 #include "tools/common/ToyArt.h"
 
@@ -30,11 +30,10 @@ int main(int argc, char** argv) {
             usage = true;
     }
     if (usage) {
-        std::fprintf(stderr,
-                     "usage: toyart KIND FOLDER NAME [--format N] [--beside]\n"
-                     "KIND: ball brush chew pillow post food crumb dish water plant "
-                     "treatbox treat basket frontless-basket wand pompom hole furclump bone "
-                     "stick bottle tug\n");
+        std::fprintf(stderr, "usage: toyart KIND FOLDER NAME [--format N] [--beside]\n"
+                             "KIND: ball brush chew pillow post food crumb dish water plant "
+                             "treatbox treat basket frontless-basket wand pompom hole furclump "
+                             "paintbrush paintpot spraybottle mist disc bone stick bottle tug\n");
         return 2;
     }
     const auto kind = toyart::KindNamed(argv[1]);
