@@ -1,35 +1,7 @@
-// Operations of docking, carrying, eating, the basket and close contact that are still to be built:
+// Operations of docking, carrying, eating and the basket that are still to be built:
 // each writes one trace line naming itself the first time a pet calls it, and does nothing more.
 #include "pet/PetSprite.h"
 #include "pet/PetTrace.h"
-
-void PetSprite::DoPetPreStalking(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetPreStalking");
-}
-
-void PetSprite::DoPetCatStalking(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetCatStalking");
-}
-
-void PetSprite::DoPetPouncing(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetPouncing");
-}
-
-void PetSprite::DoPetSnagPouncing(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetSnagPouncing");
-}
-
-void PetSprite::DoPetSnagHanging(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetSnagHanging");
-}
-
-void PetSprite::SnagHangDraw() {
-    PendingBehaviour(this, "SnagHangDraw");
-}
-
-void PetSprite::SetupPounce() {
-    PendingBehaviour(this, "SetupPounce");
-}
 
 void PetSprite::DoPetJumpIntoBasket(vlbool enter, vlbool exit) {
     PendingBehaviour(this, "DoPetJumpIntoBasket");
@@ -71,30 +43,6 @@ void PetSprite::DoBasketAnimation(vlbool arriving) {
 
 void PetSprite::DoBasketClipping(vlbool on) {
     PendingBehaviour(this, "DoBasketClipping");
-}
-
-void PetSprite::DoPetMounter(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetMounter");
-}
-
-void PetSprite::DoPetSniffer(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetSniffer");
-}
-
-void PetSprite::DoPetContactee(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetContactee");
-}
-
-void PetSprite::DoPetTosser(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetTosser");
-}
-
-void PetSprite::DoPetTossee(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetTossee");
-}
-
-void PetSprite::DoPetTosseeCatch(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetTosseeCatch");
 }
 
 void PetSprite::DoPetBlendDock(vlbool enter, vlbool exit) {
@@ -169,30 +117,4 @@ void PetSprite::PetJustAteSomething(OrboSprite* food) {
 vlbool PetSprite::MeetFoodFinickinessRequirement(OrboSprite* food) {
     PendingBehaviour(this, "MeetFoodFinickinessRequirement");
     return false;
-}
-
-void PetSprite::DoPetSucklingStand(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetSucklingStand");
-}
-
-void PetSprite::DoPetSucklingOnBack(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetSucklingOnBack");
-}
-
-void PetSprite::DoPetSwatting(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetSwatting");
-}
-
-void PetSprite::DoPetMayEndSwatting(vlbool enter, vlbool exit) {
-    PendingBehaviour(this, "DoPetMayEndSwatting");
-}
-
-int PetSprite::GetSwatMissDistance() {
-    PendingBehaviour(this, "GetSwatMissDistance");
-    return 0;
-}
-
-TargetHeight PetSprite::GetTargetHeight(OrboSprite* sprite, int sphere) {
-    PendingBehaviour(this, "GetTargetHeight");
-    return 0;
 }
