@@ -1,5 +1,6 @@
 #include "tools/petsim/Scenario.h"
 
+#include "engine/CShlGlobals.h"
 #include "orbo/StageQueries.h"
 #include "playpen/PenSprites.h"
 
@@ -220,6 +221,8 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world) {
             world.ScriptMouse(cue.frame, {at, false, true});
             world.ScriptMouse(cue.value, {XTPoint<int>(at.x + 80, at.y - 60), false, false});
         }
+    // The shelf's lock follows the setting every frame.
+    g_ShlGlobals->wantDoorLocked = scenario.locked;
     world.shelf->SetLockShut(scenario.locked);
     world.shelf->SetDoorShut(scenario.shut);
     for (const ScenarioPet& pet : scenario.arrivals) {
