@@ -1,6 +1,5 @@
 #include "playpen/PenSprites.h"
 
-ShelfSprite* g_ShelfSprite = nullptr;
 AdoptSprite* g_AdoptSprite = nullptr;
 TitleSprite* g_TitleSprite = nullptr;
 ToyBoxSprite* g_ToyBoxSprite = nullptr;
@@ -14,28 +13,6 @@ void Forget(T*& global, T* self) {
 }
 
 } // namespace
-
-ShelfSprite::ShelfSprite() {
-    g_ShelfSprite = this;
-    SetPenSprite(PenRole::Shelf, this);
-}
-
-ShelfSprite::~ShelfSprite() {
-    Forget(g_ShelfSprite, this);
-}
-
-void ShelfSprite::AddSprite(OrboSprite* sprite, OrboSprite*) {
-    if (!sprite)
-        return;
-    sprite->SetParent(this);
-    sprite->AddExtras();
-    UpdateRects(true);
-}
-
-void ShelfSprite::UpdateRects(vlbool redrawSpots) {
-    if (redrawSpots)
-        ++itsSpotRedraws;
-}
 
 AdoptSprite::AdoptSprite() {
     g_AdoptSprite = this;

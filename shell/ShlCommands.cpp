@@ -61,9 +61,12 @@ void HandleShlCommand(uint32_t command) {
         return;
     }
     if (command >= kFirstPet && command <= kLastPet) {
-        Pending(shell.shellMode == ShellMode::Adoption ? "AdoptSprite::LoadPet"
-                                                       : "ShelfSprite::LoadPet",
-                command);
+        if (shell.shellMode <= ShellMode::ActiveBackground) {
+            if (g_ShelfSprite)
+                g_ShelfSprite->LoadPet(static_cast<int16_t>(command), false);
+        } else if (shell.shellMode == ShellMode::Adoption) {
+            Pending("AdoptSprite::LoadPet", command);
+        }
         return;
     }
     switch (command) {

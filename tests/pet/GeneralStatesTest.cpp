@@ -80,6 +80,8 @@ TEST_F(GeneralStates, APetDroppedAtTheDoorGoesOut) {
 }
 
 TEST_F(GeneralStates, ALockedDoorIsBumpedTheShelfShakesAndTheStepFails) {
+    // The shelf's lock follows the setting every frame.
+    g_ShlGlobals->wantDoorLocked = true;
     world.shelf->SetLockShut(true);
     pet->goalProcessing = true;
     pet->EnterPetDoor0();
@@ -94,6 +96,7 @@ TEST_F(GeneralStates, ALockedDoorIsBumpedTheShelfShakesAndTheStepFails) {
 }
 
 TEST_F(GeneralStates, APetBehindALockedAndShutDoorStaysThere) {
+    g_ShlGlobals->wantDoorLocked = true;
     world.shelf->SetLockShut(true);
     world.shelf->SetDoorShut(true);
     BodyBreed* waiting = world.MakePetOnly<BodyBreed>(kTypeCat, "Kit");

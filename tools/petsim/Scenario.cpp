@@ -1,5 +1,6 @@
 #include "tools/petsim/Scenario.h"
 
+#include "engine/CShlGlobals.h"
 #include "orbo/StageQueries.h"
 #include "playpen/PenSprites.h"
 #include "playpen/Sprite_Bowl.h"
@@ -406,6 +407,8 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world,
             if (dangle.until >= 0)
                 world.ScriptMouse(dangle.until, {at, false});
         }
+    // The shelf's lock follows the setting every frame.
+    g_ShlGlobals->wantDoorLocked = scenario.locked;
     world.shelf->SetLockShut(scenario.locked);
     world.shelf->SetDoorShut(scenario.shut);
     for (const ScenarioPet& pet : scenario.arrivals) {
