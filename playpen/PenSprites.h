@@ -7,42 +7,9 @@
 #include "orbo/PenLinks.h"
 #include "playpen/DesktopSprite.h"
 #include "playpen/LimboSprite.h"
+#include "playpen/PetDoorHolder.h"
 
-class DoorSprite;
 class PetSprite;
-
-// The pet door of the shelf and of the adoption centre, as the pets use it: where they
-// leave and come in, whether it is locked or shut, and whether a pet is passing.
-class PetDoorHolder {
-public:
-    // left, top, right, bottom; pets leave through its centre.
-    const XTRect<int>& GetPetDoorRect() const { return itsPetDoorRect; }
-    void SetPetDoorRect(const XTRect<int>& r) { itsPetDoorRect = r; }
-    vlbool GetLockShut() const { return itsLockShut; }
-    vlbool SetLockShut(vlbool b) { return itsLockShut = b; }
-    vlbool GetDoorShut() const { return itsDoorShut; }
-    vlbool SetDoorShut(vlbool b) { return itsDoorShut = b; }
-    // While in use the door is drawn in front of the pet.
-    vlbool GetDoorUsed() const { return itsDoorUsed; }
-    void SetDoorUsed(vlbool b) { itsDoorUsed = b; }
-    // The door's flap; null until the pen area makes one.
-    DoorSprite* GetDoorSprite() const { return itsDoorSprite; }
-    void SetDoorSprite(DoorSprite* door) { itsDoorSprite = door; }
-    // A pet that leaves the stage is taken out of the pet slots.
-    virtual void KillPet(PetSprite* pet) { itsLastKilled = pet; }
-    PetSprite* GetLastKilledPet() const { return itsLastKilled; }
-
-protected:
-    virtual ~PetDoorHolder() = default;
-
-private:
-    XTRect<int> itsPetDoorRect;
-    vlbool itsLockShut = false;
-    vlbool itsDoorShut = false;
-    vlbool itsDoorUsed = false;
-    PetSprite* itsLastKilled = nullptr;
-    DoorSprite* itsDoorSprite = nullptr;
-};
 
 class ShelfSprite : public OrboSprite, public OrboShelf, public PetDoorHolder {
 public:
@@ -70,7 +37,21 @@ public:
     void UpdateRects(vlbool redrawSpots) override;
     int GetSpotRedraws() const { return itsSpotRedraws; }
 
+    // ---- pets coming out ----
+    // The first free name tag becomes the one the next LoadPet fills; false when both are
+    // taken.
+    virtual vlbool SetPetToLoad();
+    // Makes the adopted pet with that id (MakeAdoptedPet) into the name tag to load, the
+    // first free one when none was chosen; false when it could not be made.
+    virtual vlbool LoadPet(int16_t uniqueId, vlbool cameByItself);
+    void KillPet(PetSprite* pet) override;
+    // The pet brought out through name tag 0 or 1, or null.
+    PetSprite* GetPetInSlot(int tag) const;
+    int GetPetToLoad() const { return itsPetToLoad; }
+
 private:
+    XTSmartPtr<XSprite*> itsPetSlots[2];
+    int itsPetToLoad = -1;
     int itsSpotRedraws = 0;
     int itsCleanUps = 0;
     int itsClears = 0;
