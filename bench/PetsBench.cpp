@@ -86,6 +86,95 @@ void BM_BlendAlignProbe(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendAlignProbe)->Unit(benchmark::kMicrosecond);
 
+// ---- docking, carrying, eating ----
+// Two pets at their bowls among 40 toys: each bounces its mouth to its bowl and eats, again
+// and again (the bowls refill when empty); beside it one dock-point probe, which poses the
+// dock action's first frame in a saved copy of the scripts.
+
+class BenchBowl : public WorldFoodBowl {
+public:
+    void Refill() {
+        itsSize = kFull;
+        itsStage = 0;
+    }
+};
+
+struct EatWorld {
+    PetWorld world{PetWorldOptions{std::nullopt, 2, 1024, 768, false, false}};
+    TestBreedSprite* pets[2] = {};
+    BenchBowl* bowls[2] = {};
+
+    EatWorld() {
+        pets[0] = world.AddPet(kTypeDog, "Rex", XTPoint<int>(300, 330));
+        pets[1] = world.AddPet(kTypeCat, "Kit", XTPoint<int>(700, 530));
+        bowls[0] = world.AddToy<BenchBowl>("Bowl", XTRect<int>(320, 360, 380, 390),
+                                           {{0, 3}, {1, 3}, {5, 20}});
+        bowls[1] = world.AddToy<BenchBowl>("Bowl", XTRect<int>(720, 560, 780, 590),
+                                           {{0, 3}, {1, 3}, {5, 21}});
+        for (int i = 2; i < kToys; ++i) {
+            const int x = 150 + (i % 10) * 75;
+            const int y = 150 + (i / 10) * 150;
+            world.AddToy("Toy", XTRect<int>(x, y, x + 20, y + 20), {{0, 3}, {1, 2}});
+        }
+        for (TestBreedSprite* pet : pets) {
+            pet->goalProcessing = false;
+            pet->drives[kDriveFood].SetVal(0);
+        }
+    }
+
+    // A pet that is neither docking nor eating docks at its bowl; one that docked eats.
+    void Frame() {
+        for (int i = 0; i < 2; ++i) {
+            TestBreedSprite* pet = pets[i];
+            BenchBowl* bowl = bowls[i];
+            const int state = pet->GetCurState();
+            if (bowl->GetFullyEatenSize() >= bowl->GetSize())
+                bowl->Refill();
+            pet->drives[kDriveFood].SetVal(0);
+            if (state == kStateBounceDock && pet->goals[0].plan.control != kPlanRunning) {
+                pet->goals[0].plan.control = kPlanRunning;
+                pet->EatDrinkFromBowl1(bowl);
+            } else if (state != kStateBounceDock && state != kStateEatDrinkFromBowl) {
+                Dock(pet, bowl);
+            } else if (state == kStateEatDrinkFromBowl &&
+                       pet->goals[0].plan.control != kPlanRunning) {
+                Dock(pet, bowl);
+            }
+        }
+        world.Step();
+    }
+
+    void Dock(TestBreedSprite* pet, BenchBowl* bowl) {
+        pet->goals[0].plan.control = kPlanRunning;
+        pet->ResetDockingVariables0();
+        pet->dockOffset = bowl->GetEatOffset(pet->DirectionTo(bowl->GetDrawPoint()));
+        pet->BounceDockToSprite2(bowl, -1);
+    }
+
+    XTPoint<int> Probe() {
+        TestBreedSprite* dog = pets[0];
+        return dog->GetBallPointIfBallAlignsAt(dog->MapFromUBall(3), dog->MapFromUBall(6),
+                                               bowls[0]->GetDrawPoint(), 1, 32);
+    }
+};
+
+EatWorld& TheEatWorld() {
+    static EatWorld world;
+    return world;
+}
+
+void BM_TwoPetsEatingFrame(benchmark::State& state) {
+    for (auto _ : state)
+        TheEatWorld().Frame();
+}
+BENCHMARK(BM_TwoPetsEatingFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DockPointProbe(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TheEatWorld().Probe());
+}
+BENCHMARK(BM_DockPointProbe)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +186,15 @@ int main(int argc, char** argv) {
                 "one blend-align probe: %.1f us, %.3f %% of a 30 ms frame\n",
                 kToys, frame, 100.0 * frame / kFrameMicroseconds, probe,
                 100.0 * probe / kFrameMicroseconds);
+    // ---- docking, carrying, eating ----
+    const double eating = MicrosecondsPerCall(40, [] { TheEatWorld().Frame(); });
+    const double dockProbe = MicrosecondsPerCall(40, [] { TheEatWorld().Probe(); });
+    std::printf("two pets eating and docking among %d toys: %.1f us a frame, %.2f %% of a "
+                "30 ms frame\n"
+                "one dock-point probe (GetBallPointIfBallAlignsAt): %.1f us, %.3f %% of a 30 ms "
+                "frame\n",
+                kToys, eating, 100.0 * eating / kFrameMicroseconds, dockProbe,
+                100.0 * dockProbe / kFrameMicroseconds);
     benchmark::Shutdown();
     return 0;
 }

@@ -134,7 +134,8 @@ private:
     platform::MenuItem itsBar = MakeMainMenu();
 };
 
-// The same showing with the menu bar drawn over the picture each frame.
+// The same showing with the menu bar over the picture: its ImGui frame is built every
+// frame, and it is drawn and sent again only when it or the stage beneath it changed.
 void ShowRectsUnderMenuBar(benchmark::State& state, const std::vector<XTRect<int>>& rects) {
     Stage& stage = TheStage();
     if (!stage.presenter) {

@@ -4,13 +4,20 @@
 // round every frame, each frame run as the frame driver runs it (every sprite's PreUpdate and
 // Update, then the redraw by changed rectangles), beside the same stage without toys. All are
 // printed as a share of the 30 ms tick after the benchmark's own table.
+// ---- paint and spray ----
+// A paint brush held over a still dog (its stage walk and colour-group test every frame: the tip
+// lies where no sphere is, so no stroke starts a delay), and a frame in which a spray's mist
+// acts on 30 toys lying under it.
 
 #include "engine/Xflmstrp.h"
 #include "playpen/PenSprites.h"
 #include "playpen/Sprite_Ball.h"
 #include "playpen/Sprite_Bask.h"
+#include "playpen/Sprite_PBru.h"
+#include "playpen/Sprite_Spra.h"
 #include "tools/common/ToyArt.h"
 #include "tools/petworld/PetWorld.h"
+#include "tools/petworld/StillPet.h"
 #include "tools/petworld/WorldToys.h"
 
 #include <benchmark/benchmark.h>
@@ -190,6 +197,131 @@ void BM_ThirtyRollingToysWithModelToysAndAWand(benchmark::State& state) {
 }
 BENCHMARK(BM_ThirtyRollingToysWithModelToysAndAWand)->Unit(benchmark::kMicrosecond);
 
+// ---- paint and spray ----
+
+// A toy of a kind on generated art, as a module's set-up makes it.
+template <class Kind>
+class BenchArtToy : public Kind {
+public:
+    void InitToy(int16_t uniqueID, const char*, XSprite* parent) override {
+        this->InitOrboSprite(uniqueID, "Toy", parent, kTypeToy);
+        this->SetVisible(true);
+        this->SetGrabable(true);
+        auto* strip = new Filmstrip(this->GetLibraryList());
+        this->SetFilmstrip(strip);
+        strip->LoadFilmstrip(path.c_str(), true);
+        strip->JumpCut("RestingA");
+        this->SetDrawRect(strip->GetBounds("RestingA"), false);
+    }
+    static inline std::string path;
+};
+
+std::string WriteBenchArt(PetWorld& world, toyart::Kind kind, const std::string& name) {
+    const auto folder = world.UserRoot() / "Art" / "Bench";
+    toyart::WriteFilmstrip(kind, folder / (name + ".FLH"), folder / (name + ".flm"));
+    return "\\Art\\Bench\\" + name + ".flm";
+}
+
+template <class T>
+void CentreOn(T* toy, XTPoint<int> at) {
+    XTRect<int> r = toy->GetDrawRect();
+    r.Offset(XTPoint<int>(at.x - r.Center().x, at.y - r.Center().y));
+    toy->SetDrawRect(r, false);
+}
+
+// The hand holds a brush whose tip lies inside the dog's rectangle, on no sphere.
+std::unique_ptr<PetWorld> MakeBrushWorld() {
+    auto world = MakeWorld(0);
+    auto* dog = world->AddPet<StillPet>(kTypeDog, "Rex", XTPoint<int>(kWidth / 2, kHeight / 2));
+    BenchArtToy<Sprite_PBru>::path = WriteBenchArt(*world, toyart::Kind::PaintBrush, "Brush");
+    auto* brush = world->AddToy<BenchArtToy<Sprite_PBru>>("Brush", XTRect<int>(), {});
+    world->Step(1);
+    const XTRect<int> r = dog->GetDrawRect();
+    const XTPoint<int> tip(r.left + 1, r.top + 1);
+    const XTPoint<int> hand(tip.x + 18, tip.y + 10);
+    CentreOn(brush, hand);
+    world->SetMouse({hand, false});
+    world->Step(1);
+    world->SetMouse({hand, true});
+    world->Step(2);
+    if (brush->GetGrabbing() == nullptr)
+        std::fprintf(stderr, "bench_toys: the hand does not hold the brush\n");
+    return world;
+}
+
+// A bottle whose mist sprays over 30 toys: each round the puff starts again and its third
+// frame, the one that acts, is the frame measured.
+struct MistOverToys {
+    std::unique_ptr<PetWorld> world;
+    Sprite_Spra* bottle = nullptr;
+    XTPoint<int> at;
+
+    // Sprays and runs the frames before the one in which the mist acts.
+    void ActingFrame() {
+        Sprite_Mist* mist = bottle->GetMist();
+        mist->Spray(at, nullptr);
+        for (int i = 0;
+             i < 5 && mist->GetFilmstrip()->GetCurIndex() != Sprite_Mist::kActingFrame - 1; ++i)
+            world->Step(1);
+    }
+};
+
+MistOverToys MakeMistWorld() {
+    MistOverToys made{MakeWorld(0), nullptr, XTPoint<int>(kWidth / 2, kHeight / 2)};
+    PetWorld& world = *made.world;
+    BenchArtToy<Sprite_Spra>::path = WriteBenchArt(world, toyart::Kind::SprayBottle, "Bottle");
+    BenchArtToy<Sprite_Mist>::path = WriteBenchArt(world, toyart::Kind::Mist, "Mist");
+    auto* bottle = world.AddToy<BenchArtToy<Sprite_Spra>>("Bottle", XTRect<int>(), {});
+    CentreOn(bottle, made.at);
+    auto* mist = new BenchArtToy<Sprite_Mist>;
+    mist->InitToy(GetNewUniqueID(bottle->GetUniqueID()), "Mist", bottle);
+    mist->SetVisible(false);
+    mist->SetGrabable(false);
+    mist->SetShuffleSprite(bottle, kShuffleAbove);
+    bottle->SetMist(mist);
+    made.bottle = bottle;
+    for (int i = 0; i < kToys; ++i) {
+        const XTPoint<int> p(made.at.x - 40 + (i * 7) % 50, made.at.y - 20 + (i * 11) % 40);
+        BenchBall* ball = world.AddToy<BenchBall>(
+            "Ball", XTRect<int>(p.x - 20, p.y - 20, p.x + 20, p.y + 20), {});
+        ball->SetSpeed(0);
+    }
+    world.Step(2);
+    return made;
+}
+
+// The cost of the mist's acting frame alone.
+double MicrosecondsPerActingFrame(MistOverToys& mist) {
+    constexpr int kRounds = 300;
+    std::chrono::duration<double, std::micro> spent{0};
+    for (int i = 0; i < kRounds; ++i) {
+        mist.ActingFrame();
+        const auto start = std::chrono::steady_clock::now();
+        mist.world->Step(1);
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    return spent.count() / kRounds;
+}
+
+void BM_BrushHeldOverTheDog(benchmark::State& state) {
+    auto world = MakeBrushWorld();
+    for (auto _ : state)
+        world->Step(1);
+}
+// As many frames as the share printed below is measured over.
+BENCHMARK(BM_BrushHeldOverTheDog)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+void BM_MistActingOverThirtyToys(benchmark::State& state) {
+    MistOverToys mist = MakeMistWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        mist.ActingFrame();
+        state.ResumeTiming();
+        mist.world->Step(1);
+    }
+}
+BENCHMARK(BM_MistActingOverThirtyToys)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +347,23 @@ int main(int argc, char** argv) {
         DraggedBasket dragged = MakeBasketWorld();
         basket = MicrosecondsPerFrame([&] { dragged.Step(); });
     }
+    double brush = 0;
+    double mistFrame = 0;
+    double stillDog = 0;
+    {
+        auto world = MakeBrushWorld();
+        brush = MicrosecondsPerFrame([&] { world->Step(1); });
+    }
+    {
+        auto world = MakeWorld(0);
+        world->AddPet<StillPet>(kTypeDog, "Rex", XTPoint<int>(kWidth / 2, kHeight / 2));
+        world->Step(2);
+        stillDog = MicrosecondsPerFrame([&] { world->Step(1); });
+    }
+    {
+        MistOverToys mist = MakeMistWorld();
+        mistFrame = MicrosecondsPerActingFrame(mist);
+    }
     std::printf("\n%d x %d stage: without toys %.1f us a frame (%.2f %% of the 30 ms tick), "
                 "with %d toys rolling and bouncing %.0f us (%.2f %%), with four model toys "
                 "tumbling and a swinging wand besides %.0f us (%.2f %%), with a basket of %d toys "
@@ -222,6 +371,11 @@ int main(int argc, char** argv) {
                 kWidth, kHeight, empty, 100 * empty / kTickMicroseconds, kToys, toys,
                 100 * toys / kTickMicroseconds, models, 100 * models / kTickMicroseconds, kInBasket,
                 basket, 100 * basket / kTickMicroseconds);
+    std::printf("a still dog %.0f us a frame (%.2f %%), with a paint brush held over it %.0f us "
+                "(%.2f %%); a frame in which a mist acts over %d toys %.0f us (%.2f %%)\n",
+                stillDog, 100 * stillDog / kTickMicroseconds, brush,
+                100 * brush / kTickMicroseconds, kToys, mistFrame,
+                100 * mistFrame / kTickMicroseconds);
     benchmark::Shutdown();
     return 0;
 }

@@ -33,6 +33,7 @@ struct ESSEarlyAbortError {};
 namespace ShellAction {
 constexpr int None = -1;
 constexpr int DeferredError = 20;
+constexpr int RequestedPopupMenu = 21; // the popup menu a sprite built
 constexpr int DeferredWarning = 22;
 } // namespace ShellAction
 
@@ -184,7 +185,7 @@ public:
     int32_t frameCount = 0;          // frames the frame driver has run
     XTSmartPtr<XSprite*> currentPet; // the pet the pet menu acts on
     int backyardCount = 0;           // set to 20 when a screen-saver pet leaves
-    int paintColorCount = 0;         // colours a paint pot offers
+    int paintColorCount = 14;        // colours a paint pot offers: the palette's groups
     int32_t territoryMarks[2][6] = {};
     vlbool autoSavePhotos = false;
     vlbool cameraMovieMode = false;
@@ -215,6 +216,9 @@ public:
     // The popup menu a requester built for action 21 (not owned: it lives with the
     // requester, which keeps it until the menu closes).
     platform::MenuItem* popupMenu = nullptr;
+    // ---- paint ----
+    // The sprite a colour menu was built for; the chosen colour goes to it (none once gone).
+    XTSmartPtr<XSprite*> popupTarget;
     vlbool modalDialogUp = false;  // a modal dialog of the program is up
     vlbool modeTransition = false; // a display-mode switch or refit is under way
     vlbool jumpCut = false;        // the cursor is to show its shape at once after the frame

@@ -14,6 +14,7 @@ XDrawPort* XDrawPort::theirScreenDrawPort = nullptr;
 int XDrawPort::theirForceWinGInversion = -1;
 vlbool XDrawPort::sTopDown = false;
 vlbool XDrawPort::sScreenOpen = false;
+unsigned XDrawPort::sScreenShowings = 0;
 std::vector<XTRect<int>> XDrawPort::sScreenChanges;
 
 XDrawPort::~XDrawPort() {
@@ -135,26 +136,40 @@ vlbool XDrawPort::CloseScreenDrawPort() {
         return true;
     }
     sScreenOpen = false;
-    XDrawPort* screen = theirScreenDrawPort;
-    platform::Presenter* presenter = platform::ThePresenter();
     // Shown every frame, changed or not: the presenter decides what reaches the window
     // (nothing on a still frame, all of it after the window was uncovered).
-    if (screen && presenter && !screen->itsPixels.empty()) {
-        static std::vector<platform::PresentRect> rects;
-        rects.clear();
-        for (const XTRect<int>& r : sScreenChanges)
-            rects.push_back({r.left, r.top, r.right, r.bottom});
-        platform::PresentPicture picture;
-        picture.width = screen->itsBounds.Width();
-        picture.height = screen->itsBounds.Height();
-        picture.indexRows = screen->PixelRow(screen->itsBounds.top);
-        picture.indexStride = sTopDown ? screen->itsRowBytes : -screen->itsRowBytes;
-        picture.colours = sScreenColors;
-        picture.deepRows = screen->itsDeep.empty() ? nullptr : screen->itsDeep.data();
-        presenter->Present(picture, rects);
-    }
+    static std::vector<platform::PresentRect> rects;
+    rects.clear();
+    for (const XTRect<int>& r : sScreenChanges)
+        rects.push_back({r.left, r.top, r.right, r.bottom});
+    ShowScreen(rects);
     sScreenChanges.clear();
     return false;
+}
+
+bool XDrawPort::ShowScreenAgain() {
+    return ShowScreen({});
+}
+
+unsigned XDrawPort::ScreenShowings() {
+    return sScreenShowings;
+}
+
+bool XDrawPort::ShowScreen(std::span<const platform::PresentRect> changed) {
+    XDrawPort* screen = theirScreenDrawPort;
+    platform::Presenter* presenter = platform::ThePresenter();
+    if (!screen || !presenter || screen->itsPixels.empty())
+        return false;
+    platform::PresentPicture picture;
+    picture.width = screen->itsBounds.Width();
+    picture.height = screen->itsBounds.Height();
+    picture.indexRows = screen->PixelRow(screen->itsBounds.top);
+    picture.indexStride = sTopDown ? screen->itsRowBytes : -screen->itsRowBytes;
+    picture.colours = sScreenColors;
+    picture.deepRows = screen->itsDeep.empty() ? nullptr : screen->itsDeep.data();
+    presenter->Present(picture, changed);
+    ++sScreenShowings;
+    return true;
 }
 
 void XDrawPort::NilDrawPortGlobals() {

@@ -14,13 +14,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 class XMemory;
 namespace platform {
 class Font;
-}
+struct PresentRect;
+} // namespace platform
 
 enum BrushType { kCopyBrush = 0, kOrBrush = 1 };
 
@@ -82,6 +84,12 @@ public:
 
     static vlbool OpenScreenDrawPort();
     static vlbool CloseScreenDrawPort();
+    // Shows the screen port's picture again, as it is, with nothing marked changed: what the
+    // window draws over it (a dialog) goes on being drawn while no frame runs. False when
+    // there is no picture to show.
+    static bool ShowScreenAgain();
+    // How many times the screen port's picture was shown, by a frame or again.
+    static unsigned ScreenShowings();
     static vlbool IsTopDown() { return sTopDown; }
     static void NilDrawPortGlobals();
 
@@ -172,6 +180,7 @@ private:
     void ConvertToDeep(const XTRect<int>& bufferRect);
     static bool ClipPair(const XDrawPort& source, const XDrawPort& destination,
                          XTRect<int>& sourceRect, XTRect<int>& destinationRect);
+    static bool ShowScreen(std::span<const platform::PresentRect> changed);
 
     vlbool itsScreenPort = false;
     int itsDepth = 8;
@@ -189,6 +198,7 @@ private:
 
     static vlbool sTopDown;
     static vlbool sScreenOpen;
+    static unsigned sScreenShowings;
     static std::vector<unsigned char> sITable;
     static std::vector<unsigned char> s_ITableRamp;
     static vlarray<unsigned char, 256> sColorIndexTranslateTable;

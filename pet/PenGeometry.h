@@ -5,6 +5,7 @@
 
 #include "engine/CShlGlobals.h"
 #include "engine/XStruct.h"
+#include "pet/PetShellState.h"
 #include "playpen/PenSprites.h"
 
 #include <cmath>
@@ -14,9 +15,7 @@ namespace pen {
 // The draw-order bias of a pet drawn behind the shelf (or the adoption centre).
 inline constexpr int32_t kBehindPenBias = -25000;
 
-inline bool InAdoptionMode() {
-    return g_ShlGlobals && g_ShlGlobals->shellMode == ShellMode::Adoption;
-}
+using petshell::InAdoptionMode;
 
 // The shelf, or the adoption centre in adoption mode: where shelved things are and where
 // the pet door is.

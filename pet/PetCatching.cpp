@@ -8,6 +8,7 @@
 #include "engine/XStage.h"
 #include "pet/PenGeometry.h"
 #include "pet/PetChance.h"
+#include "pet/PetTrace.h"
 
 #include <cstdlib>
 
@@ -105,6 +106,8 @@ vlbool PetSprite::CheckForCustomLocomoteConditions() {
         return false;
     catchAction = a;
     targetPoint = p;
+    PetTraceAbout(this, "catch %d for %s at %d %d", static_cast<int>(a), target->GetSName(), p.x,
+                  p.y);
     return true;
 }
 

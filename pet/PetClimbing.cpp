@@ -182,6 +182,18 @@ void PetSprite::DoPetJumpToEdge(vlbool enter, vlbool exit) {
 
 namespace {
 
+// A crawl's next move is due once its script has ended; a crawl latched as done succeeds.
+bool CrawlMoveDue(PetSprite& pet) {
+    int popped = 0;
+    if (pet.PopScript(&popped) || !pet.ScriptDone(popped))
+        return false;
+    if (pet.stateLatch) {
+        pet.SetPlanStepStatus(kPlanStepSucceeded);
+        return false;
+    }
+    return true;
+}
+
 int CatClimbAction(PetSprite& pet) {
     return static_cast<int>(XRand() % 100) < pet.drives[kDriveEnergy].GetVal() ? 464 : 303;
 }
@@ -200,13 +212,8 @@ void PetSprite::DoPetCrawlUpEdge(vlbool enter, vlbool exit) {
         PetGetsTiredAndHungry(2, 1);
         return;
     }
-    int popped = 0;
-    if (PopScript(&popped) || !ScriptDone(popped))
+    if (!CrawlMoveDue(*this))
         return;
-    if (stateLatch) {
-        SetPlanStepStatus(kPlanStepSucceeded);
-        return;
-    }
     if (AmIADog()) {
         PushDogAction(climbAction);
         if (PercentChance(50))
@@ -243,7 +250,7 @@ void PetSprite::DoPetCrawlUpEdge(vlbool enter, vlbool exit) {
                 PushCatAction(climbAction);
         }
     }
-    PopScript(&popped);
+    PopScript(nullptr);
 }
 
 // ---- state 42: along the top of the screen (cats) --------------------------------------------
@@ -266,13 +273,8 @@ void PetSprite::DoPetCrawlAlongCeiling(vlbool enter, vlbool exit) {
         PetGetsTiredAndHungry(2, 1);
         return;
     }
-    int popped = 0;
-    if (PopScript(&popped) || !ScriptDone(popped))
+    if (!CrawlMoveDue(*this))
         return;
-    if (stateLatch) {
-        SetPlanStepStatus(kPlanStepSucceeded);
-        return;
-    }
     if (PercentChance(25))
         PushCatAction(394);
     else
@@ -300,7 +302,7 @@ void PetSprite::DoPetCrawlAlongCeiling(vlbool enter, vlbool exit) {
         if (PercentChance(50))
             PushCatAction(210);
     }
-    PopScript(&popped);
+    PopScript(nullptr);
 }
 
 // ---- state 43: the jump onto a sprite (cats) --------------------------------------------------
@@ -417,5 +419,5 @@ void PetSprite::DoPetSitOnSprite(vlbool enter, vlbool exit) {
         for (int i = 0; i < 5; ++i)
             PushCatAction(1413);
     }
-    PopScript(&popped);
+    PopScript(nullptr);
 }

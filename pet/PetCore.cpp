@@ -12,6 +12,7 @@
 #include "orbo/StageQueries.h"
 #include "pet/DebugWindows.h"
 #include "pet/GlobalPetStateMachine.h"
+#include "pet/PetShellState.h"
 #include "pet/PetTrace.h"
 #include "pet/UActionTable.h"
 #include "platform/Chance.h"
@@ -28,21 +29,13 @@ int64_t Now() {
     return platform::TheClock().CalendarSeconds();
 }
 
-bool ScreenSaverRunning() {
-    return g_ShlGlobals && g_ShlGlobals->screenSaverRunning;
-}
-
-bool InAdoptionMode() {
-    return g_ShlGlobals && g_ShlGlobals->shellMode == ShellMode::Adoption;
-}
-
 bool ShellEnding() {
     return g_ShlGlobals && g_ShlGlobals->shuttingDown;
 }
 
 // The shelf's pet door, or the adoption centre's in adoption mode.
 PetDoorHolder* PetDoor() {
-    if (InAdoptionMode())
+    if (petshell::InAdoptionMode())
         return g_AdoptSprite;
     return g_ShelfSprite;
 }
@@ -51,7 +44,7 @@ PetDoorHolder* PetDoor() {
 
 // The record and the spare attitude stamp themselves with the time now as they are made.
 PetSprite::PetSprite() {
-    screenSaverCopy = ScreenSaverRunning();
+    screenSaverCopy = petshell::InScreenSaver();
 }
 
 PetSprite::~PetSprite() {
@@ -90,7 +83,7 @@ void PetSprite::SaveBeforeDestruction() {
             if (PetDoorHolder* door = PetDoor())
                 door->KillPet(this);
     }
-    if (InAdoptionMode() && !ShellEnding() && g_AdoptSprite)
+    if (petshell::InAdoptionMode() && !ShellEnding() && g_AdoptSprite)
         g_AdoptSprite->InvalidateButtons();
 }
 
@@ -99,7 +92,7 @@ void PetSprite::InitPetSprite(int16_t requestedID, const char* name, EType kind,
                               const char* breedScriptPath, vlbool cameOutByItselfFlag) {
     // 1. The adopted id; a screen-saver pet takes a fresh one.
     requestedUniqueID = requestedID;
-    int16_t id = ScreenSaverRunning() ? GetNewUniqueID(kFirstUtilityID) : requestedID;
+    int16_t id = petshell::InScreenSaver() ? GetNewUniqueID(kFirstUtilityID) : requestedID;
 
     // 2. Identity.
     InitOrboSprite(id, name, g_ShelfSprite, kind == kTypeDog ? kTypeDog : kTypeCat);
@@ -210,7 +203,7 @@ void PetSprite::InitPetSprite(int16_t requestedID, const char* name, EType kind,
     // 13. The working model for the loaded age.
     UpdateCordixFileStuff(workingModel.get(), breedModel.get(), youngModel.get());
 
-    if (!ScreenSaverRunning()) {
+    if (!petshell::InScreenSaver()) {
         // 14. In through the pet door, which switches goals on once the pet is out.
         goalProcessing = false;
         NewState(kStatePreExitPetDoor);

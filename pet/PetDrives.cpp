@@ -9,6 +9,7 @@
 #include "engine/ShellSeams.h"
 #include "engine/XMath.h"
 #include "pet/PetChance.h"
+#include "pet/PetShellState.h"
 #include "pet/PetTrace.h"
 #include "platform/Clock.h"
 
@@ -25,10 +26,6 @@ constexpr int64_t kSecondsPerDay = 86400;
 
 const CShlGlobals* Shell() {
     return g_ShlGlobals;
-}
-
-bool InShellMode(int mode) {
-    return Shell() && Shell()->shellMode == mode;
 }
 
 } // namespace
@@ -120,11 +117,11 @@ void PetSprite::RunDriveChecks() {
         AddGoal(kGoalGroom, 75, this, this, -1, -1, -1);
         return;
     }
-    if (InShellMode(ShellMode::ActiveBackground))
+    if (petshell::InShellMode(ShellMode::ActiveBackground))
         LookForOpenArea();
     if (PercentChance(25))
         GenerateNewGoal();
-    if (InShellMode(ShellMode::Adoption) && PercentChance(20))
+    if (petshell::InShellMode(ShellMode::Adoption) && PercentChance(20))
         if (OrboSprite* cursor = GetPenSprite(PenRole::Cursor))
             PushEvent(kEventGoToBasket, cursor, cursor, -1);
 }

@@ -6,6 +6,7 @@
 #include "engine/CShlGlobals.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetChance.h"
+#include "pet/PetShellState.h"
 #include "pet/ReactionAdjectives.h"
 #include "playpen/BannerSprite.h"
 #include "playpen/CursorSprite.h"
@@ -21,14 +22,6 @@ constexpr int kIdleMinute = 840; // frames of a minute without input
 constexpr int kReactionPriority = 98;
 constexpr int kNeedPriority = 99;
 constexpr int kMustGoOnPriority = 100;
-
-bool InShellMode(int mode) {
-    return g_ShlGlobals && g_ShlGlobals->shellMode == mode;
-}
-
-bool ScreenSaverRunning() {
-    return g_ShlGlobals && g_ShlGlobals->screenSaverRunning;
-}
 
 } // namespace
 
@@ -56,7 +49,7 @@ void PetSprite::EventCursor(EventType* event, int) {
     }
     case kEventUserIdle: {
         const bool dialogOpen = g_ShlGlobals && g_ShlGlobals->openBoxCount > 0;
-        if (InShellMode(ShellMode::Adoption) && !dialogOpen) {
+        if (petshell::InShellMode(ShellMode::Adoption) && !dialogOpen) {
             AddGoal(kGoalEnterPetDoor, kNeedPriority, this, this, -1, -1, -1);
             return;
         }
@@ -64,7 +57,7 @@ void PetSprite::EventCursor(EventType* event, int) {
         const int minutes = std::max(1, MapBiorhythmToRange(kDriveIndependence, 2, 15));
         auto* hand = dynamic_cast<CursorSprite*>(cursor);
         const int idle = hand ? hand->GetIdleFrames() : 0;
-        if (idle <= 0 || idle % (minutes * kIdleMinute) != 0 || ScreenSaverRunning())
+        if (idle <= 0 || idle % (minutes * kIdleMinute) != 0 || petshell::InScreenSaver())
             return;
         if (OrboSprite* other = GetOtherPetSprite(this, kTypeNone)) {
             PetGoalName goal = kGoalNone;
@@ -208,7 +201,7 @@ void PetSprite::EventPet(EventType* event, int) {
     case kEventTakenOut:
         if (other != this) {
             relationshipGoal(other, nullptr, true);
-        } else if (InShellMode(ShellMode::Adoption) && PercentChance(75)) {
+        } else if (petshell::InShellMode(ShellMode::Adoption) && PercentChance(75)) {
             AddGoal(kGoalInvestigateSprite, 75, GetPenSprite(PenRole::Cursor), this, -1, -1, -1);
         } else {
             AddGoal(kGoalGreetUser, 75, this, this, -1, -1, -1);
@@ -219,7 +212,7 @@ void PetSprite::EventPet(EventType* event, int) {
     case kEventPetDisciplined:
         relationshipGoal(other, nullptr, true);
         // A pet that leaves the adoption centre is forgotten for good.
-        if (name == kEventPutAway && InShellMode(ShellMode::Adoption))
+        if (name == kEventPutAway && petshell::InShellMode(ShellMode::Adoption))
             CShlGlobals::DeleteAttitudeTowardsUniqueID(other->GetUniqueID(), true, kiboInfo);
         return;
     case kEventWiggled:

@@ -8,6 +8,7 @@
 #include "engine/CShlGlobals.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetChance.h"
+#include "pet/PetShellState.h"
 #include "pet/PetTrace.h"
 #include "pet/ReactionAdjectives.h"
 
@@ -21,10 +22,6 @@ constexpr int kPassivePriority = 25;
 constexpr int kActivePriority = 75;
 constexpr int kGiftCountdownStep = 5;
 constexpr int32_t kTrained = 100;
-
-bool ScreenSaverRunning() {
-    return g_ShlGlobals && g_ShlGlobals->screenSaverRunning;
-}
 
 } // namespace
 
@@ -140,7 +137,7 @@ void PetSprite::HandleEvent(EventType* event) {
 
     // Something put away may be forgotten.
     if (name == kEventPutAway && !IsThisAPet(subject)) {
-        if (ScreenSaverRunning() ||
+        if (petshell::InScreenSaver() ||
             PercentChance(MapBiorhythmToRange(kDriveIndependence, 75, 50))) {
             DeleteAllGoalsWithSprite(subject, false);
             MaybeAddPauseGoal();
@@ -172,7 +169,7 @@ void PetSprite::HandleEvent(EventType* event) {
         EventMouse(event, 100);
 
     if (subject->GetAdjValue(kAdjType) == kTypeToy) {
-        if (!IsThisATrainableTreat(subject) && !ScreenSaverRunning() && subject != this) {
+        if (!IsThisATrainableTreat(subject) && !petshell::InScreenSaver() && subject != this) {
             bool unfamiliar = name == kEventStrange;
             if (!unfamiliar) {
                 const AttitudeType* attitude = GetAttitudeTowardsSprite(subject, false);

@@ -63,6 +63,19 @@ constexpr int kFeederKind = 21;
 
 } // namespace
 
+// The end of a goal's plan in two stages: a first stage that succeeded makes the goal new
+// again (moved on to stage 1 when advance is set; else its new-goal choice picks the stage);
+// any other end makes it done.
+static void EndFirstStage(PetSprite& pet, PetGoalType* goal, bool advance) {
+    if (Succeeded(goal) && goal->stage == 0) {
+        if (advance)
+            goal->stage = 1;
+        pet.GoalNewAgain(goal);
+    } else {
+        Done(goal);
+    }
+}
+
 // ---- shared patterns ---------------------------------------------------------------------------
 
 bool PetSprite::HoldsSprite(OrboSprite* sprite) {
@@ -133,10 +146,7 @@ void PetSprite::SwatOutThen(PetGoalType* goal, PetPlanName plan, int a1) {
             StartPlan(goal, plan, a1);
         }
     } else if (Ended(goal)) {
-        if (Succeeded(goal) && goal->stage == 0)
-            GoalNewAgain(goal);
-        else
-            Done(goal);
+        EndFirstStage(*this, goal, false);
     }
 }
 
@@ -192,10 +202,7 @@ void PetSprite::GoalBringToyInShame(PetGoalType* goal) {
         else
             StartPlan(goal, kPlanBringToyInShame);
     } else if (Ended(goal)) {
-        if (Succeeded(goal) && goal->stage == 0)
-            GoalNewAgain(goal);
-        else
-            Done(goal);
+        EndFirstStage(*this, goal, false);
     }
 }
 
@@ -425,12 +432,7 @@ void PetSprite::GoalEnterPetDoor(PetGoalType* goal) {
 
 void PetSprite::GoalFaceToFace(PetGoalType* goal) {
     if (Ended(goal)) {
-        if (Succeeded(goal) && goal->stage == 0) {
-            goal->stage = 1;
-            GoalNewAgain(goal);
-        } else {
-            Done(goal);
-        }
+        EndFirstStage(*this, goal, true);
         return;
     }
     if (goal->status != kGoalNew)
@@ -557,12 +559,7 @@ void PetSprite::GoalLonely(PetGoalType* goal) {
         else
             StartPlan(goal, kPlanFollowSprite, bodyWidth, 386, 0);
     } else if (Ended(goal)) {
-        if (Succeeded(goal) && goal->stage == 0) {
-            goal->stage = 1;
-            GoalNewAgain(goal);
-        } else {
-            Done(goal);
-        }
+        EndFirstStage(*this, goal, true);
     }
 }
 
@@ -842,10 +839,7 @@ void PetSprite::GoalSSBringProp(PetGoalType* goal) {
         else
             StartPlan(goal, kPlanSSBringProp, goal->p1);
     } else if (Ended(goal)) {
-        if (Succeeded(goal) && goal->stage == 0)
-            GoalNewAgain(goal);
-        else
-            Done(goal);
+        EndFirstStage(*this, goal, false);
     }
 }
 

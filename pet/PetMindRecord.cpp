@@ -12,6 +12,7 @@
 #include "engine/XMath.h"
 #include "engine/XMessages.h"
 #include "pet/PetChance.h"
+#include "pet/PetShellState.h"
 #include "pet/PetTrace.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -34,14 +35,6 @@ int64_t Now() {
     return platform::TheClock().CalendarSeconds();
 }
 
-bool InAdoptionMode() {
-    return g_ShlGlobals && g_ShlGlobals->shellMode == ShellMode::Adoption;
-}
-
-bool ScreenSaverRunning() {
-    return g_ShlGlobals && g_ShlGlobals->screenSaverRunning;
-}
-
 // The shell's entry and record at index, when both lists have it.
 bool InShellLists(int index) {
     return g_ShlGlobals && index >= 0 && index < g_ShlGlobals->adoptedList.GetSize() &&
@@ -53,7 +46,7 @@ bool InShellLists(int index) {
 // ---- loading -----------------------------------------------------------------------------
 
 void PetSprite::LoadKiboInfo() {
-    const bool adoption = InAdoptionMode();
+    const bool adoption = petshell::InAdoptionMode();
     bool isNew = true;
     if (!adoption) {
         // A pet missing from the shell's lists has no record there and starts as a new pet.
@@ -142,7 +135,7 @@ void PetSprite::LoadPetBiorhythms() {
         drives[drive].InitBrain(kBrainPlain, drive);
 
     // 2. The long-term drives. A record no pet has filled holds none: it starts as a new pet.
-    const bool adoption = InAdoptionMode();
+    const bool adoption = petshell::InAdoptionMode();
     if (adoption || record.NoDrivesStored()) {
         drives[kDriveWeight].SetVal(50);
         drives[kDriveNeglect].SetVal(0);
@@ -154,7 +147,8 @@ void PetSprite::LoadPetBiorhythms() {
 
     // 3. Back within half an hour, the pet is as it was.
     const int64_t minutesAway = (Now() - record.timeLeftStage) / 60;
-    if (!adoption && !ScreenSaverRunning() && !record.freshFlag && minutesAway <= kRestoreMinutes) {
+    if (!adoption && !petshell::InScreenSaver() && !record.freshFlag &&
+        minutesAway <= kRestoreMinutes) {
         for (int drive = kDriveEnergy; drive <= kDriveUrge; ++drive)
             if (drive != kDriveWeight)
                 drives[drive].SetVal(record.drives[drive]);

@@ -91,6 +91,43 @@ bool MovedAway(PetSprite& pet, OrboSprite* toy, const PetPlanType* plan) {
     return pet.ArePointsTooFarApart(&at, &was, pet.bodyWidth);
 }
 
+// What a toy step of the plans did.
+enum class ToyStep { Other, Done, Moved };
+
+// The steps both toy plans take at a toy: walk to it (1, noting where it lay), dock at it (2,
+// walking again when it was moved meanwhile) and swat it (3). Other for any other step;
+// Moved when the plan went to another step, which the caller leaves as it is.
+ToyStep NaughtyToyStep(PetSprite& pet, PetPlanType* plan, OrboSprite* toy, bool stepping) {
+    switch (plan->stepIndex) {
+    case Entered(1):
+        pet.WalkToNaughtyToy(toy, stepping);
+        return ToyStep::Done;
+    case Succeeded(1): {
+        const XTPoint<int> at = pet.GetSpriteLocation1(toy);
+        plan->scratch[kToyX] = at.x;
+        plan->scratch[kToyY] = at.y;
+        return ToyStep::Done;
+    }
+    case Entered(2):
+        pet.ResetDockingVariables0();
+        pet.BounceDockToSprite2(toy, -1);
+        return ToyStep::Done;
+    case Succeeded(2):
+        if (!MovedAway(pet, toy, plan))
+            return ToyStep::Done;
+        pet.SetupGoToStep(plan, Entered(1));
+        return ToyStep::Moved;
+    case Failed(2):
+        pet.SetupGoToStep(plan, Entered(1));
+        return ToyStep::Moved;
+    case Entered(3):
+        pet.SwatSprite1(toy);
+        return ToyStep::Done;
+    default:
+        return ToyStep::Other;
+    }
+}
+
 } // namespace
 
 // ---- the plans ------------------------------------------------------------------------------
@@ -174,6 +211,15 @@ void PetSprite::PlanNaughtyHideAllToys(PetPlanType* plan) {
             return;
         }
     }
+    switch (NaughtyToyStep(*this, plan, toy, false)) {
+    case ToyStep::Done:
+        FinishPlanStep(plan, type);
+        return;
+    case ToyStep::Moved:
+        return;
+    case ToyStep::Other:
+        break;
+    }
     switch (plan->stepIndex) {
     case Entered(0): {
         // Skips what it can't take.
@@ -193,31 +239,6 @@ void PetSprite::PlanNaughtyHideAllToys(PetPlanType* plan) {
         SetupGoToStep(plan, IsSpriteInShelf1(toy) ? Entered(1) : Entered(4));
         return;
     }
-    case Entered(1):
-        WalkToNaughtyToy(toy, false);
-        break;
-    case Succeeded(1): {
-        const XTPoint<int> at = GetSpriteLocation1(toy);
-        plan->scratch[kToyX] = at.x;
-        plan->scratch[kToyY] = at.y;
-        break;
-    }
-    case Entered(2):
-        ResetDockingVariables0();
-        BounceDockToSprite2(toy, -1);
-        break;
-    case Succeeded(2):
-        if (MovedAway(*this, toy, plan)) {
-            SetupGoToStep(plan, Entered(1));
-            return;
-        }
-        break;
-    case Failed(2):
-        SetupGoToStep(plan, Entered(1));
-        return;
-    case Entered(3):
-        SwatSprite1(toy);
-        break;
     case Succeeded(3): {
         if (!IsSpriteInShelf1(toy)) {
             SetupGoToStep(plan, Entered(4));
@@ -317,6 +338,15 @@ void PetSprite::PlanNaughtyMakeAMess(PetPlanType* plan) {
             return;
         }
     }
+    switch (NaughtyToyStep(*this, plan, toy, onDesktop)) {
+    case ToyStep::Done:
+        FinishPlanStep(plan, type);
+        return;
+    case ToyStep::Moved:
+        return;
+    case ToyStep::Other:
+        break;
+    }
     switch (plan->stepIndex) {
     case Entered(0):
         while (toy) {
@@ -335,31 +365,6 @@ void PetSprite::PlanNaughtyMakeAMess(PetPlanType* plan) {
         }
         SetupGoToStep(plan, Entered(1));
         return;
-    case Entered(1):
-        WalkToNaughtyToy(toy, onDesktop);
-        break;
-    case Succeeded(1): {
-        const XTPoint<int> at = GetSpriteLocation1(toy);
-        plan->scratch[kToyX] = at.x;
-        plan->scratch[kToyY] = at.y;
-        break;
-    }
-    case Entered(2):
-        ResetDockingVariables0();
-        BounceDockToSprite2(toy, -1);
-        break;
-    case Succeeded(2):
-        if (MovedAway(*this, toy, plan)) {
-            SetupGoToStep(plan, Entered(1));
-            return;
-        }
-        break;
-    case Failed(2):
-        SetupGoToStep(plan, Entered(1));
-        return;
-    case Entered(3):
-        SwatSprite1(toy);
-        break;
     case Succeeded(3): {
         if (onDesktop || !IsSpriteInShelf1(toy)) {
             nextToy();

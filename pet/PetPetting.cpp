@@ -11,6 +11,7 @@
 #include "orbo/StageQueries.h"
 #include "pet/PenGeometry.h"
 #include "pet/PetChance.h"
+#include "pet/PetShellState.h"
 #include "pet/PetTrace.h"
 #include "pet/ReactionAdjectives.h"
 #include "playpen/BannerSprite.h"
@@ -86,20 +87,12 @@ const CShlGlobals* Shell() {
     return g_ShlGlobals;
 }
 
-bool LeftButtonDown() {
-    return Shell() && Shell()->leftButton[0];
-}
-
 XTPoint<int> MousePoint() {
     return Shell() ? Shell()->mousePosition[0] : XTPoint<int>();
 }
 
 bool Inside(const XTPoint<int>& p, const XTRect<int>& r) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-bool InAdoptionMode() {
-    return Shell() && Shell()->shellMode == ShellMode::Adoption;
 }
 
 CMouseDriver* MouseDriver() {
@@ -122,8 +115,8 @@ vlbool PetSprite::CursorHandFreeForPetting() {
 vlbool PetSprite::IsBehindPenAt(const XTPoint<int>& point) {
     if (GetZOrderOffset() != pen::kBehindPenBias)
         return false;
-    const OrboSprite* pen = InAdoptionMode() ? static_cast<OrboSprite*>(g_AdoptSprite)
-                                             : static_cast<OrboSprite*>(g_ShelfSprite);
+    const OrboSprite* pen = petshell::InAdoptionMode() ? static_cast<OrboSprite*>(g_AdoptSprite)
+                                                       : static_cast<OrboSprite*>(g_ShelfSprite);
     return pen && Inside(point, pen->GetDrawRect());
 }
 
@@ -153,7 +146,7 @@ void PetSprite::RestorePointerAfterPetting() {
 
 void PetSprite::HandlePetting() {
     // A released button gives the pointer back its speed, in whichever petting state.
-    if (pointerSlowed && !LeftButtonDown())
+    if (pointerSlowed && !petshell::LeftButtonDown())
         RestorePointerAfterPetting();
     if (tugFlag || !goalProcessing)
         return;
@@ -223,10 +216,10 @@ void PetSprite::HandlePetting() {
 
 int PetSprite::WhichBallBeingPet() {
     const int none = MapFromUBall(kNoBall);
-    if (!LeftButtonDown() || !CursorHandFreeForPetting())
+    if (!petshell::LeftButtonDown() || !CursorHandFreeForPetting())
         return none;
     const XTPoint<int> mouse = MousePoint();
-    if (!InAdoptionMode() && IsBehindPenAt(mouse))
+    if (!petshell::InAdoptionMode() && IsBehindPenAt(mouse))
         return none;
     XGloobs* gloobs = GetGloobs();
     if (!gloobs)

@@ -8,6 +8,7 @@
 #include "engine/XMath.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetChance.h"
+#include "pet/PetShellState.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ constexpr int kSleepyFramesMode4 = 280;
 constexpr int kSleepyFramesMode5 = 630;
 constexpr int kLowScript = 5; // script entries left when the hand's point is taken
 constexpr int kFastHand = 9;  // a movement above this is a quick stroke
-
-bool LeftButtonDown() {
-    return g_ShlGlobals && g_ShlGlobals->leftButton[0];
-}
 
 void BecomeCurrentPet(PetSprite* pet) {
     if (g_ShlGlobals)
@@ -59,7 +56,7 @@ void PetSprite::DoPetPetting(vlbool enter, vlbool exit) {
     if (pettingEnded)
         return;
     // The pointer is slow while the hand strokes.
-    if (LeftButtonDown())
+    if (petshell::LeftButtonDown())
         SlowPointerForPetting();
     else
         RestorePointerAfterPetting();
@@ -69,7 +66,7 @@ void PetSprite::DoPetPetting(vlbool enter, vlbool exit) {
         return;
     ++pettingFrames;
 
-    if (LeftButtonDown()) {
+    if (petshell::LeftButtonDown()) {
         if (AmIACat() && PercentChance(1)) {
             if (purrLevel == 0)
                 SetPurring(drives[kDriveSeriousness].GetVal() < 51 ? 2 : 1);
@@ -342,7 +339,7 @@ void PetSprite::DoPetMayEndPetting(vlbool enter, vlbool exit) {
     LookAtUser();
     const PettingRegion region = WhichRegionBeingPet();
     const bool recorded = pettingCursorPoint.x != -1 || pettingCursorPoint.y != -1;
-    if (recorded && GetCursorMovement() != 0 && region != 0 && LeftButtonDown()) {
+    if (recorded && GetCursorMovement() != 0 && region != 0 && petshell::LeftButtonDown()) {
         PetRegionSwitch(region);
         return;
     }

@@ -135,17 +135,24 @@ void PetSprite::DoPetMetascript(vlbool enter, vlbool exit) {
     const bool fill = Cued(*this, CueType::fillHole);
     if ((dig || fill) && second && second->GetAdjValue(kAdjKind) == kHoleKind)
         WorkTheHole(second, dig);
-    if (Cued(*this, CueType::snoreActive))
+    if (Cued(*this, CueType::snoreActive) && !stateFlag2) {
         stateFlag2 = 1;
+        PetTraceAbout(this, "snoring on");
+    }
+    // Snore cues of a script this state did not see turn snoring on stay silent.
     if (stateFlag2) {
+        const auto snore = [this](PetSoundType sound) {
+            PetTraceAbout(this, "snores (sound %d)", static_cast<int>(sound));
+            MapAndPlayPetSound(sound);
+        };
         if (Cued(*this, CueType::snoreIn) && PercentChance(50)) {
             drives[kDriveEnergy].Increment(MapBiorhythmToRange(kDriveLiveliness, 1, 3));
-            MapAndPlayPetSound(13);
+            snore(13);
         }
         if (Cued(*this, CueType::snoreOut) && PercentChance(50))
-            MapAndPlayPetSound(14);
+            snore(14);
         if (Cued(*this, CueType::snoreDream))
-            MapAndPlayPetSound(6);
+            snore(6);
     }
     if (stateAction == kCoughUpFur && Cued(*this, CueType::releaseObject))
         CoughUpFurclump();
@@ -189,9 +196,17 @@ void PetSprite::CoughUpFurclump() {
             ProjectPoint(v, MyRotation(), 10);
             clump->SetVelocity(v);
             goalSprite = clump;
+            PetTraceAbout(this, "coughs up %s %d at %d %d", clump->GetSName(), clump->GetUniqueID(),
+                          mouth.x, mouth.y);
+        } else {
+            PetTraceAbout(this, "coughs up nothing: no clump of fur could be made");
         }
+    } else {
+        PetTraceAbout(this, "coughs up nothing: %d clumps of fur lie about", lying);
     }
-    GetCurrentActiveGoal()->target = goalSprite;
+    // A cough played outside the furclump goal (a scripted action) has no goal to tell.
+    if (PetGoalType* goal = GetCurrentActiveGoal())
+        goal->target = goalSprite;
     furclumpPending = false;
 }
 

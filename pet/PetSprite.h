@@ -1040,6 +1040,29 @@ public:
     E3DToyAttach attachMode = 0;
     int32_t rideDrift = 0;
 
+    // ---- docking, carrying, eating ----
+    vlbool ateWhole = false;          // swallowed a sprite whole
+    vlbool ateFromHand = false;       // took food from the user's hand
+    vlbool favouriteFoodFlag = false; // ate its favourite kind of food
+    XTPoint<int> dockPoint;           // where the pet was sent, or where the bowl stood
+    XTPoint<int> contactStart;        // the target's location as a contact dock started
+    XTPoint<int> contactPoint;        // the target's dock sphere then
+    XTPoint<int> scruffPoint;         // the young pet's scruff as a carry dock started
+    int32_t basketSpot = 1;           // 1 centre, 2 left, 3 right in the basket
+    // While set, a pet peeking from its basket keeps its eyes normal and looks out at the
+    // user (a breed's own peek sets it); leaving the peek clears it.
+    vlbool lookAtUserFlag = false;
+    // The state has reported its step's outcome (each reports it once); a state whose sprite
+    // was destroyed (or never given) has failed and reads the sprite no more.
+    vlbool stepReported = false;
+    void ReportStep(PetPlanStatus status);
+    // True when sprite is gone; the step fails the first time.
+    bool TargetLost(OrboSprite* sprite);
+    // The smoother that draws the contact sphere (or the basket's centre) in: 100 or 0.
+    void SetContactSmoother(int value);
+    // Enters the basket by itself (jumping in or dropped by the hand into it).
+    void GetIntoBasket(OrboSprite* basket);
+
     // Reads the species' action table at path and checks it against the loaded scripts;
     // a damaged table raises error 9 naming it. InitPetSprite loads the species' own.
     void LoadActionTable(const char* path);

@@ -78,6 +78,10 @@ DialogService& Dialogs() {
     if (s_installed)
         return *s_installed;
     static std::unique_ptr<DialogService> real = MakeImGuiDialogService();
+    if (real && MainWindowDialogsInstalled()) {
+        static std::unique_ptr<DialogService> inWindow = MakeMainWindowDialogService();
+        return *inWindow;
+    }
     if (real)
         return *real;
     static ConsoleDialogService console;

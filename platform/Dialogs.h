@@ -4,6 +4,7 @@
 // service draws with Dear ImGui in an SDL window; without a display it writes the box to
 // standard error; tests install a fake that records what was shown.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,18 @@ public:
 DialogService& Dialogs();
 // Installs a service (not owned); null goes back to the real one.
 void SetDialogService(DialogService* service);
+
+// ---- dialogs in the main window ----
+// Runs the window thread's messages until finished() is true, keeping the window's frames
+// going; it may return sooner when the run is ending, and the dialog then takes its close
+// answer.
+using DialogLoop = std::function<void(const std::function<bool()>& finished)>;
+// Once the main window shows frames, the program installs the loop that keeps them going:
+// from then on each dialog is drawn over the main window's picture, modal, while the
+// frames go on beneath it. Empty goes back to a small window of the dialog's own.
+void SetMainWindowDialogLoop(DialogLoop loop);
+// A dialog is up in the main window.
+bool MainWindowDialogUp();
 
 // Answers every dialog with its first button after writing it to standard error; used
 // when no display can be opened.

@@ -58,15 +58,21 @@ void FramebufferPresenter::Present(const PresentPicture& picture,
         }
     }
 
-    // The overlay is drawn afresh over the picture every frame it shows: what it covered
-    // last frame and covers now is repainted first, so that nothing of it lingers.
+    // The overlay is drawn afresh over the picture in every frame where it changed: what it
+    // covered last frame and covers now is repainted first, so that nothing of it lingers.
+    // A still overlay over a still picture is left as the screen shows it.
     std::optional<PresentRect> overlay = itsSurface.OverlayArea();
     if (overlay) {
         *overlay = Intersect(*overlay, window);
         if (overlay->Empty())
             overlay.reset();
     }
-    if (overlay || itsOverlay) {
+    const bool still = overlay && itsOverlay && *overlay == *itsOverlay && !whole &&
+                       itsSurface.OverlayUnchanged() &&
+                       std::none_of(itsShown.begin(), itsShown.end(), [&](const PresentRect& r) {
+                           return !Intersect(r, *overlay).Empty();
+                       });
+    if ((overlay || itsOverlay) && !still) {
         const PresentRect area =
             Unite(overlay.value_or(PresentRect{}), itsOverlay.value_or(PresentRect{}));
         if (!whole)

@@ -2,8 +2,9 @@
 // Showing the picture through a window's own framebuffer: only the changed rectangles are
 // converted into it and sent to the screen, and a frame where nothing changed sends nothing.
 // Exposure, a new window size, scale or picture size and a new palette repaint the whole
-// window. An overlay (menus and dialogs) is drawn over the picture: its area is sent every
-// frame while it shows, and repainted from the picture in the frame it goes.
+// window. An overlay (menus and dialogs) is drawn over the picture: its area is sent in every
+// frame where it or the picture beneath it changed, and repainted from the picture in the
+// frame it goes.
 //
 // The window side is an interface so that tests can watch what would reach the screen
 // (testing/FakeWindowSurface.h); SdlPresenter.h gives SDL's.
@@ -45,6 +46,9 @@ public:
     virtual std::optional<PresentRect> OverlayArea() = 0;
     // Draws the overlay over the framebuffer.
     virtual void DrawOverlay() = 0;
+    // The overlay draws this frame exactly what it drew the last: where the picture beneath
+    // it did not change either, it is left on the screen as it is.
+    virtual bool OverlayUnchanged() { return false; }
 };
 
 class FramebufferPresenter final : public Presenter {

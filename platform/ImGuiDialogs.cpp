@@ -9,7 +9,9 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -38,6 +40,65 @@ IconLook LookOf(BoxIcon icon) {
         break;
     }
     return {0, nullptr};
+}
+
+struct BodyResult {
+    std::optional<int> command; // the button pressed, if any
+    float height = 0;           // the body's height, from the window's top edge
+};
+
+// The dialog's icon, text, check box and buttons, laid out in the current ImGui window from
+// top (window coordinates) down, kDialogWidth wide.
+BodyResult DrawDialogBody(const DialogRequest& request, bool* checked, float top) {
+    BodyResult result;
+    IconLook look = LookOf(request.icon);
+    float textLeft = kMargin;
+    if (look.glyph) {
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        const ImVec2 corner = ImGui::GetWindowPos();
+        ImVec2 centre(corner.x + kMargin + kIconSize / 2, corner.y + top + kMargin + kIconSize / 2);
+        draw->AddCircleFilled(centre, kIconSize / 2, look.colour, 24);
+        ImVec2 glyphSize = ImGui::CalcTextSize(look.glyph);
+        draw->AddText(ImVec2(centre.x - glyphSize.x / 2, centre.y - glyphSize.y / 2),
+                      IM_COL32_WHITE, look.glyph);
+        textLeft += kIconSize + kMargin;
+    }
+    float wrapWidth = kDialogWidth - textLeft - kMargin;
+    ImGui::SetCursorPos(ImVec2(textLeft, top + kMargin));
+    ImGui::PushTextWrapPos(textLeft + wrapWidth);
+    ImGui::TextUnformatted(request.text.c_str());
+    ImGui::PopTextWrapPos();
+    float y = std::max(ImGui::GetCursorPosY(), look.glyph ? top + kMargin + kIconSize : 0.0f);
+    y += kMargin;
+    if (!request.checkBoxLabel.empty()) {
+        ImGui::SetCursorPos(ImVec2(kMargin, y));
+        ImGui::Checkbox(request.checkBoxLabel.c_str(), checked);
+        y = ImGui::GetCursorPosY() + kMargin / 2;
+    }
+    float spacing = ImGui::GetStyle().ItemSpacing.x;
+    float rowWidth = request.buttons.size() * (kButtonWidth + spacing) - spacing;
+    ImGui::SetCursorPos(ImVec2((kDialogWidth - rowWidth) / 2, y));
+    for (size_t i = 0; i < request.buttons.size(); ++i) {
+        if (i > 0)
+            ImGui::SameLine();
+        const DialogButton& button = request.buttons[i];
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Button(button.label.c_str(), ImVec2(kButtonWidth, 0)))
+            result.command = button.command;
+        ImGui::PopID();
+    }
+    result.height = ImGui::GetCursorPosY() + kMargin;
+    return result;
+}
+
+// The answer Escape (the close command) or Enter (the first button) gives, if pressed.
+std::optional<int> KeyAnswer(const DialogRequest& request) {
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        return request.closeCommand;
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false))
+        return request.buttons.empty() ? request.closeCommand : request.buttons[0].command;
+    return std::nullopt;
 }
 
 // One dialog window with its own renderer and ImGui context, alive for one Run.
@@ -130,42 +191,10 @@ private:
         ImGui::Begin("##dialog", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                          ImGuiWindowFlags_NoSavedSettings);
-        IconLook look = LookOf(itsRequest.icon);
-        float textLeft = kMargin;
-        if (look.glyph) {
-            ImDrawList* draw = ImGui::GetWindowDrawList();
-            ImVec2 centre(kMargin + kIconSize / 2, kMargin + kIconSize / 2);
-            draw->AddCircleFilled(centre, kIconSize / 2, look.colour, 24);
-            ImVec2 glyphSize = ImGui::CalcTextSize(look.glyph);
-            draw->AddText(ImVec2(centre.x - glyphSize.x / 2, centre.y - glyphSize.y / 2),
-                          IM_COL32_WHITE, look.glyph);
-            textLeft += kIconSize + kMargin;
-        }
-        float wrapWidth = kDialogWidth - textLeft - kMargin;
-        ImGui::SetCursorPos(ImVec2(textLeft, kMargin));
-        ImGui::PushTextWrapPos(textLeft + wrapWidth);
-        ImGui::TextUnformatted(itsRequest.text.c_str());
-        ImGui::PopTextWrapPos();
-        float y = std::max(ImGui::GetCursorPosY(), look.glyph ? kMargin + kIconSize : 0.0f);
-        y += kMargin;
-        if (!itsRequest.checkBoxLabel.empty()) {
-            ImGui::SetCursorPos(ImVec2(kMargin, y));
-            ImGui::Checkbox(itsRequest.checkBoxLabel.c_str(), &itsChecked);
-            y = ImGui::GetCursorPosY() + kMargin / 2;
-        }
-        float spacing = ImGui::GetStyle().ItemSpacing.x;
-        float rowWidth = itsRequest.buttons.size() * (kButtonWidth + spacing) - spacing;
-        ImGui::SetCursorPos(ImVec2((kDialogWidth - rowWidth) / 2, y));
-        for (size_t i = 0; i < itsRequest.buttons.size(); ++i) {
-            if (i > 0)
-                ImGui::SameLine();
-            const DialogButton& button = itsRequest.buttons[i];
-            ImGui::PushID(static_cast<int>(i));
-            if (ImGui::Button(button.label.c_str(), ImVec2(kButtonWidth, 0)))
-                Answer(button.command);
-            ImGui::PopID();
-        }
-        itsContentHeight = ImGui::GetCursorPosY() + kMargin;
+        const BodyResult body = DrawDialogBody(itsRequest, &itsChecked, 0.0f);
+        if (body.command)
+            Answer(*body.command);
+        itsContentHeight = body.height;
         ImGui::End();
         ImGui::Render();
         SDL_SetRenderDrawColor(itsRenderer, 240, 240, 240, 255);
@@ -200,7 +229,82 @@ private:
     ConsoleDialogService itsFallback;
 };
 
+// ---- dialogs in the main window ----
+// A dialog up in the main window, the newest last: only the newest is drawn and answered.
+struct WindowDialog {
+    const DialogRequest* request;
+    bool checked = false;
+    std::optional<int> answer;
+    bool opened = false;
+    float height = 160.0f; // the last frame's, for the next one's window
+    int serial = 0;        // keeps the ImGui names of nested dialogs apart
+};
+std::vector<WindowDialog*> s_windowDialogs;
+DialogLoop s_dialogLoop;
+int s_dialogSerial = 0;
+
+class MainWindowDialogService final : public DialogService {
+public:
+    DialogAnswer Run(const DialogRequest& request) override {
+        WindowDialog dialog{&request};
+        dialog.serial = ++s_dialogSerial;
+        s_windowDialogs.push_back(&dialog);
+        struct Closing {
+            ~Closing() { s_windowDialogs.pop_back(); }
+        } closing;
+        // The loop returns without an answer when the run must end: the dialog is closed.
+        s_dialogLoop([&dialog] { return dialog.answer.has_value(); });
+        return {dialog.answer.value_or(request.closeCommand), dialog.checked};
+    }
+};
+
 } // namespace
+
+void SetMainWindowDialogLoop(DialogLoop loop) {
+    s_dialogLoop = std::move(loop);
+}
+
+bool MainWindowDialogsInstalled() {
+    return static_cast<bool>(s_dialogLoop);
+}
+
+std::unique_ptr<DialogService> MakeMainWindowDialogService() {
+    return std::make_unique<MainWindowDialogService>();
+}
+
+bool MainWindowDialogUp() {
+    return !s_windowDialogs.empty();
+}
+
+void DrawMainWindowDialog() {
+    if (s_windowDialogs.empty())
+        return;
+    WindowDialog& dialog = *s_windowDialogs.back();
+    const DialogRequest& request = *dialog.request;
+    const std::string name = request.caption + "##dialog" + std::to_string(dialog.serial);
+    // Opening it closes any menu that was open.
+    if (!dialog.opened || !ImGui::IsPopupOpen(name.c_str())) {
+        ImGui::OpenPopup(name.c_str());
+        dialog.opened = true;
+    }
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(kDialogWidth, dialog.height));
+    if (!ImGui::BeginPopupModal(name.c_str(), nullptr,
+                                ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                    ImGuiWindowFlags_NoSavedSettings |
+                                    ImGuiWindowFlags_NoScrollbar))
+        return;
+    const float top = ImGui::GetFrameHeight(); // below the title bar
+    const BodyResult body = DrawDialogBody(request, &dialog.checked, top);
+    dialog.height = body.height;
+    if (!dialog.answer)
+        dialog.answer = body.command ? body.command : KeyAnswer(request);
+    if (dialog.answer)
+        ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+}
 
 std::unique_ptr<DialogService> MakeImGuiDialogService() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

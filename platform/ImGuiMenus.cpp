@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace platform {
@@ -28,11 +30,100 @@ std::string ImGuiLabel(const MenuItem& item, std::string* shortcut) {
            std::to_string(reinterpret_cast<uintptr_t>(&item));
 }
 
+ImU32 ImColour(uint32_t colour, int alpha = 255) {
+    return IM_COL32((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, alpha);
+}
+
+// A program-drawn item's canvas: the menu window's draw list, from the item's corner.
+class ItemCanvas final : public MenuCanvas {
+public:
+    explicit ItemCanvas(ImVec2 corner = ImVec2(0, 0)) : itsCorner(corner) {}
+
+    int TextWidth(std::string_view text) const override {
+        return static_cast<int>(
+            std::ceil(ImGui::CalcTextSize(text.data(), text.data() + text.size()).x));
+    }
+    int TextHeight() const override { return static_cast<int>(std::ceil(ImGui::GetFontSize())); }
+    int RowHeight() const override {
+        return static_cast<int>(
+            std::ceil(ImGui::GetFontSize() + ImGui::GetStyle().FramePadding.y * 2));
+    }
+    int CheckWidth() const override {
+        return static_cast<int>(std::ceil(ImGui::GetFontSize() + 4));
+    }
+
+    void Fill(const PresentRect& r, uint32_t colour) override {
+        if (!r.Empty())
+            Draw()->AddRectFilled(At(r.left, r.top), At(r.right, r.bottom), ImColour(colour));
+    }
+    void Picture(int x, int y, const MenuImage& image, std::optional<uint32_t> tint) override {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.pixels.size() < static_cast<size_t>(image.width) * image.height)
+            return;
+        // Runs of one colour along each row: a menu's small pictures need no texture.
+        for (int row = 0; row < image.height; ++row) {
+            const uint32_t* pixels = &image.pixels[static_cast<size_t>(row) * image.width];
+            for (int start = 0; start < image.width;) {
+                int end = start + 1;
+                while (end < image.width && pixels[end] == pixels[start])
+                    ++end;
+                const uint32_t pixel = pixels[start];
+                if ((pixel >> 24) != 0)
+                    Draw()->AddRectFilled(At(x + start, y + row), At(x + end, y + row + 1),
+                                          ImColour(tint.value_or(pixel), (pixel >> 24) & 0xFF));
+                start = end;
+            }
+        }
+    }
+    void Text(int x, int y, std::string_view text, uint32_t colour) override {
+        Draw()->AddText(At(x, y), ImColour(colour), text.data(), text.data() + text.size());
+    }
+    void Shade(const PresentRect& r) override {
+        // Half the pixels black reads, at menu size, as the area at half its brightness.
+        if (!r.Empty())
+            Draw()->AddRectFilled(At(r.left, r.top), At(r.right, r.bottom), IM_COL32(0, 0, 0, 128));
+    }
+
+private:
+    static ImDrawList* Draw() { return ImGui::GetWindowDrawList(); }
+    ImVec2 At(int x, int y) const {
+        return ImVec2(itsCorner.x + static_cast<float>(x), itsCorner.y + static_cast<float>(y));
+    }
+
+    ImVec2 itsCorner;
+};
+
 void DrawItems(std::vector<MenuItem>& items, uint32_t* chosen);
+
+// An item its drawer draws: ImGui only places it and takes its clicks.
+void DrawOwnItem(MenuItem& item, const std::string& label, uint32_t* chosen) {
+    const MenuItemSize wanted = item.drawer->Measure(item, ItemCanvas());
+    const float width =
+        std::max(static_cast<float>(wanted.width), ImGui::GetContentRegionAvail().x);
+    // A greyed item can be pointed at, but a click on it neither chooses it nor closes the menu.
+    const ImGuiSelectableFlags flags = item.greyed ? ImGuiSelectableFlags_DontClosePopups : 0;
+    // No spacing around it: the item is exactly as high as its drawer asked.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0));
+    const bool clicked = ImGui::Selectable(label.c_str(), false, flags,
+                                           ImVec2(width, static_cast<float>(wanted.height)));
+    ImGui::PopStyleVar();
+    if (clicked && !item.greyed)
+        *chosen = item.id;
+    const ImVec2 corner = ImGui::GetItemRectMin();
+    const ImVec2 size = ImGui::GetItemRectSize();
+    ItemCanvas canvas(corner);
+    item.drawer->Draw(item, canvas, {static_cast<int>(size.x), static_cast<int>(size.y)},
+                      ImGui::IsItemHovered());
+}
 
 void DrawItem(MenuItem& item, uint32_t* chosen) {
     if (item.separator) {
         ImGui::Separator();
+        return;
+    }
+    if (item.drawer && !item.submenu) {
+        // The drawer shows the text: the label is only the item's identity.
+        DrawOwnItem(item, "##" + std::to_string(reinterpret_cast<uintptr_t>(&item)), chosen);
         return;
     }
     std::string shortcut;

@@ -8,7 +8,9 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string_view>
 
 namespace platform {
 
@@ -81,8 +83,35 @@ bool ImGuiOverlay::Begin(SDL_Surface* target) {
     return true;
 }
 
+namespace {
+
+// What a frame draws, as one number: its vertices, indices and drawing commands.
+size_t HashOf(const ImDrawData& data) {
+    size_t hash = static_cast<size_t>(data.CmdListsCount);
+    auto mix = [&hash](const void* bytes, size_t size) {
+        const size_t part = std::hash<std::string_view>{}({static_cast<const char*>(bytes), size});
+        hash ^= part + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    };
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList& list = *data.CmdLists[n];
+        mix(list.VtxBuffer.Data, static_cast<size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+        mix(list.IdxBuffer.Data, static_cast<size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& command : list.CmdBuffer) {
+            const size_t fields[] = {
+                static_cast<size_t>(reinterpret_cast<uintptr_t>(command.TextureId)),
+                command.ElemCount, command.IdxOffset, command.VtxOffset};
+            mix(fields, sizeof fields);
+            mix(&command.ClipRect, sizeof command.ClipRect);
+        }
+    }
+    return hash;
+}
+
+} // namespace
+
 std::optional<PresentRect> ImGuiOverlay::End() {
     itsDrawn = nullptr;
+    itsUnchanged = false;
     if (!itsBegun) {
         itsListening = false;
         std::lock_guard<std::mutex> hold(itsLock);
@@ -108,6 +137,9 @@ std::optional<PresentRect> ImGuiOverlay::End() {
             bottom = std::max(bottom, vertex.pos.y);
         }
     itsDrawn = data;
+    const size_t hash = HashOf(*data);
+    itsUnchanged = hash == itsDrawnHash;
+    itsDrawnHash = hash;
     return PresentRect{
         static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1,
         static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(bottom)) + 1};
@@ -122,6 +154,7 @@ void ImGuiOverlay::Draw(SDL_Surface* target) {
         // The window was remade since the frame began; its textures went with the old
         // renderer, so this frame is skipped and the next one draws on the new framebuffer.
         MakeRenderer(target);
+        itsDrawnHash = 0;
     } else if (itsRenderer) {
         ImGui_ImplSDLRenderer_RenderDrawData(itsDrawn);
         SDL_RenderFlush(itsRenderer);

@@ -35,6 +35,8 @@ public:
     std::optional<PresentRect> End();
     // Draws the frame that End finished onto target.
     void Draw(SDL_Surface* target);
+    // The frame End finished draws exactly what the last one drawn did.
+    bool Unchanged() const { return itsUnchanged; }
 
 private:
     void MakeRenderer(SDL_Surface* target);
@@ -47,6 +49,8 @@ private:
     bool itsBegun = false;
     std::atomic<bool> itsListening{false};
     ImDrawData* itsDrawn = nullptr;
+    size_t itsDrawnHash = 0; // of the last frame drawn onto the target
+    bool itsUnchanged = false;
     std::mutex itsLock;
     std::vector<SDL_Event> itsEvents;
 };

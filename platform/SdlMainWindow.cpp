@@ -3,6 +3,7 @@
 // between messages is the presenter's sleep on the X connection.
 
 #include "platform/Cursor.h"
+#include "platform/ImGuiDialogs.h"
 #include "platform/ImGuiMenus.h"
 #include "platform/Keyboard.h"
 #include "platform/MainWindow.h"
@@ -17,13 +18,15 @@
 namespace platform {
 namespace {
 
-// Shows the picture with the menus drawn over it.
+// Shows the picture with the menus and the dialog that is up drawn over it.
 class MenuPresenter final : public Presenter {
 public:
     explicit MenuPresenter(SdlPresenter& presenter) : itsPresenter(presenter) {}
     void Present(const PresentPicture& picture, std::span<const PresentRect> changed) override {
-        if (TheMenuHost() && itsPresenter.BeginOverlay())
+        if ((TheMenuHost() || MainWindowDialogUp()) && itsPresenter.BeginOverlay()) {
             DrawMenus();
+            DrawMainWindowDialog();
+        }
         itsPresenter.Present(picture, changed);
     }
 

@@ -70,6 +70,7 @@ public:
 
     std::optional<PresentRect> OverlayArea() override { return itsOverlay.End(); }
     void DrawOverlay() override { itsOverlay.Draw(itsFramebuffer); }
+    bool OverlayUnchanged() override { return itsOverlay.Unchanged(); }
 
     bool BeginOverlay() { return Pixels().pixels && itsOverlay.Begin(itsFramebuffer); }
 

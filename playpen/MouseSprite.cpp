@@ -1,5 +1,7 @@
 #include "playpen/MouseSprite.h"
 
+#include "creature/XGloobs.h"
+
 MouseSprite* g_MouseSprite[2] = {nullptr, nullptr};
 
 void SetMouseSprite(int index, MouseSprite* mouse) {
@@ -13,4 +15,14 @@ MouseSprite::~MouseSprite() {
     for (int i = 0; i < 2; ++i)
         if (g_MouseSprite[i] == this)
             g_MouseSprite[i] = nullptr;
+}
+
+void MouseSprite::TakeFright() {
+    SetDrive(kDriveFear, 100);
+    EndControlSprite();
+}
+
+void MouseSprite::TakePaint(int colour) {
+    if (XGloobs* gloobs = GetGloobs())
+        gloobs->SetGroupBallColor(kPaintGroup, colour);
 }

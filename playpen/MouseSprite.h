@@ -36,6 +36,15 @@ public:
             itsDrives[drive] = value;
     }
 
+    // ---- spray and paint ----
+    static constexpr int kPaintGroup = 9;
+    // In its hole a mouse is out of reach of the mist.
+    vlbool IsInMouseHole() { return GetCurState() == kStateWaitInHole; }
+    // The mist: fear at its top, and whatever controls the mouse lets go.
+    virtual void TakeFright();
+    // The brush: the mouse's coat (colour group 9 of its model) takes the colour.
+    virtual void TakePaint(int colour);
+
 private:
     vlbool itsActive = false;
     int itsResets = 0;

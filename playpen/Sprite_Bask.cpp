@@ -129,6 +129,17 @@ void Sprite_Bask::AllowCache() {
 void Sprite_Bask::AddSprite(OrboSprite* sprite, OrboSprite*) {
     if (!sprite || !sprite->itsBasketable || itsAddSize >= Room())
         return;
+    Take(sprite);
+}
+
+vlbool Sprite_Bask::TakePet(OrboSprite* pet) {
+    if (!pet || pet->GetParent() == this || itsAddSize >= Room())
+        return false;
+    Take(pet);
+    return true;
+}
+
+void Sprite_Bask::Take(OrboSprite* sprite) {
     if (sprite->GetAdjValue(kAdjType) == kTypeToy)
         KeepInside(sprite);
     itsAddList[static_cast<size_t>(itsAddSize++)] = sprite;

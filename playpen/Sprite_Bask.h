@@ -41,6 +41,10 @@ public:
     virtual XTPoint<int> GetCenterLipPoint();
 
     // ---- plain members --------------------------------------------------------------------
+    // A pet gets in by itself (jumping in, or dropped by the hand above the basket): the
+    // basket never takes one dropped on it, since the pet decides whether it fits. False
+    // when the basket is full or already holds it.
+    vlbool TakePet(OrboSprite* pet);
     // How many contents are drawn live rather than from a cached picture.
     int GetLiveContents() const { return itsLiveContents; }
 
@@ -50,6 +54,7 @@ protected:
 
 private:
     int Room() const;
+    void Take(OrboSprite* sprite);
     OrboSprite* Content(int i) const { return itsAddList[static_cast<size_t>(i)]; }
     // Moves a toy into the inside, clear of the sides and not too deep.
     void KeepInside(OrboSprite* toy);

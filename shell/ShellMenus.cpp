@@ -4,6 +4,7 @@
 #include "engine/XDownload.h"
 #include "orbo/StageQueries.h"
 #include "playpen/PenSprites.h"
+#include "shell/ShlMenuItems.h"
 
 #include <algorithm>
 #include <array>
@@ -179,6 +180,7 @@ void BuildAdoptedPetMenu(MenuItem& menu, uint32_t firstId) {
         item.text = PetText(info);
         item.checked = info.loadType == kDogLoadType;
         item.picture = item.checked ? MenuPicture::Dog : MenuPicture::Cat;
+        item.drawer = &PetItemDrawer();
         item.greyed = std::any_of(onStage.begin(), onStage.end(), [&](OrboSprite* pet) {
             return pet->GetUniqueID() == info.uniqueID;
         });
@@ -200,6 +202,7 @@ void BuildRestoreColorsMenu(MenuItem& menu, uint32_t firstId) {
             item.text = PetText(info);
             item.checked = info.loadType == kDogLoadType;
             item.picture = item.checked ? MenuPicture::Dog : MenuPicture::Cat;
+            item.drawer = &PetItemDrawer();
             item.greyed = false;
             break;
         }
@@ -213,6 +216,7 @@ void BuildRestoreColorsMenu(MenuItem& menu, uint32_t firstId) {
         item.checked = false;
         item.greyed = false;
         item.picture = MenuPicture::Mouse;
+        item.drawer = &PetItemDrawer();
         for (int i = 0; i < miceCount; ++i)
             s_restoreColorsList.push_back(mice[i]->GetUniqueID());
     }

@@ -7,6 +7,7 @@
 #include "engine/XTrace.h"
 #include "platform/WindowMessages.h"
 #include "playpen/AdoptedPetMaker.h"
+#include "playpen/PaintStroke.h"
 #include "playpen/PenSprites.h"
 #include "shell/PendingShellSteps.h"
 #include "shell/ShellMenus.h"
@@ -91,7 +92,7 @@ void HandleShlCommand(uint32_t command) {
     }
     if (command >= kFirstPaintColour &&
         command < kFirstPaintColour + static_cast<uint32_t>(shell.paintColorCount)) {
-        Pending("handing the paint pot colour", command - kFirstPaintColour);
+        paint::GiveChosenColor(static_cast<int>(command - kFirstPaintColour));
         return;
     }
     if (command >= kFirstPet && command <= kLastPet) {

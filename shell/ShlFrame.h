@@ -36,7 +36,7 @@ constexpr int AdoptCertificate = 10;
 constexpr int AdoptionKit = 16;
 constexpr int Camera = 17;
 constexpr int DeferredError = ShellAction::DeferredError;
-constexpr int RequestedPopupMenu = 21;
+constexpr int RequestedPopupMenu = ShellAction::RequestedPopupMenu;
 constexpr int DeferredWarning = ShellAction::DeferredWarning;
 } // namespace ShellActionNumber
 

@@ -12,6 +12,7 @@
 #include "engine/XStage.h"
 #include "engine/XTrace.h"
 #include "pet/PetSprite.h"
+#include "platform/Dialogs.h"
 #include "platform/Menus.h"
 #include "platform/MessageQueue.h"
 #include "shell/OneCopy.h"
@@ -108,6 +109,8 @@ void ShutDownShell(ShellRunParts& parts) {
     s_startedAsSaver = g_SSvGlobals && g_SSvGlobals->launchedAsSaver;
     ++theTransitioning;
     g_WantToQuit = true;
+    // No more frames: what shut-down says comes in windows of its own.
+    platform::SetMainWindowDialogLoop({});
     PendingStopFolderWatchers();
     PendingUnloadActiveBackground();
     WaitForFrame();

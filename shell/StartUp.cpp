@@ -20,6 +20,7 @@
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
 #include "shell/CommandLine.h"
+#include "shell/ModalDialog.h"
 #include "shell/OneCopy.h"
 #include "shell/PendingShellSteps.h"
 #include "shell/PetModule.h"
@@ -167,6 +168,9 @@ bool StartUpShell(ShellRunParts& parts, const std::string& commandLine) {
     g_PetModule = parts.module.get();
     g_PetModule->InitPetModule();
     parts.queue->SetTimer(kFrameTimer, kFramePeriod);
+    // From here the timer's frames go on beneath a dialog, drawn over the stage.
+    platform::SetMainWindowDialogLoop(
+        [queue = parts.queue.get()](const auto& finished) { RunDialogLoop(*queue, finished); });
     if (!shell.mouseDriver->Open())
         XTrace("no mouse-speed device; the pointer keeps its speed");
     shell.EndInitGasGuage();

@@ -70,6 +70,7 @@ public:
         return exposed;
     }
     std::optional<PresentRect> OverlayArea() override { return overlay; }
+    bool OverlayUnchanged() override { return overlayUnchanged; }
     void DrawOverlay() override {
         const uint32_t native = Native(kOverlayColour);
         for (int y = overlay->top; y < overlay->bottom; ++y)
@@ -92,6 +93,7 @@ public:
     std::vector<std::vector<PresentRect>> shows; // the rectangles of each showing
     int badRects = 0;                            // empty ones, or reaching out of the window
     std::optional<PresentRect> overlay;          // what the overlay covers, while it shows
+    bool overlayUnchanged = false;               // it draws what it drew in the last frame
 
 private:
     int Bytes() const { return itsLayout == Layout::rgb565 ? 2 : 4; }

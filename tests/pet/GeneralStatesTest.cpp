@@ -1,10 +1,14 @@
 // The general body states: held and dropped, making room, the pet door both ways, a pet
-// brought back on the screen, paired scripts, the sprayed fur and the clumps of fur.
+// brought back on the screen, paired scripts, snoring, the sprayed fur and the clumps of fur.
 
+#include "orbo/StageQueries.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/DoorSprite.h"
 #include "playpen/PenSprites.h"
 #include "tests/pet/BodyBreed.h"
+#include "tools/petsim/Scenario.h"
+
+#include <fstream>
 
 namespace {
 
@@ -168,6 +172,90 @@ TEST_F(GeneralStates, NoFifthClumpOfFur) {
     pet->CoughUpFurclump();
     EXPECT_EQ(pet->goals[0].target.Get(), world.cursor);
     EXPECT_FALSE(pet->furclumpPending);
+}
+
+// Where the first trace line containing text stands in the trace; -1 when none does.
+int TraceIndexOf(const PetWorld& world, const std::string& text) {
+    const std::vector<std::string>& trace = world.Trace();
+    for (size_t i = 0; i < trace.size(); ++i)
+        if (trace[i].find(text) != std::string::npos)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The sleep script turns snoring on before its first snore; a pet that comes into the state
+// part-way through such a script stays quiet, since it never saw snoring turned on.
+TEST_F(GeneralStates, SnoresSoundOnlyAfterTheScriptTurnsSnoringOn) {
+    pet->PlayUAction4(352, false, nullptr, nullptr, false);
+    EXPECT_EQ(StepUntilStatus(pet, 900), kPlanStepSucceeded);
+    const int on = TraceIndexOf(world, "snoring on");
+    const int firstSnore = TraceIndexOf(world, "snores (sound");
+    ASSERT_GE(on, 0);
+    ASSERT_GE(firstSnore, 0);
+    EXPECT_LT(on, firstSnore);
+    EXPECT_GT(pet->Count("PetSound 13") + pet->Count("PetSound 14") + pet->Count("PetSound 6"), 0);
+
+    pet->calls.clear();
+    world.ClearTrace();
+    pet->PlayUAction4(352, false, nullptr, nullptr, false);
+    for (int i = 0; i < 100 && TraceIndexOf(world, "snoring on") < 0; ++i)
+        world.Step();
+    ASSERT_GE(TraceIndexOf(world, "snoring on"), 0);
+    // The state starts again with the script left playing.
+    pet->stateAction = 0;
+    pet->NewState(kStateMetascript);
+    pet->calls.clear();
+    world.ClearTrace();
+    EXPECT_EQ(StepUntilStatus(pet, 900), kPlanStepSucceeded);
+    EXPECT_LT(TraceIndexOf(world, "snores"), 0);
+    EXPECT_EQ(pet->Count("PetSound 13") + pet->Count("PetSound 14"), 0);
+}
+
+} // namespace
+
+// ---- the petsim scenarios ------------------------------------------------------------------
+
+namespace {
+
+struct ScenarioRun {
+    explicit ScenarioRun(const char* name) {
+        std::ifstream in(std::string(KIBO_SOURCE_DIR) + "/tools/petsim/scenarios/" + name);
+        std::string error;
+        std::optional<Scenario> read = ReadScenario(in, &error);
+        EXPECT_TRUE(read) << error;
+        scenario = *read;
+        PetWorldOptions options;
+        options.seed = scenario.seed;
+        world.emplace(options);
+        pets = SetUpScenario(scenario, *world, KIBO_TEST_TOYS_DIR);
+    }
+    ~ScenarioRun() { platform::ClearQueuedRandResults(); }
+    void Run() {
+        for (int i = 0; i < scenario.frames; ++i) {
+            RunScenarioCues(scenario, pets, world->Frame());
+            world->Step(1);
+        }
+    }
+    Scenario scenario;
+    std::optional<PetWorld> world;
+    ScenarioPets pets;
+};
+
+TEST(GeneralStateScenarios, ACatCoughsUpAClumpMadeFromTheFurclumpModule) {
+    ScenarioRun run("furclump.txt");
+    PetSprite* cat = run.pets.at("Kit");
+    cat->furclumpPending = true;
+    run.Run();
+    const std::vector<std::string> coughs = run.world->TraceLinesWith("coughs up");
+    ASSERT_EQ(coughs.size(), 1u);
+    EXPECT_NE(coughs[0].find("coughs up Furclump"), std::string::npos) << coughs[0];
+    EXPECT_FALSE(cat->furclumpPending);
+    // The module's clump: a ball of material 9 that was thrown out of the cat's mouth.
+    OrboSprite* clump = Get1OrboByAdj(nullptr, 5, 0, 9, -1);
+    ASSERT_NE(clump, nullptr);
+    EXPECT_STREQ(clump->GetSName(), "Furclump");
+    EXPECT_EQ(clump->GetAdjValue(kAdjKind), 0);
+    EXPECT_NE(clump->GetFilmstrip(), nullptr);
 }
 
 } // namespace

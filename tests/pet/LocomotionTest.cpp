@@ -468,6 +468,31 @@ TEST_F(Locomotion, ADogChasingAThrownBallPicksItsCatch) {
     EXPECT_FALSE(pet->CheckForCustomLocomoteConditions());
 }
 
+// Inside a walk at gait 2, a ball rolling at the dog is met with a leap: the walk names the
+// catch (the plan acts on it) before it could arrive.
+TEST_F(Locomotion, ADogWalkingAtAnOncomingBallPicksItsCatchMidWalk) {
+    const XTPoint<int> at = pet->GetSpriteLocation1(pet);
+    WorldToy* ball = ToyAt(XTPoint<int>(at.x - 360, at.y));
+    ball->SetFriction(0);
+    ball->SetVelocity(XTPoint<int>(6, 0));
+    world.Step(2);
+    Face(pet, 64);  // towards the ball
+    Settle(pet, 9); // the running neutral a leap takes off from
+    pet->ResetLocomoteVariables0();
+    pet->gait = 2;
+    pet->LocomoteToSprite1(ball);
+    for (int i = 0; i < 200 && world.TraceLinesWith("catch ").empty(); ++i)
+        world.Step();
+    const Strings catches = world.TraceLinesWith("catch 42 for Ball");
+    ASSERT_FALSE(catches.empty());
+    EXPECT_EQ(pet->catchAction, 42);
+    EXPECT_EQ(pet->GetCurState(), kStatePerformLocomote);
+    EXPECT_EQ(pet->Count("Status 3") + pet->Count("Status 4"), 0);
+    const Strings states = StatesOf(pet);
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ((Strings{states[0], states[1]}), (Strings{"Locomote", "PerformLocomote"}));
+}
+
 TEST_F(Locomotion, ABlendAlignProbeLeavesPoseAndScriptsAsTheyWere) {
     Settle(pet, 5);
     Face(pet, 64);

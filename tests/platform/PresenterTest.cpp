@@ -221,6 +221,39 @@ TEST(Presenter, AnOverlayIsSentEveryFrameItShowsAndThePictureComesBackUnderIt) {
     EXPECT_EQ(window.shows.size(), 5u);
 }
 
+TEST(Presenter, AStillOverlayOverAStillPictureIsNotSentAgain) {
+    FakeWindowSurface window(8, 6);
+    Picture picture(8, 6);
+    FramebufferPresenter presenter(window);
+    presenter.Present(picture.View(), {});
+    window.overlay = PresentRect{0, 0, 8, 2}; // a menu bar
+    presenter.Present(picture.View(), {});
+    const size_t shown = window.shows.size();
+
+    window.overlayUnchanged = true;
+    presenter.Present(picture.View(), {});
+    EXPECT_EQ(window.shows.size(), shown) << "a still frame sends nothing";
+    picture.Fill({4, 4, 6, 5}, 33);
+    presenter.Present(picture.View(), Rects{{4, 4, 6, 5}});
+    EXPECT_EQ(window.shows.back(), (Rects{{4, 4, 6, 5}})) << "a change beside it goes alone";
+
+    // A change beneath it paints over it: it is drawn again on top.
+    picture.Fill({1, 1, 3, 3}, 44);
+    presenter.Present(picture.View(), Rects{{1, 1, 3, 3}});
+    EXPECT_EQ(window.shows.back(), (Rects{{1, 1, 3, 3}, {0, 0, 8, 2}}));
+    EXPECT_EQ(window.ScreenAt(1, 1), FakeWindowSurface::kOverlayColour);
+    EXPECT_EQ(window.ScreenAt(2, 2), picture.colours[44]);
+
+    // So it is when it moves or the window is uncovered.
+    window.overlay = PresentRect{0, 0, 8, 1};
+    presenter.Present(picture.View(), {});
+    EXPECT_EQ(window.shows.back(), (Rects{{0, 0, 8, 2}}));
+    EXPECT_EQ(window.ScreenAt(1, 1), picture.colours[44]);
+    window.Expose();
+    presenter.Present(picture.View(), {});
+    EXPECT_EQ(window.ScreenAt(3, 0), FakeWindowSurface::kOverlayColour);
+}
+
 TEST(Presenter, AnOverlayOnAScaledPictureRepaintsWholeScaledPixels) {
     FakeWindowSurface window(20, 15); // scale 2, the picture at (2, 1)
     Picture picture(8, 6);

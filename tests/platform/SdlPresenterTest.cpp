@@ -1,7 +1,13 @@
 // The SDL presenter on whatever video driver the tests run with (the dummy one under
-// ./kibo test): its window framebuffer holds the picture through the palette, and Dear
-// ImGui draws over it only while a frame of it is begun.
+// ./kibo test): its window framebuffer holds the picture through the palette, Dear ImGui
+// draws over it only while a frame of it is begun, and a dialog drawn in the window is
+// answered there.
 #include "platform/SdlPresenter.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ImGuiDialogs.h"
+#include "platform/ImGuiMenus.h"
+#include "platform/Menus.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,6 +15,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +98,106 @@ TEST_F(SdlPresenterTest, ImGuiDrawsOverThePictureOnlyWhileItsFramesGoOn) {
 
     presenter->Present(Picture(), {}); // a frame without the overlay
     EXPECT_EQ(Differing({}), std::make_pair(0, 0));
+}
+
+TEST(SdlPresenterDialog, ADialogIsDrawnInTheMiddleOfTheWindowAndAnsweredThere) {
+    constexpr int width = 480, height = 240;
+    std::string error;
+    auto presenter = platform::SdlPresenter::Create("dialog test", width, height, &error);
+    if (!presenter)
+        GTEST_SKIP() << "no window: " << error;
+    std::vector<uint8_t> indices(static_cast<size_t>(width) * height, 0);
+    std::array<uint32_t, 256> colours{}; // all black
+    platform::PresentPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.indexRows = indices.data();
+    picture.indexStride = width;
+    picture.colours = colours.data();
+    auto pixelAt = [&](int x, int y) {
+        SDL_Surface* surface = SDL_GetWindowSurface(presenter->Window());
+        uint32_t pixel = 0;
+        std::memcpy(&pixel,
+                    static_cast<uint8_t*>(surface->pixels) + y * surface->pitch +
+                        x * surface->format->BytesPerPixel,
+                    surface->format->BytesPerPixel);
+        return pixel;
+    };
+
+    // The window's frames, as the program's loop runs them beneath the dialog; after a few
+    // the user presses Enter.
+    int frames = 0;
+    bool middleCovered = false;
+    platform::SetMainWindowDialogLoop([&](const std::function<bool()>& finished) {
+        while (!finished() && frames < 20) {
+            EXPECT_TRUE(platform::MainWindowDialogUp());
+            if (presenter->BeginOverlay())
+                platform::DrawMainWindowDialog();
+            presenter->Present(picture, {});
+            if (++frames == 3) {
+                const uint32_t black =
+                    SDL_MapRGB(SDL_GetWindowSurface(presenter->Window())->format, 0, 0, 0);
+                middleCovered = pixelAt(width / 2, height / 2) != black;
+                SDL_Event key{};
+                key.type = SDL_KEYDOWN;
+                key.key.windowID = SDL_GetWindowID(presenter->Window());
+                key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+                key.key.keysym.sym = SDLK_RETURN;
+                SDL_PushEvent(&key);
+            }
+        }
+    });
+    auto service = platform::MakeMainWindowDialogService();
+    const platform::DialogAnswer answer = service->Run(
+        platform::MessageBoxDialog({"Kibo II", "Put the toys away?", platform::BoxStyle::YesNo}));
+    platform::SetMainWindowDialogLoop({});
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    EXPECT_TRUE(middleCovered);
+    EXPECT_EQ(answer.command, platform::BoxResult::Yes); // Enter takes the first button
+    EXPECT_LT(frames, 20);
+    EXPECT_FALSE(platform::MainWindowDialogUp());
+}
+
+// An item drawn by its own drawer: a red block as wide as it asked for.
+class BlockDrawer final : public platform::MenuItemDrawer {
+public:
+    platform::MenuItemSize Measure(const platform::MenuItem&,
+                                   const platform::MenuCanvas&) override {
+        return {90, 24};
+    }
+    void Draw(const platform::MenuItem&, platform::MenuCanvas& canvas, platform::MenuItemSize size,
+              bool) override {
+        canvas.Fill({0, 0, size.width, size.height}, 0xFF0000);
+        drawn = size;
+    }
+    platform::MenuItemSize drawn;
+};
+
+class PopupOnly final : public platform::MenuHost {
+public:
+    platform::MenuItem* MenuBar() override { return nullptr; }
+    void MenuOpening(platform::MenuItem&) override {}
+    void MenusOpen(bool) override {}
+    void MenuChosen(uint32_t) override {}
+};
+
+TEST_F(SdlPresenterTest, AProgramDrawnItemIsDrawnByItsDrawerAtTheSizeItAskedFor) {
+    BlockDrawer drawer;
+    platform::MenuItem menu =
+        platform::MenuItem::Submenu("", {platform::MenuItem::Command("Rex", 3001)});
+    menu.items[0].drawer = &drawer;
+    PopupOnly host;
+    platform::SetMenuHost(&host);
+    platform::ShowPopupMenu(&menu, 2, 2);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(presenter->BeginOverlay());
+        platform::DrawMenus();
+        presenter->Present(Picture(), {});
+    }
+    platform::SetMenuHost(nullptr);
+    EXPECT_GE(drawer.drawn.width, 90);
+    EXPECT_EQ(drawer.drawn.height, 24);
 }
 
 } // namespace

@@ -4,11 +4,15 @@
 #include "engine/CShlGlobals.h"
 #include "engine/DisplayModes.h"
 #include "engine/XDownload.h"
+#include "platform/Dialogs.h"
+#include "platform/ImGuiDialogs.h"
 #include "platform/MessageQueue.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/FakeMainWindow.h"
+#include "platform/testing/FakePresenter.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
+#include "playpen/Sprite_PCan.h"
 #include "shell/ModalDialog.h"
 #include "shell/ShellMenuHost.h"
 #include "shell/ShellMenus.h"
@@ -252,6 +256,24 @@ TEST_F(MenusAndInput, ExitClosesTheWindowAndAChoicePostsItsCommand) {
     EXPECT_EQ(posted->message, WM_CLOSE);
 }
 
+// ---- paint ----
+TEST_F(MenusAndInput, AChosenSwatchColoursThePotThatAskedOnce) {
+    auto* pot = world.AddToy<WorldPaintPot>("Pot", XTRect<int>(300, 300, 344, 344), {});
+    pot->PreUpdateRightClick();
+    EXPECT_EQ(g_ShlGlobals->pendingShellAction, ShellActionNumber::RequestedPopupMenu);
+    Send(WM_COMMAND, Sprite_PCan::kFirstColorCommand + 3);
+    EXPECT_EQ(pot->GetColor(), 3);
+    EXPECT_EQ(g_ShlGlobals->popupTarget.Get(), nullptr);
+    // The request is spent: a second choice changes nothing.
+    Send(WM_COMMAND, Sprite_PCan::kFirstColorCommand + 5);
+    EXPECT_EQ(pot->GetColor(), 3);
+    // A pot gone before the choice takes nothing, and nothing else does.
+    pot->PreUpdateRightClick();
+    world.Delete(pot);
+    EXPECT_EQ(g_ShlGlobals->popupTarget.Get(), nullptr);
+    Send(WM_COMMAND, Sprite_PCan::kFirstColorCommand + 5);
+}
+
 TEST_F(MenusAndInput, AnOpenMenuHoldsTheButtonsAndItsClosingRedrawsEverySprite) {
     Send(WM_LBUTTONDOWN);
     TheShellMenus().MenusOpen(true);
@@ -285,6 +307,73 @@ TEST_F(MenusAndInput, TheModalRunnerIsRefusedWhileOneIsUpAndSkipsOnlyTheTickAfte
     EXPECT_EQ(framesUnder, (std::vector<int>{0, 1, 1}));
     EXPECT_FALSE(shell.modalDialogUp);
     EXPECT_TRUE(shell.paletteOwned);
+}
+
+// A dialog drawn in the main window, answered by the window's closing: the dialog service
+// runs the program's loop beneath it as it does once the main window shows frames.
+class DialogInTheWindow {
+public:
+    explicit DialogInTheWindow(MessageQueue& queue) : itsService(MakeMainWindowDialogService()) {
+        SetDialogService(itsService.get());
+        SetMainWindowDialogLoop(
+            [&queue](const std::function<bool()>& finished) { RunDialogLoop(queue, finished); });
+    }
+    ~DialogInTheWindow() {
+        SetMainWindowDialogLoop({});
+        SetDialogService(nullptr);
+    }
+
+private:
+    std::unique_ptr<DialogService> itsService;
+};
+
+TEST_F(MenusAndInput, FramesGoOnBeneathADialogInTheMainWindowAndItsInputIsNotTheStages) {
+    CShlGlobals& shell = *g_ShlGlobals;
+    platform::testing::FakePresenter presenter;
+    DialogInTheWindow dialogs(queue);
+    g_DlgGlobals->frameSkipCount = 0;
+    // Every frame leaves an unpressed button at the front of the history.
+    std::fill(std::begin(shell.leftButton), std::end(shell.leftButton), true);
+    const int mode = shell.shellMode;
+    queue.SetTimer(kFrameTimer, kFramePeriod);
+    const uint32_t opened = clock.preciseMilliseconds;
+    // While the dialog is up the user clicks and presses Ctrl+A; then closes the window.
+    window.At(opened + 45, WindowMessage{WM_LBUTTONDOWN, 0, PackPoint(50, 60)});
+    window.At(opened + 50, WindowMessage{WM_KEYDOWN, 'A', kKeyWithControl});
+    window.At(opened + 200, WindowMessage{WM_CLOSE, 0, 0});
+
+    DialogAnswer answer;
+    const bool ran = RunModalDialog([&] {
+        DialogRequest request = MessageBoxDialog({"Kibo II", "Under the dialog", BoxStyle::YesNo});
+        answer = Dialogs().Run(request);
+    });
+
+    ASSERT_TRUE(ran);
+    // Closing the window closes the dialog with its close answer, and then the window.
+    EXPECT_EQ(answer.command, BoxResult::No);
+    const std::optional<WindowMessage> after = queue.TakePosted();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->message, WM_CLOSE);
+    // Six ticks came: the first was skipped but showed the picture (and the dialog) again,
+    // the other five ran frames that recorded no button.
+    const int frames =
+        static_cast<int>(std::find(std::begin(shell.leftButton), std::end(shell.leftButton), true) -
+                         std::begin(shell.leftButton));
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(presenter.presents, 6);
+    EXPECT_EQ(shell.shellMode, mode);
+    EXPECT_FALSE(g_LButtonPressed);
+    EXPECT_FALSE(shell.modalDialogUp);
+}
+
+TEST_F(MenusAndInput, TheQuitMessageEndsADialogInTheWindowAndThenTheRun) {
+    DialogInTheWindow dialogs(queue);
+    queue.PostQuit(3);
+    const int answer = Dialogs().ShowMessageBox({"Kibo II", "Going", BoxStyle::OkCancel});
+    EXPECT_EQ(answer, BoxResult::Cancel);
+    WindowMessage message;
+    EXPECT_FALSE(queue.Get(message));
+    EXPECT_EQ(message.wparam, 3u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/XflmFormat.h"
 #include "platform/PathMapper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -82,6 +83,40 @@ std::vector<Frame> Ball() {
     }
     for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
         frames.push_back({shelf, 32, 32, BallPicture(0.8, true)});
+    return frames;
+}
+
+// A clump of fur a cat coughed up: a tangled brown lump ringed with wisps that turn as it
+// rolls; it has the ball's groups, since it rolls and bounces as one.
+Painter FurclumpPicture(double turn, int squashX = 0, int squashY = 0) {
+    return [=](XDrawPort& port, int w, int h) {
+        const int cx = w / 2;
+        const int cy = h / 2;
+        for (int i = 0; i < 7; ++i) {
+            const double a = turn + i * 2 * 3.14159265 / 7;
+            const int x = cx + static_cast<int>(std::cos(a) * (w / 2 - 5));
+            const int y = cy + static_cast<int>(std::sin(a) * (h / 2 - 5));
+            Disc(port, x - 4, y - 3, x + 4, y + 3, kTan + 5, kBrown + 7);
+        }
+        Disc(port, 5 + squashX, 5 + squashY, w - 5, h - 5, kTan + 4, kBrown + 7);
+        Disc(port, cx - 6, cy - 3, cx + 2, cy + 3, kBrown + 4, kBrown + 4);
+    };
+}
+
+std::vector<Frame> Furclump() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 28, 24, FurclumpPicture(0)});
+    frames.push_back({"GrabbedA", 24, 30, FurclumpPicture(0.5)});
+    frames.push_back({"DroppedA", 32, 20, FurclumpPicture(0, 1, 2)});
+    const char* groups[] = {"UsedA", "UsedB", "UsedC", "UsedD", "UsedE", "UsedF", "UsedG", "UsedH"};
+    for (int g = 0; g < 8; ++g) {
+        const double turn = (g < 2 || g >= 6) ? -1 : 1;
+        const int steps = g % 2 == 1 ? 3 : 4;
+        AddGroup(frames, groups[g], steps, 28, 24,
+                 [&](int i) { return FurclumpPicture(turn * 2 * 3.14159265 * i / steps); });
+    }
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 24, 20, FurclumpPicture(0)});
     return frames;
 }
 
@@ -463,6 +498,159 @@ std::vector<Frame> Hole() {
     return frames;
 }
 
+// ---- paint, spray and the flying disc ----
+
+// The paint brush lies slanted, its painted tip up and left of the centre (18 left, 10 up:
+// where it paints), its handle down and right. The tip's paint is drawn in the paint ramp
+// (80 to 89) that the toy remaps to its colour.
+Painter PaintBrushPicture(int bend) {
+    return [=](XDrawPort& port, int w, int h) {
+        const XTPoint<int> tip(w / 2 - 18, h / 2 - 10);
+        const XTPoint<int> ferrule(tip.x + 12, tip.y + 7);
+        const XTPoint<int> end(w - 4, h - 4);
+        for (int d = -2; d <= 2; ++d)
+            port.XLineTo(XTPoint<int>(end.x + d / 2, end.y - d / 2),
+                         XTPoint<int>(ferrule.x + d / 2, ferrule.y - d / 2), kDarkBrown + 3);
+        Disc(port, end.x - 4, end.y - 4, end.x + 3, end.y + 3, kDarkBrown + 5, kOutline);
+        Disc(port, ferrule.x - 3, ferrule.y - 3, ferrule.x + 4, ferrule.y + 4, kBeige + 1,
+             kOutline);
+        const XTPoint<int> bristles[4] = {
+            XTPoint<int>(tip.x + bend, tip.y - 1), XTPoint<int>(ferrule.x - 1, ferrule.y - 5),
+            XTPoint<int>(ferrule.x + 1, ferrule.y + 2), XTPoint<int>(tip.x - 1, tip.y + 2 + bend)};
+        port.XFill4SystemPoly(bristles, kRed + 3, kRed + 7);
+        port.XFillRect(XTRect<int>(tip.x, tip.y, tip.x + 2, tip.y + 2), kRed + 6);
+    };
+}
+
+std::vector<Frame> PaintBrush() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 48, 36, PaintBrushPicture(0)});
+    frames.push_back({"GrabbedA", 48, 36, PaintBrushPicture(-1)});
+    frames.push_back({"DroppedA", 48, 36, PaintBrushPicture(1)});
+    AddGroup(frames, "UsedA", 4, 48, 36,
+             [](int i) { return PaintBrushPicture(i % 2 == 0 ? -2 : 2); });
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 48, 36, PaintBrushPicture(0)});
+    return frames;
+}
+
+// The pot: a tin with a rim of paint and a drip down its side; with the brush in, the
+// brush's handle leans out of it.
+Painter PaintPotPicture(bool brush, int slosh) {
+    return [=](XDrawPort& port, int w, int h) {
+        const int top = brush ? 14 : 4;
+        port.XFillRect(XTRect<int>(4, top + 4, w - 4, h - 2), kBeige + 4);
+        port.XFrameRect(XTRect<int>(4, top + 4, w - 4, h - 2), kOutline);
+        for (int y = top + 10; y < h - 4; y += 8)
+            port.XLineTo(XTPoint<int>(w - 6, y), XTPoint<int>(6, y), kBeige + 6);
+        Disc(port, 3, top, w - 3, top + 10, kBeige + 2, kOutline);
+        Disc(port, 6, top + 2 + slosh, w - 6, top + 8, kRed + 3, kRed + 6);
+        port.XFillRect(XTRect<int>(10, top + 6, 14, top + 18), kRed + 4);
+        Disc(port, 9, top + 16, 15, top + 21, kRed + 4, kRed + 4);
+        if (brush) {
+            const XTPoint<int> in(w / 2 + 2, top + 5);
+            const XTPoint<int> out(w - 8, 2);
+            for (int d = -1; d <= 1; ++d)
+                port.XLineTo(XTPoint<int>(out.x + d, out.y), XTPoint<int>(in.x + d, in.y),
+                             kDarkBrown + 3);
+            Disc(port, out.x - 3, out.y - 2, out.x + 4, out.y + 5, kDarkBrown + 5, kOutline);
+            Disc(port, in.x - 3, in.y - 3, in.x + 4, in.y + 3, kBeige + 1, kOutline);
+        }
+    };
+}
+
+std::vector<Frame> PaintPot() {
+    std::vector<Frame> frames;
+    for (const bool brush : {false, true}) {
+        const std::string letter = brush ? "B" : "A";
+        const int h = brush ? 54 : 44;
+        frames.push_back({"Resting" + letter, 44, h, PaintPotPicture(brush, 0)});
+        frames.push_back({"Grabbed" + letter, 44, h, PaintPotPicture(brush, -1)});
+        frames.push_back({"Dropped" + letter, 44, h, PaintPotPicture(brush, 1)});
+    }
+    AddGroup(frames, "UsedA", 2, 44, 44, [](int i) { return PaintPotPicture(false, i); });
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 36, 36, PaintPotPicture(false, 0)});
+    for (const char* shelf : {"InShelfE", "InShelfF", "InShelfG", "InShelfH"})
+        frames.push_back({shelf, 36, 44, PaintPotPicture(true, 0)});
+    return frames;
+}
+
+// A blue bottle with a white trigger head; the nozzle points left.
+Painter SprayBottlePicture(int squeeze) {
+    return [=](XDrawPort& port, int w, int h) {
+        const int neck = h / 3;
+        Disc(port, 4, neck, w - 4, neck + 12, kBlue + 2, kOutline);
+        port.XFillRect(XTRect<int>(4, neck + 6, w - 4, h - 2), kBlue + 2);
+        port.XFrameRect(XTRect<int>(4, neck + 6, w - 4, h - 2), kOutline);
+        port.XFillRect(XTRect<int>(8, neck + 10, 12, h - 8), kBlue);
+        port.XFillRect(XTRect<int>(w / 2 - 6, 4, w / 2 + 8, neck + 2), kShine);
+        port.XFrameRect(XTRect<int>(w / 2 - 6, 4, w / 2 + 8, neck + 2), kOutline);
+        port.XFillRect(XTRect<int>(2, 6, w / 2 - 6, 11), kShine);
+        port.XFrameRect(XTRect<int>(2, 6, w / 2 - 6, 11), kOutline);
+        port.XLineTo(XTPoint<int>(w / 2 - 8 + squeeze, neck + 8), XTPoint<int>(w / 2 - 6, 12),
+                     kOutline);
+    };
+}
+
+std::vector<Frame> SprayBottle() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 34, 60, SprayBottlePicture(0)});
+    frames.push_back({"GrabbedA", 34, 60, SprayBottlePicture(-2)});
+    frames.push_back({"DroppedA", 34, 60, SprayBottlePicture(2)});
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 24, 44, SprayBottlePicture(0)});
+    return frames;
+}
+
+// The puff: droplets that spread to the left of the nozzle and thin out.
+Painter MistPicture(int step, int steps) {
+    return [=](XDrawPort& port, int w, int h) {
+        const int reach = (step + 1) * (w - 8) / steps;
+        const int fade = step * 10 / steps;
+        for (int i = 0; i < 24; ++i) {
+            const int x = w - 4 - (i * 37 % (reach + 1));
+            const int spread = (w - x) * h / (2 * w);
+            const int y = h / 2 + ((i * 53) % (2 * spread + 1)) - spread;
+            const int r = 2 + (i % 3);
+            if (fade < 8 || i % 2 == 0)
+                Disc(port, x - r, y - r, x + r, y + r, kBlue + std::min(fade / 3, 2), kShine);
+        }
+    };
+}
+
+std::vector<Frame> Mist() {
+    constexpr int kSteps = 6;
+    std::vector<Frame> frames;
+    AddGroup(frames, "UsedA", kSteps, 96, 56, [](int i) { return MistPicture(i, kSteps); });
+    frames.push_back({"RestingA", 96, 56, MistPicture(0, kSteps)});
+    return frames;
+}
+
+// A disc seen from the side: an ellipse with a rim and a stripe; spinning moves the stripe.
+Painter DiscPicture(int turn, int tilt) {
+    return [=](XDrawPort& port, int w, int h) {
+        const int t = std::clamp(tilt, 0, h / 2 - 4);
+        Disc(port, 0, t, w, h - t, kGold + 2, kOutline);
+        Disc(port, 6, t + 3, w - 6, h - t - 3, kGold, kGold + 4);
+        const int x = w / 2 + static_cast<int>(std::cos(turn * 3.14159265 / 2) * (w / 2 - 10));
+        port.XFillRect(XTRect<int>(x - 3, t + 3, x + 3, h - t - 3), kGold + 6);
+        Disc(port, w / 4, t + 2, w / 4 + 8, t + 6, kShine, kShine);
+    };
+}
+
+std::vector<Frame> FlyingDisc() {
+    std::vector<Frame> frames;
+    frames.push_back({"RestingA", 56, 20, DiscPicture(0, 0)});
+    frames.push_back({"GrabbedA", 52, 28, DiscPicture(1, 0)});
+    frames.push_back({"DroppedA", 56, 22, DiscPicture(2, 0)});
+    AddGroup(frames, "UsedA", 4, 56, 24, [](int i) { return DiscPicture(i, 0); });
+    AddGroup(frames, "UsedB", 4, 56, 24, [](int i) { return DiscPicture(i, i % 2 == 0 ? 2 : 4); });
+    for (const char* shelf : {"InShelfA", "InShelfB", "InShelfC", "InShelfD"})
+        frames.push_back({shelf, 44, 20, DiscPicture(0, 0)});
+    return frames;
+}
+
 // The shelf pictures of the toys drawn as sphere models.
 Painter IconPicture(Kind kind) {
     return [=](XDrawPort& port, int w, int h) {
@@ -537,6 +725,18 @@ std::vector<Frame> FramesOf(Kind kind) {
         return PomPom();
     case Kind::Hole:
         return Hole();
+    case Kind::Furclump:
+        return Furclump();
+    case Kind::PaintBrush:
+        return PaintBrush();
+    case Kind::PaintPot:
+        return PaintPot();
+    case Kind::SprayBottle:
+        return SprayBottle();
+    case Kind::Mist:
+        return Mist();
+    case Kind::FlyingDisc:
+        return FlyingDisc();
     case Kind::BoneIcon:
     case Kind::StickIcon:
     case Kind::BottleIcon:
@@ -561,18 +761,33 @@ bool WriteBytes(const fs::path& file, const char* bytes, size_t size, std::strin
 } // namespace
 
 std::optional<Kind> KindNamed(std::string_view name) {
-    const std::pair<std::string_view, Kind> names[] = {
-        {"ball", Kind::Ball},         {"brush", Kind::Brush},
-        {"chew", Kind::Chew},         {"pillow", Kind::Pillow},
-        {"post", Kind::Post},         {"food", Kind::Food},
-        {"crumb", Kind::Crumb},       {"dish", Kind::Dish},
-        {"water", Kind::Water},       {"plant", Kind::Plant},
-        {"treatbox", Kind::TreatBox}, {"treat", Kind::Treat},
-        {"basket", Kind::Basket},     {"frontless-basket", Kind::FrontlessBasket},
-        {"wand", Kind::Wand},         {"pompom", Kind::PomPom},
-        {"hole", Kind::Hole},         {"bone", Kind::BoneIcon},
-        {"stick", Kind::StickIcon},   {"bottle", Kind::BottleIcon},
-        {"tug", Kind::TugIcon}};
+    const std::pair<std::string_view, Kind> names[] = {{"ball", Kind::Ball},
+                                                       {"brush", Kind::Brush},
+                                                       {"chew", Kind::Chew},
+                                                       {"pillow", Kind::Pillow},
+                                                       {"post", Kind::Post},
+                                                       {"food", Kind::Food},
+                                                       {"crumb", Kind::Crumb},
+                                                       {"dish", Kind::Dish},
+                                                       {"water", Kind::Water},
+                                                       {"plant", Kind::Plant},
+                                                       {"treatbox", Kind::TreatBox},
+                                                       {"treat", Kind::Treat},
+                                                       {"basket", Kind::Basket},
+                                                       {"frontless-basket", Kind::FrontlessBasket},
+                                                       {"wand", Kind::Wand},
+                                                       {"pompom", Kind::PomPom},
+                                                       {"hole", Kind::Hole},
+                                                       {"bone", Kind::BoneIcon},
+                                                       {"stick", Kind::StickIcon},
+                                                       {"bottle", Kind::BottleIcon},
+                                                       {"tug", Kind::TugIcon},
+                                                       {"furclump", Kind::Furclump},
+                                                       {"paintbrush", Kind::PaintBrush},
+                                                       {"paintpot", Kind::PaintPot},
+                                                       {"spraybottle", Kind::SprayBottle},
+                                                       {"mist", Kind::Mist},
+                                                       {"disc", Kind::FlyingDisc}};
     for (const auto& [text, kind] : names)
         if (text == name)
             return kind;

@@ -37,11 +37,19 @@ enum class Kind {
     StickIcon,
     BottleIcon,
     TugIcon,
+    Furclump, // a clump of fur, drawn with the ball's groups
+    // ---- paint, spray and the flying disc ----
+    PaintBrush, // its paint drawn in the remapped ramp 80 to 89
+    PaintPot,   // empty ("...A", "InShelfA" to "D") and with its brush ("...B", "InShelfE" to "H")
+    SprayBottle,
+    Mist,       // the puff, "UsedA" from frame 0
+    FlyingDisc, // "UsedA" spinning flat and "UsedB" wobbling in flight
 };
 
 // "ball", "brush", "chew", "pillow", "post", "food", "crumb", "dish", "water", "plant",
 // "treatbox", "treat", "basket", "frontless-basket", "wand", "pompom", "hole", "bone",
-// "stick", "bottle" or "tug".
+// "stick", "bottle", "tug", "furclump", "paintbrush", "paintpot", "spraybottle", "mist" or
+// "disc".
 std::optional<Kind> KindNamed(std::string_view name);
 
 // Writes the header and the pixel file of kind's filmstrip; format is the header's format

@@ -2,9 +2,12 @@
 
 #include "orbo/StageQueries.h"
 #include "playpen/PenSprites.h"
+#include "playpen/Sprite_Bowl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -85,7 +88,17 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
             to < from || width < 0 || step < 0)
             return Fail(error, line,
                         "stroke needs two frames in order, a point, a width and a step");
-        // Back and forth along the width, step pixels a frame, the left button down.
+        // Out from the start and back, step pixels a frame, the left button down. Each
+        // sweep reaches out its own length, from half the width to all of it (stepping by the
+        // golden ratio), so the path has no period: the hand comes back to a point after
+        // ever-different numbers of frames, and a pet comparing where the hand was some
+        // frames ago finds it moved whatever its responses' lengths.
+        const auto reach = [width](int sweep) {
+            const double fraction = std::fmod(sweep * 0.6180339887498949, 1.0);
+            return width - static_cast<int>(fraction * (width / 2.0));
+        };
+        int sweep = 0;
+        int turn = reach(sweep);
         int offset = 0;
         int direction = 1;
         for (int frame = from; frame <= to; ++frame) {
@@ -93,11 +106,14 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
             mouse.position = XTPoint<int>(start.x + offset, start.y);
             mouse.left = true;
             s.mouse.emplace_back(frame, mouse);
-            // Bouncing off the ends, so that the hand is rarely at one point twice in a row.
             offset += direction * step;
-            if (offset > width || offset < 0) {
-                offset = offset > width ? 2 * width - offset : -offset;
-                direction = -direction;
+            if (direction > 0 && offset > turn) {
+                offset = 2 * turn - offset;
+                direction = -1;
+            } else if (direction < 0 && offset < 0) {
+                offset = -offset;
+                direction = 1;
+                turn = reach(++sweep);
             }
             offset = std::clamp(offset, 0, width);
         }
@@ -171,10 +187,59 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
         if (!(words >> cue.pet >> cue.frame) || cue.frame < 0)
             return Fail(error, line, "spray needs a pet and a frame");
         s.cues.push_back(cue);
+    } else if (command == "moduletoy") {
+        ScenarioModuleToy toy;
+        if (!(words >> toy.name >> toy.file >> toy.where.x >> toy.where.y) ||
+            toy.file.find_first_of("/\\") != std::string::npos)
+            return Fail(error, line, "moduletoy needs a name, a module's file name and a point");
+        s.moduleToys.push_back(toy);
+    } else if (command == "play") {
+        ScenarioCue cue;
+        cue.kind = ScenarioCue::Kind::Play;
+        if (!(words >> cue.pet >> cue.frame >> cue.value) || cue.frame < 0 || cue.value < 1 ||
+            cue.value > 597)
+            return Fail(error, line, "play needs a pet, a frame and an action from 1 to 597");
+        s.cues.push_back(cue);
+    } else if (command == "bowl" || command == "basket") {
+        // ---- docking, carrying, eating ----
+        ScenarioToy toy;
+        XTRect<int>& r = toy.rect;
+        if (!(words >> toy.name >> r.left >> r.top >> r.right >> r.bottom))
+            return Fail(error, line, command + " needs a name and a rectangle");
+        toy.kind = command == "bowl" ? ScenarioToy::Kind::Bowl : ScenarioToy::Kind::Basket;
+        toy.adjectives[kAdjKind] = command == "bowl" ? 3 : 1;
+        for (std::string pair; command == "bowl" && words >> pair;) {
+            int adjective = -1;
+            int value = 0;
+            if (std::sscanf(pair.c_str(), "%d=%d", &adjective, &value) != 2 || adjective < 0 ||
+                adjective >= kAdjCount)
+                return Fail(error, line, "an adjective is INDEX=VALUE with an index 0 to 29");
+            toy.adjectives[adjective] = value;
+        }
+        toy.grabbable = true;
+        s.toys.push_back(toy);
+    } else if (command == "dock" || command == "eat" || command == "jumpin") {
+        ScenarioCue cue;
+        cue.kind = command == "dock"  ? ScenarioCue::Kind::Dock
+                   : command == "eat" ? ScenarioCue::Kind::Eat
+                                      : ScenarioCue::Kind::JumpIn;
+        if (!(words >> cue.pet >> cue.frame >> cue.toy) || cue.frame < 0)
+            return Fail(error, line, command + " needs a pet, a frame and a toy");
+        s.cues.push_back(cue);
     } else {
         return Fail(error, line, "unknown command " + command);
     }
     return true;
+}
+
+// The toy of that name on the desktop, or null.
+OrboSprite* ToyNamed(const std::string& name) {
+    OrboSprite* toys[stagequery::kMaxToys];
+    const int n = GetAllToys(g_DesktopSprite, toys, stagequery::kMaxToys, true);
+    for (int i = 0; i < n; ++i)
+        if (name == toys[i]->GetSName())
+            return toys[i];
+    return nullptr;
 }
 
 } // namespace
@@ -196,7 +261,32 @@ std::optional<Scenario> ReadScenario(std::istream& in, std::string* error) {
     return scenario;
 }
 
-ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world) {
+namespace {
+
+void AddModuleToys(const Scenario& scenario, PetWorld& world,
+                   const std::filesystem::path& toyFolder) {
+    // The folder's modules are catalogued even without module toys: a pet may make a toy
+    // of one (a cat coughing up a clump of fur).
+    const bool haveFolder =
+        !toyFolder.empty() && std::filesystem::is_directory(toyFolder / "Resource" / "Plunx");
+    if (haveFolder)
+        world.AddToyModules(toyFolder);
+    else if (!scenario.moduleToys.empty())
+        throw std::runtime_error("the scenario's module toys need a toy folder with "
+                                 "Resource/Plunx in it (--toys FOLDER)");
+    for (const ScenarioModuleToy& toy : scenario.moduleToys) {
+        const std::string path = "\\Resource\\Plunx\\" + toy.file;
+        OrboSprite* made = world.AddModuleToy(path.c_str(), toy.where);
+        if (!made)
+            throw std::runtime_error("the toy module " + toy.file + " made no toy");
+        made->SetSName(toy.name.c_str());
+    }
+}
+
+} // namespace
+
+ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world,
+                           const std::filesystem::path& toyFolder) {
     ScenarioPets pets;
     for (const ScenarioPet& pet : scenario.pets)
         pets[pet.name] = world.AddPet(pet.kind, pet.name.c_str(), pet.where);
@@ -209,8 +299,22 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world) {
     for (const ScenarioFinicky& finicky : scenario.finicky)
         if (const auto found = pets.find(finicky.pet); found != pets.end())
             found->second->meetsFinickiness = finicky.met;
-    for (const ScenarioToy& toy : scenario.toys)
-        world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives)->SetGrabable(toy.grabbable);
+    for (const ScenarioToy& toy : scenario.toys) {
+        ToySprite* made = nullptr;
+        switch (toy.kind) {
+        case ScenarioToy::Kind::Plain:
+            made = world.AddToy(toy.name.c_str(), toy.rect, toy.adjectives);
+            break;
+        case ScenarioToy::Kind::Bowl:
+            made = world.AddToy<WorldFoodBowl>(toy.name.c_str(), toy.rect, toy.adjectives);
+            break;
+        case ScenarioToy::Kind::Basket:
+            made = world.AddToy<WorldBasket>(toy.name.c_str(), toy.rect, toy.adjectives);
+            break;
+        }
+        made->SetGrabable(toy.grabbable);
+    }
+    AddModuleToys(scenario, world, toyFolder);
     for (const auto& [frame, mouse] : scenario.mouse)
         world.ScriptMouse(frame, mouse);
     for (const ScenarioCue& cue : scenario.cues)
@@ -268,6 +372,25 @@ void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int fra
                 pet->SetGrabbing(GetPenSprite(PenRole::Cursor), nullptr);
                 pet->NewState(kStateHeld);
             }
+            break;
+        case ScenarioCue::Kind::Play:
+            pet->PlayUAction4(cue.value, false, nullptr, nullptr, false);
+            break;
+        case ScenarioCue::Kind::Dock:
+            if (OrboSprite* toy = ToyNamed(cue.toy)) {
+                pet->ResetDockingVariables0();
+                if (auto* bowl = dynamic_cast<Sprite_Bowl*>(toy))
+                    pet->dockOffset = bowl->GetEatOffset(pet->DirectionTo(toy->GetDrawPoint()));
+                pet->BounceDockToSprite2(toy, -1);
+            }
+            break;
+        case ScenarioCue::Kind::Eat:
+            if (OrboSprite* toy = ToyNamed(cue.toy))
+                pet->EatDrinkFromBowl1(toy);
+            break;
+        case ScenarioCue::Kind::JumpIn:
+            if (OrboSprite* toy = ToyNamed(cue.toy))
+                pet->InBasket3(toy, true, false);
             break;
         case ScenarioCue::Kind::Spray:
             // The discipline toy used on the pet, as the toy reports it.

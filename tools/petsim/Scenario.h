@@ -15,8 +15,9 @@
 //                                 buttons down
 //   stroke FROM TO X Y WIDTH STEP
 //                                 from frame FROM to TO the left button is down and the
-//                                 mouse moves back and forth from (X, Y) along WIDTH pixels,
-//                                 STEP pixels a frame
+//                                 mouse moves out from (X, Y) and back, STEP pixels a
+//                                 frame, each sweep reaching out its own length from half
+//                                 of WIDTH to all of it (a path with no period)
 //   goals NAME FRAMES             every goal of the pet ends after that many frames (a
 //                                 stand-in for the goal handlers)
 //   sound NAME FRAME TYPE         at that frame the pet voices a pet sound type (1 to 51)
@@ -37,9 +38,26 @@
 //   lock [shut]                   the shelf's pet door is locked (and shut)
 //   spray NAME FRAME              at that frame the user applies the discipline toy (the
 //                                 first toy with adjective 15 at 100) to the pet
+//   moduletoy NAME FILE X Y       a toy made from the toy module FILE (e.g. Bouncer.toy)
+//                                 of the toy folder petsim is given, named NAME, its
+//                                 resting frame centred on (X, Y)
+//   play NAME FRAME ACTION        at that frame the pet plays a species-neutral action as
+//                                 a plan step does (its scripted-action state), e.g. 341
+//                                 coughs up fur, 352 sleeps and snores
+//   ---- docking, carrying, eating ----
+//   bowl NAME LEFT TOP RIGHT BOTTOM [ADJ=VALUE ...]
+//                                 a food bowl of five helpings (kind 3; 5=6 is water,
+//                                 5=17 catnip)
+//   basket NAME LEFT TOP RIGHT BOTTOM
+//                                 a wicker basket (kind 1)
+//   dock NAME FRAME TOY           at that frame the pet bounces its mouth onto the toy (at
+//                                 a bowl, where a pet of its facing eats)
+//   eat NAME FRAME BOWL           at that frame the pet eats or drinks from the bowl
+//   jumpin NAME FRAME BASKET      at that frame the pet jumps into the basket
 
 #include "tools/petworld/PetWorld.h"
 
+#include <filesystem>
 #include <istream>
 #include <map>
 #include <optional>
@@ -59,10 +77,13 @@ struct ScenarioDrive {
 };
 
 struct ScenarioToy {
+    // ---- docking, carrying, eating ----
+    enum class Kind { Plain, Bowl, Basket };
     std::string name;
     XTRect<int> rect;
     Adjectives adjectives;
     bool grabbable = false;
+    Kind kind = Kind::Plain;
 };
 
 struct ScenarioGoals {
@@ -72,7 +93,21 @@ struct ScenarioGoals {
 
 // Something a pet is made to do at a frame.
 struct ScenarioCue {
-    enum class Kind { Sound, UAction, Purr, Walk, Climb, Door, Hold, Spray };
+    enum class Kind {
+        Sound,
+        UAction,
+        Purr,
+        Walk,
+        Climb,
+        Door,
+        Hold,
+        Spray,
+        Play,
+        // ---- docking, carrying, eating ----
+        Dock,
+        Eat,
+        JumpIn,
+    };
     Kind kind = Kind::Sound;
     std::string pet;
     int frame = 0;
@@ -94,6 +129,14 @@ struct ScenarioFinicky {
     bool met = true;
 };
 
+// ---- locomotion ----
+// A toy of a toy module, placed on the desktop.
+struct ScenarioModuleToy {
+    std::string name;
+    std::string file; // the module's file in Resource/Plunx
+    XTPoint<int> where;
+};
+
 struct Scenario {
     int width = 1024;
     int height = 768;
@@ -110,6 +153,8 @@ struct Scenario {
     std::vector<ScenarioPet> arrivals; // pets coming in through the door
     bool locked = false;
     bool shut = false;
+    // ---- locomotion ----
+    std::vector<ScenarioModuleToy> moduleToys;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.
@@ -118,8 +163,11 @@ std::optional<Scenario> ReadScenario(std::istream& in, std::string* error);
 using ScenarioPets = std::map<std::string, TestBreedSprite*>;
 
 // Builds the scenario in world: pets, drives, toys, the scripted mouse. Returns the pets by
-// name.
-ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world);
+// name. The toy modules of toyFolder (laid out as a root: Resource/Plunx/*.toy) are
+// catalogued and module toys made from them; throws std::runtime_error when the scenario has
+// module toys and there is no such folder, or a module makes no toy.
+ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world,
+                           const std::filesystem::path& toyFolder = {});
 
 // Makes the pets do what the scenario's cues ask at frame (before the frame runs).
 void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int frame);

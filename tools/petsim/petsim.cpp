@@ -2,10 +2,16 @@
 // trace, a line per body-state, goal and plan change and the mind's own notes.
 //
 //   petsim --scenario FILE [--seed N] [--frames N] [--root FOLDER] [--picture OUT.bmp]
-//          [--sheet OUT.bmp --every N] [--audio]
+//          [--sheet OUT.bmp --every N] [--window] [--toys FOLDER] [--audio]
+//
+// --window shows the stage in a window while the scenario runs, one frame every 30 ms as
+// the frame driver's tick; the run ends with its frames or when the window is closed.
 //
 // --sheet draws the stage every N frames into one picture, each a quarter of its size, four
 // to a row, so that a walk or a climb can be seen at a glance.
+//
+// --toys names the folder whose toy modules (Resource/Plunx/*.toy) a scenario's module toys
+// come from; the build's test toys unless given.
 //
 // --audio plays the pets' sounds through the system's output, one frame every 30 ms of
 // the output's clock from the moment it opens (each pet's scripts advancing every frame,
@@ -17,13 +23,16 @@
 
 #include "engine/XSoundPlayer.h"
 #include "platform/AudioDevice.h"
+#include "platform/SdlPresenter.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,8 +41,10 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: petsim --scenario FILE [--seed N] [--frames N] [--root FOLDER] "
-                         "[--picture OUT.bmp] [--sheet OUT.bmp --every N] [--audio]\n");
+    std::fprintf(stderr,
+                 "usage: petsim --scenario FILE [--seed N] [--frames N] [--root FOLDER] "
+                 "[--picture OUT.bmp] [--sheet OUT.bmp --every N] [--window] [--toys FOLDER] "
+                 "[--audio]\n");
     return 2;
 }
 
@@ -94,18 +105,31 @@ private:
 // output has taken n times 30 ms of sound: paced by the output's own clock, which is the
 // recording's (a disk driver need not keep pace with the system's clock); the sounds are
 // printed as they start.
+// With a window, each frame is drawn onto the screen port while it is open and shown when it
+// closes, on the frame driver's tick; the run stops early once the user closes the window.
 void Run(PetWorld& world, const Scenario& scenario, const ScenarioPets& pets, int frames,
-         bool audio, Sheet* sheet) {
+         bool audio, Sheet* sheet, platform::SdlPresenter* window) {
     const platform::AudioDevice& output = platform::TheAudioDevice();
     if (audio)
         std::printf("f%d The output opens\n", world.Frame());
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
     for (int frame = 0; frame < frames; ++frame) {
         const uint64_t due = static_cast<uint64_t>(frame) * PetWorld::kFrameMilliseconds *
                              platform::kAudioRate / 1000;
         while (audio && output.FramesRendered() < due)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (window) {
+            if (!window->WaitEvents(next))
+                break;
+            next = std::max(next + std::chrono::milliseconds(PetWorld::kFrameMilliseconds),
+                            Clock::now());
+            XDrawPort::OpenScreenDrawPort();
+        }
         RunScenarioCues(scenario, pets, world.Frame());
         world.Step(1);
+        if (window)
+            XDrawPort::CloseScreenDrawPort();
         if (sheet)
             sheet->Take(world.Screen(), frame);
         for (const std::string& line : world.TakeSoundLines())
@@ -122,6 +146,8 @@ int main(int argc, char** argv) {
     std::optional<std::string> picture;
     std::optional<std::string> sheetFile;
     int every = 0;
+    bool showWindow = false;
+    std::filesystem::path toys = KIBO_PETSIM_TOYS_DIR;
     PetWorldOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -140,6 +166,10 @@ int main(int argc, char** argv) {
             every = std::atoi(argv[++i]);
         else if (arg == "--root" && hasValue)
             options.programRoot = argv[++i];
+        else if (arg == "--toys" && hasValue)
+            toys = argv[++i];
+        else if (arg == "--window")
+            showWindow = true;
         else if (arg == "--audio")
             options.keepSounds = options.popScripts = true;
         else
@@ -161,9 +191,23 @@ int main(int argc, char** argv) {
     options.seed = seed.value_or(scenario->seed);
     options.width = scenario->width;
     options.height = scenario->height;
+    // The window comes first: the stage shows through whichever presenter is current.
+    std::unique_ptr<platform::SdlPresenter> window;
+    if (showWindow) {
+        window =
+            platform::SdlPresenter::Create("Kibo II petsim", options.width, options.height, &error);
+        if (!window) {
+            std::fprintf(stderr, "petsim: no window: %s\n", error.c_str());
+            return 1;
+        }
+        platform::SetPresenter(window.get());
+    }
+    const struct PresenterReset {
+        ~PresenterReset() { platform::SetPresenter(nullptr); }
+    } presenterReset;
     try {
         PetWorld world(options);
-        const ScenarioPets pets = SetUpScenario(*scenario, world);
+        const ScenarioPets pets = SetUpScenario(*scenario, world, toys);
         // The recording starts as the output opens, and the first frame with it.
         if (options.keepSounds && !XSoundOpenAudio()) {
             std::fprintf(stderr, "petsim: no sound output (KIBO_TRACE=sound says why)\n");
@@ -173,7 +217,7 @@ int main(int argc, char** argv) {
         if (sheetFile)
             sheet.emplace(every);
         Run(world, *scenario, pets, frames.value_or(scenario->frames), options.keepSounds,
-            sheet ? &*sheet : nullptr);
+            sheet ? &*sheet : nullptr, window.get());
         XSoundCloseAudio();
         std::fputs(world.TraceText().c_str(), stdout);
         for (const std::string& violation : world.Violations())

@@ -22,6 +22,14 @@ public:
 
 using WorldToy = WorldToyOf<ToySprite>;
 using WorldBowl = WorldToyOf<Sprite_Bowl>;
+// A bowl of five helpings of 20, as a food bowl module's set-up fills it.
+class WorldFoodBowl : public WorldBowl {
+public:
+    WorldFoodBowl() {
+        itsStageCount = 5;
+        itsBite = 20;
+    }
+};
 // A basket with room for its contents, as a basket module's set-up gives it.
 class WorldBasket : public WorldToyOf<Sprite_Bask> {
 public:
@@ -30,8 +38,31 @@ public:
         MakeRoom();
     }
 };
-using WorldPaintPot = WorldToyOf<Sprite_PCan>;
+// A pot with room for its brush, as a paint module's set-up gives it.
+class WorldPaintPot : public WorldToyOf<Sprite_PCan> {
+public:
+    void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
+        WorldToyOf<Sprite_PCan>::InitToy(uniqueID, name, parent);
+        MakeRoom();
+    }
+};
 using WorldPaintBrush = WorldToyOf<Sprite_PBru>;
+// A spray bottle with its mist (hidden, parked off the screen) made beside it.
+class WorldSprayBottle : public WorldToyOf<Sprite_Spra> {
+public:
+    void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
+        WorldToyOf<Sprite_Spra>::InitToy(uniqueID, name, parent);
+        SetAdjValue(kAdjKind, 17);
+        auto* mist = new WorldToyOf<Sprite_Mist>;
+        mist->InitToy(GetNewUniqueID(GetUniqueID()), "Mist", this);
+        mist->SetAdjValue(kAdjKind, 18);
+        mist->SetVisible(false);
+        mist->SetDrawPoint(XTPoint<int>(Sprite_Mist::kParked, Sprite_Mist::kParked), false);
+        mist->SetShuffleSprite(this, kShuffleAbove);
+        SetMist(mist);
+    }
+};
+using WorldDisc = WorldToyOf<Sprite_Toss>;
 
 // The wand as its module sets it up, without art: grabbable, with its pom-pom (20 pixels
 // square, hidden until the wand shows it) made beside it.

@@ -3,7 +3,7 @@
 # what they show. Source it from a script that runs with `set -euo pipefail`:
 #
 #   . "$(dirname "$0")/lib.sh"
-#   scenario_start OUT_FOLDER [WIDTHxHEIGHT]
+#   scenario_start OUT_FOLDER [WIDTHxHEIGHT]    (or kibo_scenario_start "$@" for kibo2)
 #   ... the scenario's steps ...
 #   scenario_end
 #
@@ -44,6 +44,17 @@ scenario_start() {
     export DISPLAY=:$(head -1 "$scenario_displayfile")
     unset SDL_VIDEODRIVER
     export SDL_AUDIODRIVER=dummy
+}
+
+# The opening of a scenario of kibo2, called with the script's arguments [BUILD_FOLDER]
+# [OUT_FOLDER]: the build folder (build unless given) in $build, the virtual display started
+# with the out folder (a new temporary one unless given), and a user root and settings of the
+# scenario's own in it, empty at the start.
+kibo_scenario_start() {
+    build=$(cd "${1:-build}" && pwd)
+    scenario_start "${2:-$(mktemp -d)}" 1280x1024
+    rm -rf "$scenario_out/home"
+    export KIBO_HOME=$scenario_out/home/user KIBO_CONFIG=$scenario_out/home/config
 }
 
 # Stops the processes started with scenario_track at the end of the scenario.

@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
-# The main window's menus as a user meets them, on a virtual display: each menu of the
-# menu bar opened with a click; the window moved; Ctrl+A takes the window to the adoption
-# centre at its default size, centred, with the Kibo menu greyed as that mode asks;
-# File, Exit ends the run with exit code 0; the next start opens the playpen window where it
-# was before Ctrl+A. A screenshot is taken at each step. Needs xvfb, xdotool and
-# imagemagick.
+# The main window's menus as a user meets them, on a virtual display, with a pet adopted
+# (made by `petfile make`): each menu of the menu bar opened with a click; the window moved;
+# Ctrl+A takes the window to the adoption centre at its default size, centred, with the Kibo
+# menu greyed as that mode asks; File, Exit ends the run with exit code 0; the next start
+# opens the playpen window where it was before Ctrl+A. With no pet adopted, the run is to
+# open in the adoption centre: until that start is built it says so and opens the playpen
+# window. A screenshot is taken at each step. Needs xvfb, xdotool and imagemagick.
 #   tools/scenarios/menus.sh [BUILD_FOLDER] [OUT_FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
-build=$(cd "${1:-build}" && pwd)
-scenario_start "${2:-$(mktemp -d)}" 1280x1024
-
-rm -rf "$scenario_out/home"
-export KIBO_HOME=$scenario_out/home/user KIBO_CONFIG=$scenario_out/home/config
+kibo_scenario_start "$@"
+petfile=$build/tools/petfile/petfile
+"$petfile" make '\Resource\Barko\Bulldog.dog' Biscuit
 
 start_kibo() {
-    "$build/kibo2" &
+    "$build/kibo2" 2>>"$scenario_out/kibo2.log" &
     kibo=$!
     scenario_track "$kibo"
     window=$(find_window '^Kibo II$' 120)
@@ -79,7 +78,7 @@ wait "$kibo" || code=$?
 check "kibo2 ended with exit code 0 (it gave $code)" [ "$code" = 0 ]
 check "the window is gone" [ -z "$(xdotool search --onlyvisible --name '^Kibo II$' || true)" ]
 
-echo "-- the next start opens the playpen window where it was before Ctrl+A"
+echo "-- with a pet adopted, the next start opens the playpen window where it was before Ctrl+A"
 start_kibo
 read -r x y w h < <(window_geometry "$window")
 check "the window opened at 60, 80 (it is at $x, $y)" [ "$x $y" = "60 80" ]
@@ -87,11 +86,15 @@ screenshot 9-reopened >/dev/null
 kill -TERM "$kibo"
 wait "$kibo" || true
 
-if [ -x "$build/tools/petfile/petfile" ] || command -v petfile >/dev/null 2>&1; then
-    echo "-- (a start with a pet adopted is checked by the pet files' own scenario)"
-else
-    echo "-- skipped: a start with an adopted pet needs the pet-file tool (petfile), not built here"
-fi
-echo "-- skipped: with no pet adopted the run opens in the adoption centre once that centre is built"
+echo "-- with no pet adopted, the start is to be in the adoption centre"
+rm "$KIBO_HOME/Adopted Kibo/Biscuit.pet"
+: >"$scenario_out/kibo2.log"
+KIBO_TRACE=all start_kibo
+# The adoption centre's start is not built yet: the run says so and opens the playpen window.
+check "the run names the adoption centre's start as not built yet" \
+    grep -q "not built yet: opening in the adoption centre with no pet adopted" "$scenario_out/kibo2.log"
+screenshot 10-no-pet-adopted >/dev/null
+kill -TERM "$kibo"
+wait "$kibo" || true
 
 scenario_end

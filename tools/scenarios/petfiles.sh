@@ -8,11 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
-build=$(cd "${1:-build}" && pwd)
-scenario_start "${2:-$(mktemp -d)}" 1280x1024
-
-rm -rf "$scenario_out/home"
-export KIBO_HOME=$scenario_out/home/user KIBO_CONFIG=$scenario_out/home/config
+kibo_scenario_start "$@"
 pets="$KIBO_HOME/Adopted Kibo"
 petfile=$build/tools/petfile/petfile
 caption='^Error Loading Adopted Kibo$'

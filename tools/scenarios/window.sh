@@ -8,12 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
-build=$(cd "${1:-build}" && pwd)
-scenario_start "${2:-$(mktemp -d)}" 1280x1024
-
-# A user root and settings of the scenario's own, empty at the start.
-rm -rf "$scenario_out/home"
-export KIBO_HOME=$scenario_out/home/user KIBO_CONFIG=$scenario_out/home/config
+kibo_scenario_start "$@"
 red="srgb(192,48,48)"
 
 start_kibo() {

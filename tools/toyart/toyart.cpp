@@ -6,9 +6,9 @@
 //   toyart KIND FOLDER NAME [--format N] [--beside]
 //
 // KIND is ball, brush, chew, pillow, post, food, crumb, dish, water, plant, treatbox, treat,
-// basket, frontless-basket, wand, pompom, hole, or bone, stick, bottle or tug (the shelf
-// pictures of the model toys); --format writes another format
-// number into the header (for a filmstrip of the wrong version).
+// basket, frontless-basket, wand, pompom, hole, furclump, paintbrush, paintpot, spraybottle,
+// mist, disc, or bone, stick, bottle or tug (the shelf pictures of the model toys); --format
+// writes another format number into the header (for a filmstrip of the wrong version).
 
 #include "tools/common/ToyArt.h"
 
@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
     if (usage) {
         std::fprintf(stderr, "usage: toyart KIND FOLDER NAME [--format N] [--beside]\n"
                              "KIND: ball brush chew pillow post food crumb dish water plant "
-                             "treatbox treat basket frontless-basket wand pompom hole bone "
-                             "stick bottle tug\n");
+                             "treatbox treat basket frontless-basket wand pompom hole furclump "
+                             "paintbrush paintpot spraybottle mist disc bone stick bottle tug\n");
         return 2;
     }
     const auto kind = toyart::KindNamed(argv[1]);

@@ -5,6 +5,8 @@
 #include "engine/Xflmstrp.h"
 #include "playpen/Sprite_Bowl.h"
 #include "playpen/Sprite_Danc.h"
+#include "playpen/Sprite_PCan.h"
+#include "playpen/Sprite_Spra.h"
 #include "tools/petworld/StillPet.h"
 
 #include <algorithm>
@@ -80,6 +82,14 @@ bool ToyPlaypen::SetUp() {
             if (auto* wand = dynamic_cast<Sprite_Danc*>(toy); wand && wand->GetPomPom())
                 itsToys.push_back({wand->GetPomPom(), std::string(), 0,
                                    wand->GetPomPom()->GetDrawPoint(), false});
+            // ---- paint and spray ----
+            // So are a pot's brush and a bottle's mist.
+            if (auto* pot = dynamic_cast<Sprite_PCan*>(toy); pot && pot->GetContent())
+                itsToys.push_back({pot->GetContent(), std::string(), 0,
+                                   pot->GetContent()->GetDrawPoint(), false});
+            if (auto* bottle = dynamic_cast<Sprite_Spra*>(toy); bottle && bottle->GetMist())
+                itsToys.push_back({bottle->GetMist(), std::string(), 0,
+                                   bottle->GetMist()->GetDrawPoint(), false});
             ++made;
         }
     }

@@ -7,7 +7,9 @@
 // --groups prints each toy's frame group as it changes ("f12 Bouncer Ball UsedE"), and when
 // a toy starts moving and where it comes to rest ("f40 Knuckle Bone rests at 300 212"). In the
 // window, E makes the bowl under the pointer take a bite ("f40 Kibble Dish bitten: size 97
-// stage 0"), so that its stages can be seen.
+// stage 0"), so that its stages can be seen. A right click on a paint pot opens its colour
+// swatches as the program's popup menu; --groups prints the colour chosen ("Tinted Paint Pot
+// colour 3").
 
 #include "engine/CShlGlobals.h"
 #include "engine/XCursor.h"
@@ -17,6 +19,7 @@
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
 #include "platform/SdlPresenter.h"
+#include "tools/toyview/ToyMenus.h"
 #include "tools/toyview/ToyPlaypen.h"
 #include "tools/toyview/ToyScript.h"
 
@@ -45,7 +48,14 @@ int RunWindow(ToyPlaypenOptions options, int seconds) {
         std::fprintf(stderr, "toyview: no window: %s\n", error.c_str());
         return 1;
     }
-    platform::SetPresenter(presenter.get());
+    // A toy's popup menu (the paint pot's colours) is drawn over the picture.
+    ToyMenus menus(*presenter, [&](const char* toy, int colour) {
+        if (options.groups) {
+            std::printf("%s colour %d\n", toy, colour);
+            std::fflush(stdout);
+        }
+    });
+    platform::SetPresenter(&menus);
     platform::SdlCursorService cursors(presenter->Window());
     platform::SetCursorService(&cursors);
     int result = 0;
@@ -74,8 +84,9 @@ int RunWindow(ToyPlaypenOptions options, int seconds) {
                 MouseFrame mouse;
                 mouse.position =
                     XTPoint<int>(layout.PictureX(pointer.x), layout.PictureY(pointer.y));
-                mouse.left = pointer.left;
-                mouse.right = pointer.right;
+                // While a menu has the pointer the playpen sees no buttons.
+                mouse.left = pointer.left && !menus.TakeMouse();
+                mouse.right = pointer.right && !menus.TakeMouse();
                 // E bites the bowl under the pointer, once a press.
                 const bool bite = platform::TheKeyboard().IsKeyDown('E');
                 if (bite && !biteHeld)
@@ -84,6 +95,7 @@ int RunWindow(ToyPlaypenOptions options, int seconds) {
                 XDrawPort::OpenScreenDrawPort();
                 playpen.Frame(mouse);
                 XDrawPort::CloseScreenDrawPort();
+                menus.CarryOutPending(layout);
             }
         }
     }
