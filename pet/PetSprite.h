@@ -1172,6 +1172,32 @@ public:
     int32_t toyCount = 0;
     int32_t toyIndex = 0;
 
+    // ---- hunting and contact ----
+    // The action one swat plays: by species, paw (0 left, 1 right), style (1 or 2) and the
+    // target's height (1 to 8); leap stands for the chance of the cat's leaping swat at
+    // height 7. -1 for a height outside the table.
+    static int SwatActionFor(bool cat, int paw, int style, TargetHeight height, bool leap);
+    // The cat's wait between swats, by height, paw and style (alternate picks the second of
+    // a style-2 pair); the dog's by paw.
+    static int SwatWaitActionFor(bool cat, int paw, int style, TargetHeight height, bool alternate);
+    // The state's sprite is gone (destroyed, or never given): the step fails once and the
+    // state reads it no more. True while it is gone.
+    bool HuntTargetGone(OrboSprite* target);
+    // The paw sphere that swats and the sphere a snag pounce grips with.
+    int SwatPawBall();
+    int SnagBall();
+    UAction stalkAction = -1; // the cat's stalking step, chosen once per stalk
+    int32_t swatPaw = 0;      // 0 left paw (UBall 6), 1 right paw (UBall 7)
+    TargetHeight swatHeight = 0;
+    int32_t swatStyle = 1;
+    int32_t swatRetried = 0;
+    SpriteRef bottle; // the milk bottle being suckled
+    XTPoint<int> mountStart;
+    XTPoint<int> sniffStart;
+    int32_t contactRotation = 0;
+    vlbool huntTargetLostSaid = false; // the failure for a vanished sprite was reported
+    vlbool toBackWithBottle = false;   // the suckling pet rolls onto its back
+
     // The operations still to be filled in that this pet has called (each traced once).
     std::unordered_set<const char*> pendingSaid;
 

@@ -42,7 +42,7 @@ void DesktopSprite::InitDesktopSprite(int16_t id, const char* name, XSprite* par
     auto* cursor = new CursorSprite;
     cursor->InitCursorSprite(GetNewUniqueID(1000), "Cursor", this);
     auto* shelf = new ShelfSprite;
-    shelf->InitOrboSprite(GetNewUniqueID(1000), "Supply Shelf", this, kTypePen);
+    shelf->InitShelfSprite(GetNewUniqueID(1000), "Supply Shelf", this);
     LoadToys();
 }
 

@@ -186,6 +186,7 @@ TEST_F(Grabbing, ATreatInItsBoxMayBeSnatchedByAMouse) {
     mouse->SetActive(true);
     SetMouseSprite(0, mouse);
     shelf->SetSize(1);
+    shelf->SetMiceShut(false);
     // A seed whose first draw is the 1-in-100 chance.
     unsigned seed = 0;
     for (;; ++seed) {
@@ -202,7 +203,7 @@ TEST_F(Grabbing, ATreatInItsBoxMayBeSnatchedByAMouse) {
 
     // Shut to the mice, the same chance lets the user have it.
     mouse->SetTakeTreat(false);
-    shelf->SetShutToMice(true);
+    shelf->SetMiceShut(true);
     XSRand(seed);
     OrboSprite::SetBlockingSprite(nullptr);
     treat->PreUpdate();

@@ -82,6 +82,8 @@ TEST_F(GeneralStates, APetDroppedAtTheDoorGoesOut) {
 TEST_F(GeneralStates, ALockedDoorIsBumpedTheShelfShakesAndTheStepFails) {
     // The shelf away from the playpen's edges, which would stop a nudge towards them.
     world.shelf->SetDrawRect(XTRect<int>(300, 300, 500, 420), false);
+    // The shelf's lock follows the setting every frame.
+    g_ShlGlobals->wantDoorLocked = true;
     world.shelf->SetLockShut(true);
     pet->goalProcessing = true;
     pet->EnterPetDoor0();
@@ -99,6 +101,7 @@ TEST_F(GeneralStates, ALockedDoorIsBumpedTheShelfShakesAndTheStepFails) {
 }
 
 TEST_F(GeneralStates, APetBehindALockedAndShutDoorStaysThere) {
+    g_ShlGlobals->wantDoorLocked = true;
     world.shelf->SetLockShut(true);
     world.shelf->SetDoorShut(true);
     BodyBreed* waiting = world.MakePetOnly<BodyBreed>(kTypeCat, "Kit");

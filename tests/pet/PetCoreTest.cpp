@@ -396,7 +396,8 @@ TEST_F(PetCore, ThePetsMindIsSavedWithTheBreedsOwnOperationsBeforeItGoes) {
     pet->calls.clear();
     g_ShlGlobals->currentPet = pet;
     world.clock.calendarSeconds = 1'900'000'000;
-    const auto* shelf = world.shelf;
+    auto* shelf = world.shelf;
+    shelf->SetDoorUsed(true);
     pet->PrepareForDelete();
     log = pet->calls;
     const int64_t putAway = pet->kiboInfo.timeLeftStage;
@@ -405,7 +406,8 @@ TEST_F(PetCore, ThePetsMindIsSavedWithTheBreedsOwnOperationsBeforeItGoes) {
     EXPECT_NE(IndexOf(log, "SavePetToDisk"), -1);
     EXPECT_LT(IndexOf(log, "SaveKiboInfo"), IndexOf(log, "SavePetToDisk"));
     EXPECT_EQ(putAway, 1'900'000'000);
-    EXPECT_EQ(shelf->GetLastKilledPet(), static_cast<PetSprite*>(pet));
+    // The shelf let go of the pet: its door is no longer in use.
+    EXPECT_FALSE(shelf->GetDoorUsed());
     EXPECT_EQ(g_ShlGlobals->currentPet.Get(), nullptr);
     g_ShlGlobals->messageLoopReached = false;
 }

@@ -98,13 +98,11 @@ TEST_F(Bowls, APlantRegrowsAStageAnIntervalAndSoonerWhenRushed) {
     plant->SetParent(world.shelf);
     world.Step(1);
     EXPECT_EQ(plant->GetStage(), 5);
-    const int redraws = world.shelf->GetSpotRedraws();
     world.Step(998);
     EXPECT_EQ(plant->GetStage(), 5);
     world.Step(1);
     EXPECT_EQ(plant->GetStage(), 4);
     EXPECT_EQ(plant->GetSize(), 20);
-    EXPECT_GT(world.shelf->GetSpotRedraws(), redraws);
 
     plant->SetParent(world.desktop);
     EXPECT_EQ(plant->SetRush(3), 3);

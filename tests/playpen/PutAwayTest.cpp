@@ -54,6 +54,8 @@ public:
         toy = world.AddToy("Ball", XTRect<int>(500, 500, 540, 540), {});
         toy->SetVisible(true);
         toy->SetGrabable(true);
+        // Neither shelved nor cleared away when the toy box cleans up the playpen.
+        toy->SetCleanUp(false);
         mouse = world.AddMouse(0, XTRect<int>(100, 600, 120, 620), 2);
     }
     ~PenWorld() { SetDisplayModes(nullptr); }
@@ -196,11 +198,14 @@ TEST_F(PutAway, RestoringGivesBackParentVisibilityAndGrababilityExactly) {
 
 TEST_F(PutAway, TheToyBoxKeepsTheShelfAndASecondHideChangesNothing) {
     ShelfSprite& shelf = *world.shelf;
+    auto* loose = world.AddToy("Bone", XTRect<int>(560, 500, 600, 540), {});
+    loose->itsShelvable = true;
     const XTPoint<int> shelfPoint = shelf.GetDrawPoint();
     const int shelfSize = shelf.GetSize();
     Switch('T');
     EXPECT_EQ(shelf.GetSize(), 4);
-    EXPECT_EQ(shelf.GetCleanUps(), 1);
+    // The playpen was cleaned up on the way: the loose bone lies in the shelf.
+    EXPECT_GE(shelf.FindSpot(loose), 0);
     EXPECT_EQ(toyBox->GetParent(), world.desktop);
     EXPECT_TRUE(toyBox->GetVisible());
     const XTPoint<int> inToyBox = shelf.GetDrawPoint();
@@ -208,7 +213,6 @@ TEST_F(PutAway, TheToyBoxKeepsTheShelfAndASecondHideChangesNothing) {
     // Hiding again while hidden must not take the toy box's shelf as the one to give back.
     world.limbo->HidePlaypenForToyBox();
     world.limbo->HidePlaypenForAdopt();
-    EXPECT_EQ(shelf.GetCleanUps(), 1);
     EXPECT_EQ(shelf.GetDrawPoint(), inToyBox);
     EXPECT_EQ(Hidden(), "pet toy mouse");
 

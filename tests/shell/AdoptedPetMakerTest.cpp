@@ -105,7 +105,7 @@ TEST_F(AdoptedPetMaker, AMissingBreedModuleGivesError45Or46NamingItAndItsCompani
         HandleShlCommand(3007);
 
         EXPECT_EQ(LastAdoptedPetResult().failure, AdoptedPetFailure::ModuleMissing);
-        EXPECT_EQ(world.shelf->GetPetInSlot(0), nullptr); // the name tag stays empty
+        EXPECT_EQ(world.shelf->GetPet(0), nullptr); // the name tag stays empty
         ASSERT_EQ(world.dialogs.shown.size(), 1u) << c.number;
         const std::string& text = world.dialogs.shown[0].text;
         EXPECT_NE(text.find("\\Resource\\Barko\\Gone.dog or GoneX.dog"), std::string::npos) << text;

@@ -49,8 +49,9 @@ TEST(ShellRun, OpensKiboIICentredDrawsTheStageBelowTheBarAndKeepsItsPlace) {
         for (int x = 0; x < kDefaultWidth; x += 7)
             ASSERT_EQ(shell.presenter.At(x, y), shell.presenter.At(0, 0)) << x << ", " << y;
     std::set<uint32_t> stageColours;
+    // The wallpaper, right of the supply shelf at the stage's top left.
     for (int y = 20; y < kDefaultHeight; y += 3)
-        for (int x = 0; x < kDefaultWidth; x += 3)
+        for (int x = 420; x < kDefaultWidth; x += 3)
             stageColours.insert(shell.presenter.At(x, y));
     EXPECT_GT(stageColours.size(), 1u);
     EXPECT_EQ(stageColours.count(shell.presenter.At(0, 0)), 0u);

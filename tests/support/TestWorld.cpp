@@ -71,6 +71,13 @@ void TestWorld::InstallInstallationPacks() {
         if (entry.path().extension() == ".pack")
             fs::copy_file(entry.path(), target / entry.path().filename(),
                           fs::copy_options::overwrite_existing);
+    // The supply shelf's filmstrips lie beside the packs as plain files.
+    const fs::path shelfArt = fs::path(KIBO_BUILD_ROOT_DIR) / "art" / "Sprites" / "Shelf";
+    if (fs::is_directory(shelfArt)) {
+        fs::create_directories(itsRoots.program / "art" / "Sprites" / "Shelf");
+        fs::copy(shelfArt, itsRoots.program / "art" / "Sprites" / "Shelf",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
     ForgetProgram();
 }
 

@@ -1,5 +1,6 @@
 #include "tools/petsim/Scenario.h"
 
+#include "engine/CShlGlobals.h"
 #include "orbo/StageQueries.h"
 #include "playpen/PenSprites.h"
 #include "playpen/Sprite_Bowl.h"
@@ -15,6 +16,52 @@ bool Fail(std::string* error, int line, const std::string& what) {
     if (error)
         *error = "line " + std::to_string(line) + ": " + what;
     return false;
+}
+
+// ---- hunting and contact ----
+bool IsHuntingVerb(const std::string& command) {
+    for (const char* verb :
+         {"crouch", "stalk", "pounce", "snag", "swat", "suckle", "toss", "catch"})
+        if (command == verb)
+            return true;
+    return false;
+}
+
+// A toy of that name anywhere not put away, or the hand for "cursor".
+OrboSprite* FindScenarioToy(const std::string& name) {
+    if (name == "cursor")
+        return GetPenSprite(PenRole::Cursor);
+    OrboSprite* toys[stagequery::kMaxToys];
+    const int n = GetAllToys(nullptr, toys, stagequery::kMaxToys, false);
+    for (int i = 0; i < n; ++i)
+        if (name == toys[i]->GetSName())
+            return toys[i];
+    return nullptr;
+}
+
+void RunScenarioVerb(const ScenarioVerb& verb, TestBreedSprite* pet, TestBreedSprite* other) {
+    OrboSprite* toy = FindScenarioToy(verb.toy);
+    if (verb.verb == "crouch") {
+        pet->PreStalkSprite1(toy);
+    } else if (verb.verb == "stalk") {
+        pet->CatStalkSprite1(toy);
+    } else if (verb.verb == "pounce") {
+        pet->PounceOnSprite1(toy);
+    } else if (verb.verb == "snag") {
+        pet->SnagPounceOnSprite1(toy);
+    } else if (verb.verb == "swat") {
+        pet->SwatSprite1(toy);
+    } else if (verb.verb == "suckle") {
+        pet->SuckleSprite1(toy);
+    } else if (verb.verb == "toss" && other) {
+        if (!pet->AmIAttachedToSprite1(toy))
+            pet->AttachSprite(toy, pet->MapFromUBall(20), 0, -1, nullptr, false);
+        pet->TossSpriteWithPet2(toy, other);
+    } else if (verb.verb == "catch" && other) {
+        if (!other->AmIAttachedToSprite1(toy))
+            other->AttachSprite(toy, other->MapFromUBall(20), 0, -1, nullptr, false);
+        pet->TossSpriteWithPet2(nullptr, other);
+    }
 }
 
 bool ReadCommand(const std::string& command, std::istringstream& words, Scenario& s, int line,
@@ -226,6 +273,28 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
         if (!(words >> cue.pet >> cue.frame >> cue.toy) || cue.frame < 0)
             return Fail(error, line, command + " needs a pet, a frame and a toy");
         s.cues.push_back(cue);
+        // ---- hunting and contact ----
+    } else if (command == "bottle") {
+        ScenarioBottle bottle;
+        if (!(words >> bottle.name >> bottle.pet))
+            return Fail(error, line, "bottle needs a name and a pet");
+        s.bottles.push_back(bottle);
+    } else if (command == "dangle") {
+        ScenarioDangle dangle;
+        if (!(words >> dangle.toy >> dangle.frame) || dangle.frame < 0)
+            return Fail(error, line, "dangle needs a toy and a frame");
+        if (words >> dangle.until && dangle.until <= dangle.frame)
+            return Fail(error, line, "dangle lets go only after it takes hold");
+        s.dangles.push_back(dangle);
+    } else if (IsHuntingVerb(command)) {
+        ScenarioVerb verb;
+        verb.verb = command;
+        if (!(words >> verb.pet >> verb.frame >> verb.toy) || verb.frame < 0 ||
+            ((command == "toss" || command == "catch") && !(words >> verb.other)))
+            return Fail(error, line,
+                        command + " needs a pet, a frame and a toy" +
+                            (command == "toss" || command == "catch" ? " and the other pet" : ""));
+        s.verbs.push_back(verb);
     } else {
         return Fail(error, line, "unknown command " + command);
     }
@@ -324,6 +393,22 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world,
             world.ScriptMouse(cue.frame, {at, false, true});
             world.ScriptMouse(cue.value, {XTPoint<int>(at.x + 80, at.y - 60), false, false});
         }
+    // ---- hunting and contact ----
+    for (const ScenarioBottle& bottle : scenario.bottles)
+        if (const auto found = pets.find(bottle.pet); found != pets.end()) {
+            auto* made =
+                world.AddToy<WorldBottle>(bottle.name.c_str(), XTRect<int>(0, 0, 40, 40), {});
+            made->PlaceAt(made->GetPetSnapPoint(found->second));
+        }
+    for (const ScenarioDangle& dangle : scenario.dangles)
+        if (OrboSprite* toy = FindScenarioToy(dangle.toy)) {
+            const XTPoint<int> at = toy->GetDrawRect().Center();
+            world.ScriptMouse(dangle.frame, {at, true});
+            if (dangle.until >= 0)
+                world.ScriptMouse(dangle.until, {at, false});
+        }
+    // The shelf's lock follows the setting every frame.
+    g_ShlGlobals->wantDoorLocked = scenario.locked;
     world.shelf->SetLockShut(scenario.locked);
     world.shelf->SetDoorShut(scenario.shut);
     for (const ScenarioPet& pet : scenario.arrivals) {
@@ -398,6 +483,21 @@ void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int fra
                 pet->PushEvent(kEventApplied, spray, GetPenSprite(PenRole::Cursor), -1);
             break;
         }
+    }
+    // ---- hunting and contact ----
+    for (const ScenarioDangle& dangle : scenario.dangles) {
+        OrboSprite* toy = FindScenarioToy(dangle.toy);
+        if (toy && dangle.frame == frame)
+            toy->SetGrabbing(GetPenSprite(PenRole::Cursor), nullptr);
+        if (toy && dangle.until == frame && toy->GetGrabbing() == GetPenSprite(PenRole::Cursor))
+            toy->SetGrabbing(nullptr, nullptr);
+    }
+    for (const ScenarioVerb& verb : scenario.verbs) {
+        const auto found = pets.find(verb.pet);
+        if (verb.frame != frame || found == pets.end())
+            continue;
+        const auto other = pets.find(verb.other);
+        RunScenarioVerb(verb, found->second, other == pets.end() ? nullptr : other->second);
     }
     for (const ScenarioEvent& event : scenario.events) {
         const auto found = pets.find(event.pet);

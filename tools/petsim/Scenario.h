@@ -54,6 +54,19 @@
 //                                 a bowl, where a pet of its facing eats)
 //   eat NAME FRAME BOWL           at that frame the pet eats or drinks from the bowl
 //   jumpin NAME FRAME BASKET      at that frame the pet jumps into the basket
+// ---- hunting and contact ----
+//   bottle NAME PET               a milk bottle (a sphere-model toy) held out to the pet's
+//                                 mouth
+//   dangle TOY FROM [TO]          from FROM the hand holds the toy, left button down where
+//                                 the toy is; at TO it lets go there
+//   crouch|stalk|pounce|snag|swat|suckle NAME FRAME TOY
+//                                 at that frame the pet crouches before a stalk, stalks,
+//                                 pounces on, snags, swats or suckles the toy ("cursor"
+//                                 names the hand)
+//   catch NAME FRAME TOY OTHER    at that frame the pet watches to catch the toy that the
+//                                 pet OTHER holds in its mouth (put there if need be)
+//   toss NAME FRAME TOY OTHER     at that frame the pet tosses the toy in its mouth (put
+//                                 there if need be) to the pet OTHER
 
 #include "tools/petworld/PetWorld.h"
 
@@ -137,6 +150,27 @@ struct ScenarioModuleToy {
     XTPoint<int> where;
 };
 
+// ---- hunting and contact ----
+// A body-state verb a pet is given at a frame, aimed at a toy (and, for a toss, a partner).
+struct ScenarioVerb {
+    std::string verb;
+    std::string pet;
+    int frame = 0;
+    std::string toy;
+    std::string other;
+};
+
+struct ScenarioBottle {
+    std::string name;
+    std::string pet;
+};
+
+struct ScenarioDangle {
+    std::string toy;
+    int frame = 0;
+    int until = -1; // the frame the hand lets go; -1: never
+};
+
 struct Scenario {
     int width = 1024;
     int height = 768;
@@ -155,6 +189,10 @@ struct Scenario {
     bool shut = false;
     // ---- locomotion ----
     std::vector<ScenarioModuleToy> moduleToys;
+    // ---- hunting and contact ----
+    std::vector<ScenarioVerb> verbs;
+    std::vector<ScenarioBottle> bottles;
+    std::vector<ScenarioDangle> dangles;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.

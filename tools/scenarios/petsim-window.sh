@@ -27,9 +27,10 @@ dog=$(colours_in "$shot" 740x768+0+0)
 check "the dog is drawn on the stage ($dog colours left of the ball)" [ "$dog" -ge 10 ]
 ball=$(colours_in "$shot" 40x40+760+420)
 check "the ball is drawn where it lies ($ball colours)" [ "$ball" -ge 5 ]
-# 240 frames at 30 ms: the run ends by itself and closes its window.
+# 240 frames at 30 ms at the least: the run ends by itself and closes its window (a loaded
+# machine or a sanitized build takes longer over each frame).
 ended=no
-for _ in $(seq 150); do
+for _ in $(seq 2000); do
     if ! kill -0 "$sim" 2>/dev/null; then
         ended=yes
         break

@@ -292,12 +292,15 @@ read -r disc_x disc_y < <(spot Skimmer.toy)
 shot "40-paint-spray-disc.png"
 
 # The pot's swatches opened with a right click beside it; the fourth (colour 3) chosen. The
-# menu's corner is at the pot's right edge less 3 and its middle; each swatch is 18 high,
-# 4 apart, inside an 8-pixel margin.
-click "$win" "$pot_x" $((pot_y + 14)) 3
+# menu's corner is at the pot's right edge less 3; each swatch is 18 high, 4 apart, inside an
+# 8-pixel margin, and the menu, 320 high, is moved up to end at the 480-pixel stage's bottom.
+# The button held over a few frames, so that a frame sees it down.
+xdotool mousemove --window "$win" "$pot_x" $((pot_y + 14)) mousedown 3
+sleep 0.15
+xdotool mouseup 3
 sleep 0.5
 shot "41-swatch-menu.png"
-click "$win" $((pot_x + 19 + 8 + 37)) $((pot_y + 8 + 3 * 22 + 9))
+click "$win" $((pot_x + 19 + 8 + 37)) $((480 - 320 + 8 + 3 * 22 + 9))
 sleep 0.4
 shot "42-colour-chosen.png"
 

@@ -1,0 +1,334 @@
+// Hunting and swatting: the height a swat aims at and the swat it picks, where a paw misses,
+// the stalk and the pounce, hanging from a dangled toy (and the pointer's speed while it
+// hangs), and a swat at the user's pointer.
+
+#include "engine/XCursor.h"
+#include "pet/PenGeometry.h"
+#include "platform/testing/FakeCursor.h"
+#include "playpen/CursorSprite.h"
+#include "playpen/PenSprites.h"
+#include "tests/pet/BodyBreed.h"
+#include "tools/petsim/Scenario.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+// A pet whose paw misses by as much as a case says (-1: as it really does).
+class SwatBreed : public BodyBreed {
+public:
+    int miss = -1;
+    int GetSwatMissDistance() override {
+        return miss >= 0 ? miss : PetSprite::GetSwatMissDistance();
+    }
+};
+
+class Hunting : public BodyStates {
+protected:
+    SwatBreed* MakeSwatter(EType kind, XTPoint<int> where) {
+        auto* made = world.AddPet<SwatBreed>(kind, "Paws", where);
+        for (int d = 0; d < kDriveCount; ++d)
+            made->drives[d].SetVal(50);
+        made->drives[kDriveCatnip].SetVal(0);
+        made->goalProcessing = false;
+        made->calls.clear();
+        world.ClearTrace();
+        return made;
+    }
+    // A toy whose location lies at offset from point.
+    WorldToy* ToyAt(XTPoint<int> point, XTPoint<int> offset = {}, int half = 10) {
+        const XTPoint<int> c(point.x + offset.x, point.y + offset.y);
+        return world.AddToy("Ball", XTRect<int>(c.x - half, c.y - half, c.x + half, c.y + half),
+                            {{2, 1}});
+    }
+    // Moves sprite so that its location is where.
+    static void LocateAt(PetSprite* pet, OrboSprite* sprite, XTPoint<int> where) {
+        const XTPoint<int> now = pet->GetSpriteLocation1(sprite);
+        XTRect<int> r = sprite->GetDrawRect();
+        r.Offset(XTPoint<int>(where.x - now.x, where.y - now.y));
+        sprite->SetDrawRect(r, false);
+    }
+    bool StepUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i)
+            world.Step();
+        return done();
+    }
+};
+
+// ---- the swat's height and action ------------------------------------------------------------
+
+TEST_F(Hunting, TargetHeightFollowsTheBodyWidthThresholdsSideAndFacing) {
+    SwatBreed* pet = MakeSwatter(kTypeCat, XTPoint<int>(500, 400));
+    WorldToy* toy = ToyAt(XTPoint<int>(700, 400));
+    const int sphere = pet->MapFromUBall(4);
+    struct Case {
+        int h, x, rotation, expected;
+    };
+    // bodyWidth 130: 0.8 w = 104, 0.45 w = 58, 0.3 w = 39, 0.2 w = 26, -0.2 w = -26.
+    const Case cases[] = {
+        {105, 0, 0, 8}, {104, 0, 0, 7},  {59, 0, 0, 7},   {58, 0, 0, 6},   {40, 0, 0, 6},
+        {39, 10, 0, 4}, {27, -41, 0, 5}, {27, -40, 0, 3}, {27, 10, 64, 3}, {27, -41, 64, 3},
+        {27, 0, 0, 3},  {26, 10, 0, 2},  {-25, 0, 0, 2},  {-26, 0, 0, 1},  {-200, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        pet->GetFudger(FudgerId::rotation).SetCurVal(c.rotation);
+        const XTPoint<int> from = pet->GetBallPoint(sphere);
+        LocateAt(pet, toy, XTPoint<int>(from.x + c.x, from.y - c.h));
+        EXPECT_EQ(pet->GetTargetHeight(toy, sphere), c.expected)
+            << "h " << c.h << " x " << c.x << " rotation " << c.rotation;
+    }
+}
+
+TEST(SwatActions, TheTableBySpeciesPawStyleAndHeight) {
+    struct Case {
+        bool cat;
+        int paw, style, height;
+        bool leap;
+        int expected;
+    };
+    const Case cases[] = {
+        {true, 0, 1, 1, false, 91},   {true, 1, 2, 1, false, 92},   {true, 0, 1, 2, false, 75},
+        {true, 0, 2, 2, false, 84},   {true, 1, 1, 2, false, 79},   {true, 1, 2, 2, false, 89},
+        {true, 0, 1, 3, false, 74},   {true, 0, 2, 3, false, 82},   {true, 1, 1, 3, false, 78},
+        {true, 1, 2, 3, false, 87},   {true, 0, 2, 4, false, 98},   {true, 1, 1, 4, false, 98},
+        {true, 0, 1, 5, false, 101},  {true, 1, 2, 5, false, 101},  {true, 0, 1, 6, false, 83},
+        {true, 1, 1, 6, false, 88},   {true, 0, 1, 7, false, 243},  {true, 1, 2, 7, false, 244},
+        {true, 0, 1, 7, true, 549},   {true, 1, 1, 7, true, 549},   {true, 0, 2, 8, false, 94},
+        {true, 1, 1, 8, false, 95},   {false, 0, 1, 1, false, 311}, {false, 1, 2, 1, false, 312},
+        {false, 0, 1, 2, false, 311}, {false, 1, 1, 2, false, 312}, {false, 0, 2, 3, false, 569},
+        {false, 1, 1, 3, false, 572}, {false, 0, 1, 7, true, 569},  {false, 1, 1, 8, false, 572},
+        {true, 0, 1, 0, false, -1},   {false, 0, 1, 9, false, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PetSprite::SwatActionFor(c.cat, c.paw, c.style, c.height, c.leap), c.expected)
+            << (c.cat ? "cat" : "dog") << " paw " << c.paw << " style " << c.style << " height "
+            << c.height;
+}
+
+TEST_F(Hunting, ACatSwattingAtHeightEightTwiceMayGiveUp) {
+    SwatBreed* pet = MakeSwatter(kTypeCat, XTPoint<int>(500, 400));
+    pet->miss = 200; // every swat misses, so the swatting goes on at height 8
+    const XTPoint<int> head = pet->GetBallPoint(pet->MapFromUBall(4));
+    WorldToy* toy = ToyAt(head, XTPoint<int>(0, -300));
+    pet->drives[kDriveAge].SetVal(0);
+    pet->drives[kDriveEnergy].SetVal(100);
+    Chances(true, 2000);
+    pet->SwatSprite1(toy);
+    ASSERT_TRUE(StepUntil([&] { return pet->Has("CatAction 309"); }, 400));
+    // Only after the second swat at height 8.
+    const std::vector<std::string> swats = pet->Starting("CatAction");
+    const auto gaveUp = std::find(swats.begin(), swats.end(), "CatAction 309");
+    EXPECT_EQ(std::count(swats.begin(), gaveUp, "CatAction 94") +
+                  std::count(swats.begin(), gaveUp, "CatAction 95"),
+              1);
+}
+
+// ---- where a paw misses --------------------------------------------------------------------
+
+TEST_F(Hunting, SwatMissDistanceIsNoneInsideTheTargetAndFarBehindTheShelf) {
+    SwatBreed* pet = MakeSwatter(kTypeCat, XTPoint<int>(500, 400));
+    pet->swatPaw = 0;
+    const XTPoint<int> paw = pet->GetBallPoint(pet->MapFromUBall(6));
+    WorldToy* inside = ToyAt(paw, XTPoint<int>(5, 5), 20);
+    pet->targetSprite = inside;
+    EXPECT_EQ(pet->GetSwatMissDistance(), 0);
+
+    WorldToy* away = ToyAt(paw, XTPoint<int>(0, 0), 3);
+    LocateAt(pet, away, XTPoint<int>(paw.x + 30, paw.y + 40));
+    pet->targetSprite = away;
+    EXPECT_EQ(pet->GetSwatMissDistance(), 50);
+
+    // A pet drawn behind the shelf reaching into it meets the shelf.
+    const XTPoint<int> shelfPoint = world.shelf->GetDrawRect().Center();
+    XTRect<int> r = pet->GetDrawRect();
+    const XTPoint<int> now = pet->GetBallPoint(pet->MapFromUBall(6));
+    r.Offset(XTPoint<int>(shelfPoint.x - now.x, shelfPoint.y - now.y));
+    pet->SetDrawRect(r, false);
+    pet->SetZOrderOffset(pen::kBehindPenBias);
+    world.Stage().ZOrderSprites(false);
+    ASSERT_LT(pet->GetStageIndex(), world.shelf->GetStageIndex());
+    LocateAt(pet, inside, shelfPoint);
+    pet->targetSprite = inside;
+    EXPECT_EQ(pet->GetSwatMissDistance(), 1000);
+}
+
+// ---- stalking and pouncing ---------------------------------------------------------------------
+
+TEST_F(Hunting, TheStalkEndsOnceTheCatIsCloseEnough) {
+    BodyBreed* cat = MakePet(kTypeCat, "Kit", XTPoint<int>(300, 400));
+    const XTPoint<int> at = cat->GetSpriteLocation1(cat);
+    WorldToy* near = ToyAt(at, XTPoint<int>(0, 150));
+    cat->GetFudger(FudgerId::rotation).SetCurVal(0); // facing it
+    Chances(false);
+    cat->CatStalkSprite1(near);
+    EXPECT_EQ(StepUntilStatus(cat, 300), kPlanStepSucceeded);
+
+    BodyBreed* far = MakePet(kTypeCat, "Tom", XTPoint<int>(200, 200));
+    WorldToy* distant = ToyAt(far->GetSpriteLocation1(far), XTPoint<int>(0, 500));
+    far->GetFudger(FudgerId::rotation).SetCurVal(0);
+    platform::QueueRandResults(std::vector<int>(50, 50)); // stalking steps, not a pause
+    far->CatStalkSprite1(distant);
+    world.Step(120);
+    EXPECT_FALSE(far->Has("Status 3"));
+    EXPECT_TRUE(far->Has("CatAction 105") || far->Has("CatAction 331"));
+}
+
+TEST_F(Hunting, APounceBeyondThreeBodyWidthsOnlyCrouches) {
+    for (const int distance : {500, 150}) {
+        BodyBreed* cat = MakePet(kTypeCat, "Kit", XTPoint<int>(300, 200));
+        WorldToy* toy = ToyAt(cat->GetSpriteLocation1(cat), XTPoint<int>(0, distance));
+        cat->PounceOnSprite1(toy);
+        const bool leapt = cat->Has("UAction 121") || cat->Has("UAction 122");
+        if (distance > 3 * cat->bodyWidth) {
+            EXPECT_TRUE(cat->Has("UAction 1"));
+            EXPECT_FALSE(leapt);
+            EXPECT_EQ(StepUntilStatus(cat, 200), kPlanStepFailed);
+        } else {
+            EXPECT_TRUE(leapt);
+        }
+        world.Delete(toy);
+        world.Delete(cat);
+    }
+}
+
+// ---- hanging from a dangled toy ----------------------------------------------------------------
+
+TEST_F(Hunting, AHangingCatSlowsThePointerUntilItLetsGoHoweverItEnds) {
+    enum class End { ButtonUp, OffScreen, IntoContainer };
+    for (const End end : {End::ButtonUp, End::OffScreen, End::IntoContainer}) {
+        BodyBreed* cat = MakePet(kTypeCat, "Kit", XTPoint<int>(500, 400));
+        const XTPoint<int> grip = cat->GetBallPoint(cat->SnagBall());
+        WorldToy* toy = ToyAt(grip, {}, 40);
+        toy->SetGrabbing(world.cursor, nullptr);
+        world.SetMouse({grip, true});
+        world.mouseDevice.sent.clear();
+        cat->SnagPounceOnSprite1(toy);
+        ASSERT_TRUE(StepUntil([&] { return cat->GetCurState() == kStateSnagHanging; }, 200));
+        world.Step(3);
+        ASSERT_FALSE(world.mouseDevice.Factors().empty());
+        EXPECT_DOUBLE_EQ(world.mouseDevice.Factors().back(), 0.8);
+        switch (end) {
+        case End::ButtonUp:
+            world.SetMouse({grip, false});
+            break;
+        case End::OffScreen:
+            world.SetMouse({XTPoint<int>(-40, grip.y), true});
+            break;
+        case End::IntoContainer:
+            toy->SetParent(world.shelf);
+            break;
+        }
+        const int status = StepUntilStatus(cat, 10);
+        EXPECT_EQ(status, end == End::ButtonUp ? kPlanStepSucceeded : kPlanStepFailed);
+        cat->NewState(kStateNone);
+        EXPECT_DOUBLE_EQ(world.mouseDevice.Factors().back(), 1.0);
+        if (end == End::IntoContainer)
+            toy->SetParent(world.desktop);
+        world.Delete(cat);
+        world.Delete(toy);
+    }
+}
+
+// ---- a swat at the pointer -------------------------------------------------------------------
+
+TEST_F(Hunting, ASwatAtTheCursorMovesThePointerFiftyButNotWhileTheWindowIsInactive) {
+    platform::testing::FakeCursor system;
+    XCursor pointer;
+    XCursor::theirCursor = &pointer;
+    for (const bool active : {true, false}) {
+        SwatBreed* cat = MakeSwatter(kTypeCat, XTPoint<int>(500, 400));
+        cat->miss = 0;
+        const XTPoint<int> hand = cat->GetBallPoint(cat->MapFromUBall(4));
+        world.SetMouse({hand, false});
+        world.Step();
+        g_ShlGlobals->windowActive = active;
+        system.moves.clear();
+        Chances(true, 400); // a hit ends the swat
+        cat->SwatSprite1(world.cursor);
+        StepUntilStatus(cat, 200);
+        const XTPoint<int> origin = g_ShlGlobals->stageOrigin;
+        int pushes = 0;
+        for (const auto& [x, y] : system.moves) {
+            const double d = std::hypot(x - origin.x - hand.x, y - origin.y - hand.y);
+            if (d > 45 && d < 51)
+                ++pushes;
+        }
+        EXPECT_EQ(pushes, active ? 1 : 0) << (active ? "active" : "inactive");
+        world.Delete(cat);
+    }
+    XCursor::theirCursor = nullptr;
+}
+
+} // namespace
+
+// ---- the petsim scenarios ------------------------------------------------------------------
+
+namespace {
+
+// Runs a scenario of tools/petsim/scenarios to its end; the states each pet went through.
+class HuntingScenario {
+public:
+    explicit HuntingScenario(const char* name) {
+        std::ifstream in(std::string(KIBO_SOURCE_DIR) + "/tools/petsim/scenarios/" + name);
+        std::string error;
+        std::optional<Scenario> read = ReadScenario(in, &error);
+        EXPECT_TRUE(read) << error;
+        if (!read)
+            return;
+        scenario = *read;
+        PetWorldOptions options;
+        options.seed = scenario.seed;
+        world.emplace(options);
+        pets = SetUpScenario(scenario, *world);
+        for (int i = 0; i < scenario.frames; ++i) {
+            RunScenarioCues(scenario, pets, world->Frame());
+            world->Step(1);
+        }
+    }
+    ~HuntingScenario() { platform::ClearQueuedRandResults(); }
+    // "Old -> New" state changes of the pet, in order.
+    std::vector<std::string> States(const char* pet) const {
+        std::vector<std::string> states;
+        const std::string self = "pet " + std::to_string(pets.at(pet)->GetUniqueID()) + " state ";
+        for (const std::string& line : world->Trace())
+            if (const size_t at = line.find(self); at != std::string::npos)
+                states.push_back(line.substr(line.find("-> ", at) + 3));
+        return states;
+    }
+    // Whether the states hold wanted in this order (others between).
+    bool Went(const char* pet, std::vector<std::string> wanted) const {
+        size_t next = 0;
+        for (const std::string& state : States(pet))
+            if (next < wanted.size() && state == wanted[next])
+                ++next;
+        return next == wanted.size();
+    }
+
+    Scenario scenario;
+    std::optional<PetWorld> world;
+    ScenarioPets pets;
+};
+
+TEST(HuntingScenarios, ACatCrouchesStalksAndPounces) {
+    HuntingScenario run("cat-stalk-pounce.txt");
+    EXPECT_TRUE(run.Went("Kit", {"PreStalking", "CatStalking", "Pouncing"}));
+}
+
+TEST(HuntingScenarios, ACatSwatsAtTheDangledToy) {
+    HuntingScenario run("swat-dangled-toy.txt");
+    EXPECT_TRUE(run.Went("Kit", {"Swatting"}));
+}
+
+TEST(HuntingScenarios, AKittenSucklesAndTakesTheBottleItIsLetGoOf) {
+    HuntingScenario run("suckle.txt");
+    EXPECT_TRUE(run.Went("Kit", {"SucklingStand", "SucklingOnBack"}));
+}
+
+TEST(HuntingScenarios, TwoDogsTossABoneAndSwapRoles) {
+    HuntingScenario run("two-dog-toss.txt");
+    EXPECT_TRUE(run.Went("Rex", {"Tosser"}));
+    EXPECT_TRUE(run.Went("Max", {"Tossee", "TosseeCatch", "Tosser"}));
+}
+
+} // namespace
