@@ -271,9 +271,10 @@ TEST_F(Painting, WhatTheTipTouches) {
             // The shelf moved over the dog and drawn in front of it.
             world.shelf->SetDrawRect(
                 XTRect<int>(ear.x - 100, ear.y - 100, ear.x + 100, ear.y + 100), false);
-            world.shelf->SetZOrderOffset(30000);
             world.shelf->SetVisible(true);
             world.Step(1);
+            // After the frame: the shelf puts itself back behind everything as it updates.
+            world.shelf->SetZOrderOffset(30000);
             world.Stage().ZOrderSprites(true);
         }
         g_ShlGlobals->shellMode = c.mode;

@@ -96,8 +96,9 @@ TEST_F(Spraying, TheShelfShieldsAPetBehindItThatItAlmostCovers) {
         {"in the adoption centre", 0, true, ShellMode::Adoption, false},
     };
     for (const Case& c : cases) {
-        world.shelf->SetZOrderOffset(c.shelfInFront ? 30000 : -30000);
         world.Step(1);
+        // After the frame: the shelf puts itself back behind everything as it updates.
+        world.shelf->SetZOrderOffset(c.shelfInFront ? 30000 : -30000);
         world.Stage().ZOrderSprites(true);
         const XTRect<int> pet = dog->GetDrawRect();
         world.shelf->SetDrawRect(
@@ -109,9 +110,9 @@ TEST_F(Spraying, TheShelfShieldsAPetBehindItThatItAlmostCovers) {
         g_ShlGlobals->shellMode = ShellMode::Playpen;
     }
     // Sprayed through the shelf, the shielded pet only hears of it.
-    world.shelf->SetZOrderOffset(30000);
     auto* bottle = Bottle(dog->GetDrawRect().Center());
     world.Step(1);
+    world.shelf->SetZOrderOffset(30000);
     world.Stage().ZOrderSprites(true);
     const XTRect<int> pet = dog->GetDrawRect();
     world.shelf->SetDrawRect(XTRect<int>(pet.left - 5, pet.top - 5, pet.right + 5, pet.bottom + 5),
