@@ -3,10 +3,12 @@
 #include "engine/CDataFile.h"
 #include "engine/CDlgGlobals.h"
 #include "engine/CMouseDriver.h"
+#include "engine/ShellSeams.h"
 #include "engine/XMath.h"
 #include "engine/XMessages.h"
 #include "engine/XPath.h"
 #include "engine/XProgramResources.h"
+#include "engine/XStage.h"
 #include "engine/XStrings.h"
 #include "engine/XTrace.h"
 #include "engine/XVersion.h"
@@ -248,8 +250,21 @@ void CShlGlobals::SaveGlobals() {
 }
 
 void CShlGlobals::SavePetsLeftOut() {
-    // The pets that are out are known to the stage, which writes "Pets in Playpen" through
-    // its own walk once it exists; without a stage there is nothing out to record.
+    XStage* stage = XStage::theirStage;
+    if (!messageLoopReached || !stage)
+        return;
+    // In the adoption centre and the toy box the pets that are out wait in the put-away space.
+    const bool waitingCount = shellMode == ShellMode::Adoption || shellMode == ShellMode::ToyBox;
+    int16_t ids[2] = {0, 0};
+    int found = 0;
+    for (int i = 0; i < stage->GetSpriteNum() && found < 2; ++i) {
+        const std::optional<StagePetFact> pet = IdentifyStagePet(stage->GetSpriteList()[i]);
+        if (pet && (!pet->putAway || waitingCount))
+            ids[found++] = pet->id;
+    }
+    petsInPlaypen[0] = ids[0];
+    petsInPlaypen[1] = ids[1];
+    g_DataFile.SetInstData("Pets in Playpen", ids, sizeof ids, kBinary);
 }
 
 void CShlGlobals::LoadResourcesAndInitMode() {

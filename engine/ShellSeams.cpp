@@ -74,3 +74,24 @@ void TellPhotoDialog(int message) {
     if (s_photoDialog)
         s_photoDialog(message);
 }
+
+// ---- the pets on the stage, for "Pets in Playpen" ----
+
+namespace {
+StagePetIdentifier s_petIdentifier;
+} // namespace
+
+void SetStagePetIdentifier(StagePetIdentifier identifier) {
+    s_petIdentifier = std::move(identifier);
+}
+
+std::optional<StagePetFact> IdentifyStagePet(XSprite* sprite) {
+    if (!s_petIdentifier || !sprite)
+        return std::nullopt;
+    return s_petIdentifier(sprite);
+}
+
+int32_t& FramePetLastCameOut() {
+    static int32_t frame = 0;
+    return frame;
+}

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 struct LoadInfo;
 struct KiboInfo;
+class XSprite;
 
 // ---- the adopted-pet file writer -------------------------------------------------------
 
@@ -79,3 +81,22 @@ void GetVisibleWindowsRect(XTRect<int>* out, void* windows = nullptr);
 using PhotoDialogNotifier = std::function<void(int message)>;
 void SetPhotoDialogNotifier(PhotoDialogNotifier notifier);
 void TellPhotoDialog(int message);
+
+// ---- the pets on the stage, for "Pets in Playpen" ---------------------------------------
+
+// A stage sprite that is a pet whose load has completed: its unique id, and whether it waits
+// in the put-away space.
+struct StagePetFact {
+    int16_t id = 0;
+    vlbool putAway = false;
+};
+using StagePetIdentifier = std::function<std::optional<StagePetFact>(XSprite* sprite)>;
+void SetStagePetIdentifier(StagePetIdentifier identifier);
+// Nothing for any other sprite, and for every sprite until the seam is filled.
+std::optional<StagePetFact> IdentifyStagePet(XSprite* sprite);
+
+// ---- pets coming out of the shelf -------------------------------------------------------
+
+// The frame counter's value when a pet last came out of the shelf: the shelf notes it as it
+// loads a pet, and the frame driver lets the next one come out by itself from it.
+int32_t& FramePetLastCameOut();

@@ -4,6 +4,7 @@
 #include "playpen/ShelfSprite.h"
 
 #include "engine/CShlGlobals.h"
+#include "engine/ShellSeams.h"
 #include "engine/XApex.h"
 #include "engine/XMath.h"
 #include "engine/XStage.h"
@@ -13,6 +14,7 @@
 #include "orbo/ToyMaker.h"
 #include "pet/PetSprite.h"
 #include "platform/Chance.h"
+#include "playpen/AdoptedPetMaker.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/DesktopSprite.h"
 #include "playpen/LimboSprite.h"
@@ -222,18 +224,13 @@ vlbool ShelfSprite::LoadPet(int16_t uniqueID, vlbool cameByItself) {
         itsPetToLoad = -1;
         return false;
     }
-    const LoadInfo entry = shell.adoptedList[index];
-    XDownload* made =
-        XDownload::DLLNew(static_cast<ELoadType>(entry.loadType), entry.modulePath, entry.index);
-    auto* pet = dynamic_cast<PetSprite*>(made);
-    if (!pet)
-        delete made;
+    FramePetLastCameOut() = shell.frameCount;
+    // A pet whose breed fails to load is destroyed again and reported after the frame; its
+    // name tag stays empty.
+    PetSprite* pet = MakeAdoptedPet(uniqueID, cameByItself).pet;
     itsPets[tag] = pet;
-    if (pet) {
-        pet->InitBreedSprite(uniqueID, entry.displayName, cameByItself);
-        if (!cameByItself && !shell.screenSaverRunning && g_CursorSprite)
-            g_CursorSprite->PlaySoundIndex(IsThisADog(pet) ? PickFrom2(0, 1) : PickFrom2(3, 4));
-    }
+    if (pet && !cameByItself && !shell.screenSaverRunning && g_CursorSprite)
+        g_CursorSprite->PlaySoundIndex(IsThisADog(pet) ? PickFrom2(0, 1) : PickFrom2(3, 4));
     Invalidate(nullptr, true);
     itsPetToLoad = -1;
     return itsPets[tag].Get() != nullptr;

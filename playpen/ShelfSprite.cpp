@@ -78,18 +78,8 @@ void ShelfSprite::InitShelfSprite(int16_t id, const char* name, XSprite* parent)
     SetUpHeldList();
 
     // 4. The door just above the shelf and the lock just above the door.
-    auto* door = new DoorSprite;
-    door->InitOrboSprite(GetNewUniqueID(id), "Door", this, kTypeOther);
-    door->SetShuffleSprite(this, kShuffleAbove);
-    SetDoorSprite(door);
-    itsLock = new LockSprite;
-    itsLock->InitOrboSprite(GetNewUniqueID(id), "Lock", this, kTypeOther);
-    itsLock->SetShuffleSprite(door, kShuffleAbove);
-    SetLockShut(g_ShlGlobals && g_ShlGlobals->wantDoorLocked);
-    if (GetLockShut())
-        itsLock->LockDoor();
-    else
-        itsLock->UnlockDoor();
+    MakeDoorAndLock(this);
+    itsLock = PetDoorHolder::GetLockSprite();
 
     // 5. The yard and every rectangle.
     itsYardFilmstrip = std::make_unique<Filmstrip>(GetLibraryList());

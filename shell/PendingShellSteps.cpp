@@ -83,7 +83,7 @@ void PendingOfferImport() {
     PendingShellStep("offering the import of earlier pets");
 }
 
-// ---- help, web links, camera, adoption centre, mice, pets coming out ------------------
+// ---- help, web links, camera, adoption centre, mice ------------------------------------
 
 void PendingShowOnlineHelp(vlbool quit) {
     PendingShellStep(quit ? "closing the help window" : "ShowOnlineHelp");
@@ -105,7 +105,4 @@ void PendingAdoptionDoorOrder() {
 }
 void PendingMakeMice() {
     PendingShellStep("the two mice");
-}
-void PendingPetsComeOutByThemselves() {
-    PendingShellStep("pets coming out by themselves");
 }

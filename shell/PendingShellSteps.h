@@ -36,7 +36,7 @@ void PendingDestroyFolderWatchers();
 // ---- adopted-pet files and records, import ------------------------------------------------
 void PendingOfferImport();
 
-// ---- help, web links, camera, adoption centre, mice, pets coming out ------------------
+// ---- help, web links, camera, adoption centre, mice ------------------------------------
 void PendingShowOnlineHelp(vlbool quit);
 void PendingOpenWebShortcut(int stringId);
 void PendingTakePhoto();
@@ -45,4 +45,3 @@ void PendingDoAdoptCertificate();
 void PendingStartInAdoptionCentre();
 void PendingAdoptionDoorOrder();
 void PendingMakeMice();
-void PendingPetsComeOutByThemselves();

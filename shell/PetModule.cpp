@@ -17,6 +17,7 @@
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
 #include "shell/PendingShellSteps.h"
+#include "shell/PetsComeOut.h"
 
 #include <vector>
 
@@ -148,7 +149,7 @@ int PetModule::DoDrawFrame() {
 void PetModule::OrdinaryFrame() {
     CShlGlobals& shell = *g_ShlGlobals;
     ++shell.frameCount;
-    PendingPetsComeOutByThemselves();
+    PetsComeOutByThemselves();
     if (XCursor::theirCursor)
         XCursor::theirCursor->Update();
     XStage* stage = XStage::theirStage;

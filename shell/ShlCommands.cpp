@@ -2,8 +2,11 @@
 
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
+#include "engine/XDownload.h"
+#include "engine/XMessages.h"
 #include "engine/XTrace.h"
 #include "platform/WindowMessages.h"
+#include "playpen/AdoptedPetMaker.h"
 #include "playpen/PaintStroke.h"
 #include "playpen/PenSprites.h"
 #include "shell/PendingShellSteps.h"
@@ -19,6 +22,8 @@ using namespace MenuCommand;
 constexpr uint32_t kFirstPaintColour = 100;
 constexpr uint32_t kFirstPet = 3000;
 constexpr uint32_t kLastPet = 3999;
+constexpr int kBreedFileCaption = 5530;
+constexpr int kBreedFileLeadIn = 5531;
 
 bool In(uint32_t command, uint32_t first) {
     return command >= first && command < first + 1000;
@@ -38,6 +43,36 @@ void GoToPlaypenCommand() {
         if (g_LimboSprite)
             g_LimboSprite->ToShlModePen();
     }
+}
+
+// A missing or refused breed module: error 45 when the breed came with the program, else 46,
+// naming the module and its companion.
+void ReportMissingBreedModule(const LoadInfo& entry) {
+    const CShlGlobals& shell = *g_ShlGlobals;
+    const char* extension = entry.loadType == LoadCat ? ".cat" : ".dog";
+    const std::string files =
+        std::string(shell.rootPath) + entry.modulePath + " or " + entry.kindName + "X" + extension;
+    const ErrorType error =
+        entry.flags & LoadInfoFlag::Installed ? ErrBreedFileInstalled : ErrBreedFileAdded;
+    ReportErrorStr2(false, error, files.c_str(), entry.displayName, kBreedFileCaption,
+                    kBreedFileLeadIn);
+}
+
+// The pet picked from a name tag's menu comes out of the shelf.
+void BringOutPickedPet(int16_t id) {
+    for (int i = 0; i < g_ShlGlobals->adoptedList.GetSize(); ++i)
+        if (g_ShlGlobals->adoptedList[i].uniqueID == id &&
+            static_cast<size_t>(i) < g_ShlGlobals->adoptedInfo.size() &&
+            g_ShlGlobals->adoptedInfo[static_cast<size_t>(i)].ranAway != 0) {
+            Pending("the run-away dialog for", static_cast<uint32_t>(id));
+            return;
+        }
+    ClearAdoptedPetResult();
+    if (!g_ShelfSprite || g_ShelfSprite->LoadPet(id, false))
+        return;
+    const AdoptedPetResult failed = LastAdoptedPetResult();
+    if (failed.failure == AdoptedPetFailure::ModuleMissing && failed.entry)
+        ReportMissingBreedModule(*failed.entry);
 }
 
 } // namespace
@@ -61,12 +96,10 @@ void HandleShlCommand(uint32_t command) {
         return;
     }
     if (command >= kFirstPet && command <= kLastPet) {
-        if (shell.shellMode <= ShellMode::ActiveBackground) {
-            if (g_ShelfSprite)
-                g_ShelfSprite->LoadPet(static_cast<int16_t>(command), false);
-        } else if (shell.shellMode == ShellMode::Adoption) {
+        if (shell.shellMode == ShellMode::Adoption)
             Pending("AdoptSprite::LoadPet", command);
-        }
+        else if (shell.shellMode <= ShellMode::ActiveBackground)
+            BringOutPickedPet(static_cast<int16_t>(command));
         return;
     }
     switch (command) {

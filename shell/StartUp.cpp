@@ -24,6 +24,7 @@
 #include "shell/OneCopy.h"
 #include "shell/PendingShellSteps.h"
 #include "shell/PetModule.h"
+#include "shell/PetsComeOut.h"
 #include "shell/PlaypenPlacement.h"
 #include "shell/PlaypenWindowModes.h"
 #include "shell/ShellMenuHost.h"
@@ -122,6 +123,7 @@ void SaveStagePetMind(int16_t id) {
 bool StartUpShell(ShellRunParts& parts, const std::string& commandLine) {
     SetAdoptedPetWriter(&CShlGlobals::SaveAnAdoptedPet);
     SetStagePetMindSaver(&SaveStagePetMind);
+    SetStagePetIdentifier(&IdentifyPetOnStage);
     CreateGlobals();
     CShlGlobals& shell = *g_ShlGlobals;
     g_ShellRun.startRequest = ParseCommandLine(commandLine);

@@ -80,16 +80,21 @@ TEST_F(GeneralStates, APetDroppedAtTheDoorGoesOut) {
 }
 
 TEST_F(GeneralStates, ALockedDoorIsBumpedTheShelfShakesAndTheStepFails) {
+    // The shelf away from the playpen's edges, which would stop a nudge towards them.
+    world.shelf->SetDrawRect(XTRect<int>(300, 300, 500, 420), false);
     // The shelf's lock follows the setting every frame.
     g_ShlGlobals->wantDoorLocked = true;
     world.shelf->SetLockShut(true);
     pet->goalProcessing = true;
     pet->EnterPetDoor0();
     EXPECT_TRUE(pet->Has("UAction 114"));
+    // The nudge is seen in the frame of the bump, before the shelf's friction or the
+    // playpen's edge stop it.
+    double nudge = 0;
     for (int i = 0; i < 400 && !pet->Has("UAction 54"); ++i)
-        world.Step();
+        world.Step(1, [&](int) { nudge = std::max(nudge, world.shelf->GetSpeed()); });
     ASSERT_TRUE(pet->Has("UAction 54"));
-    EXPECT_GT(world.shelf->GetSpeed(), 0); // nudged
+    EXPECT_GT(nudge, 0); // nudged
     EXPECT_EQ(StepUntilStatus(pet, 600), kPlanStepFailed);
     EXPECT_TRUE(pet->goalProcessing);
     EXPECT_TRUE(pet->onStage);

@@ -621,12 +621,13 @@ TEST_F(Shelf, TheLockFollowsTheSettingAndTheMouseHoleItsCover) {
     g_ShlGlobals->coverMouseHole = false;
     world.Step(1);
     EXPECT_TRUE(shelf->GetLockShut());
+    world.Step(1); // the lock serves its owner's request as it updates next
     EXPECT_TRUE(shelf->GetLockSprite()->GetLocked());
     EXPECT_FALSE(shelf->GetMiceShut());
     shelf->SetSize(0);
     EXPECT_TRUE(shelf->GetMiceShut()); // closed: no hole
     g_ShlGlobals->wantDoorLocked = false;
-    world.Step(1);
+    world.Step(2);
     EXPECT_FALSE(shelf->GetLockSprite()->GetLocked());
     // The pets' door is the shelf's door area, wherever the shelf goes.
     shelf->SetDrawPoint(XTPoint<int>(500, 400), true);

@@ -96,6 +96,12 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
     adoption->SetPetDoorRect(XTRect<int>(400, options.height - 90, 440, options.height - 20));
     adoption->SetDoorSprite(static_cast<DoorSprite*>(
         pen(std::make_unique<DoorSprite>(), 1006, "Adoption door", adoption, kTypeOther)));
+    // ---- pet door and lock ----
+    // Each flap wears its owner's art, drawn over the owner's door area.
+    for (PetDoorHolder* owner :
+         {static_cast<PetDoorHolder*>(shelf), static_cast<PetDoorHolder*>(adoption)})
+        if (DoorSprite* flap = owner->GetDoorSprite())
+            flap->SetDrawPoint(owner->GetPetDoorRect().Center(), false);
 
     itsCheckInvariants = options.checkInvariants;
     itsPopScripts = options.popScripts;
