@@ -6,6 +6,7 @@
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
+#include "engine/XDownload.h"
 #include "engine/XDrawPort.h"
 #include "engine/XMemory.h"
 #include "engine/XMessages.h"
@@ -707,6 +708,8 @@ public:
     }
     ~ProgramWorld() {
         DeleteGlobals();
+        // The breed modules the settings loaded were queued when their lists went.
+        XLibraryList::s_FreeDLLs();
         std::error_code ignored;
         if (!itsScratch.empty())
             fs::remove_all(itsScratch, ignored);
