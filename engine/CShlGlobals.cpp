@@ -294,7 +294,9 @@ void CShlGlobals::LoadResourcesAndInitMode() {
 }
 
 void CShlGlobals::InitIcons() {
-    // The menu check marks; without them the menus show the plain marks.
+    // The menu check marks; without them the menus show the plain marks. Settings loaded
+    // again replace the ones loaded before.
+    FreeIcons();
     for (int i = 0; i < 3; ++i) {
         auto* bitmap = new XMemory;
         try {

@@ -259,6 +259,8 @@ TEST(GeneralStateScenarios, ACatCoughsUpAClumpMadeFromTheFurclumpModule) {
     EXPECT_STREQ(clump->GetSName(), "Furclump");
     EXPECT_EQ(clump->GetAdjValue(kAdjKind), 0);
     EXPECT_NE(clump->GetFilmstrip(), nullptr);
+    // The world removes what it made; the clump is the cat's.
+    DeleteSprite(clump);
 }
 
 } // namespace
