@@ -6,6 +6,7 @@
 #include "creature/ScriptVerbs.h"
 #include "engine/CMouseDriver.h"
 #include "engine/CShlGlobals.h"
+#include "pet/PetShellState.h"
 #include "playpen/MouseSprite.h"
 
 namespace hunting {
@@ -19,9 +20,7 @@ constexpr int32_t Verb(EScriptVerb verb) {
     return ScriptWords::Word(verb);
 }
 
-inline bool LeftButtonDown() {
-    return g_ShlGlobals && g_ShlGlobals->leftButton[0];
-}
+using petshell::LeftButtonDown;
 
 inline XTPoint<int> HandPoint() {
     return g_ShlGlobals ? g_ShlGlobals->mousePosition[0] : XTPoint<int>();

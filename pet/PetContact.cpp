@@ -30,7 +30,7 @@ constexpr int kCatchAt = 4; // words left on the tosser's script when the catch 
 void PetSprite::DoPetMounter(vlbool enter, vlbool exit) {
     OrboSprite* target = targetSprite.Get();
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         stepCount = 0;
         stateLatch = 0;
         PushUAction(318);
@@ -74,7 +74,7 @@ void PetSprite::DoPetSniffer(vlbool enter, vlbool exit) {
     if (exit)
         return;
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         if (target)
             sniffStart = GetSpriteLocation1(target);
         PushLayeredUAction(402, 1, 2);
@@ -107,7 +107,7 @@ void PetSprite::DoPetSniffer(vlbool enter, vlbool exit) {
 void PetSprite::DoPetContactee(vlbool enter, vlbool exit) {
     OrboSprite* partner = targetSprite.Get();
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         socialDiversionAllowed = false;
         stateLatch = 0;
         stepCount = 0;
@@ -194,7 +194,7 @@ void PetSprite::DoPetTosser(vlbool enter, vlbool exit) {
     if (exit)
         return;
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         stateLatch = 0;
         stepCount = 0;
         PushTransitionToNeutralPos(MapFromUNeutral(1));
@@ -232,7 +232,7 @@ void PetSprite::DoPetTossee(vlbool enter, vlbool exit) {
     if (exit)
         return;
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         stateLatch = 0;
         SetHeadTracking(true, targetSprite.Get(), 1, kHeadTrackRate, false);
         PushUAction(25);
@@ -263,7 +263,7 @@ void PetSprite::DoPetTosseeCatch(vlbool enter, vlbool exit) {
     if (exit)
         return;
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         if (!toy)
             return;
         ResetStack(1, 5);

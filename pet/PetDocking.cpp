@@ -67,6 +67,19 @@ bool PetSprite::TargetLost(OrboSprite* sprite) {
     return true;
 }
 
+void PetSprite::HoldDockWithin(XTPoint<int> now, XTPoint<int> start, int drift) {
+    if (ArePointsTooFarApart(&now, &start, drift)) {
+        stateLatch = 1;
+        ReportStep(kPlanStepFailed);
+        return;
+    }
+    int popped = 0;
+    if (!PopScript(&popped) && ScriptDone(popped)) {
+        stateLatch = 1;
+        ReportStep(kPlanStepSucceeded);
+    }
+}
+
 void PetSprite::SetContactSmoother(int value) {
     GetFudger(FudgerId::addGloobsFlower1).SetFudgerNow(value);
 }
@@ -250,18 +263,8 @@ void PetSprite::DoPetBounceContactDock(vlbool enter, vlbool exit) {
     }
     if (stateLatch || stepReported || TargetLost(target))
         return;
-    XTPoint<int> now = GetSpriteLocation1(target);
     const int drift = stateAction == kWideContactAction ? kWideContactDrift : kContactDrift;
-    if (ArePointsTooFarApart(&now, &contactStart, drift)) {
-        stateLatch = 1;
-        ReportStep(kPlanStepFailed);
-        return;
-    }
-    int popped = 0;
-    if (!PopScript(&popped) && ScriptDone(popped)) {
-        stateLatch = 1;
-        ReportStep(kPlanStepSucceeded);
-    }
+    HoldDockWithin(GetSpriteLocation1(target), contactStart, drift);
 }
 
 // ---- state 19: taking a young pet by the scruff ------------------------------------------------
@@ -283,17 +286,7 @@ void PetSprite::DoPetCarryPetDock(vlbool enter, vlbool exit) {
     }
     if (stateLatch || stepReported || TargetLost(young))
         return;
-    XTPoint<int> scruff = GetPetBallLocation2(young, young->MapFromUBall(2));
-    if (ArePointsTooFarApart(&scruff, &scruffPoint, kScruffDrift)) {
-        stateLatch = 1;
-        ReportStep(kPlanStepFailed);
-        return;
-    }
-    int popped = 0;
-    if (!PopScript(&popped) && ScriptDone(popped)) {
-        stateLatch = 1;
-        ReportStep(kPlanStepSucceeded);
-    }
+    HoldDockWithin(GetPetBallLocation2(young, young->MapFromUBall(2)), scruffPoint, kScruffDrift);
 }
 
 // ---- state 20: turning on the spot ------------------------------------------------------------

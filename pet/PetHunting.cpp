@@ -32,14 +32,9 @@ constexpr EAdj kAdjEdible = static_cast<EAdj>(9);
 // ---- what the states share -----------------------------------------------------------------
 
 bool PetSprite::HuntTargetGone(OrboSprite* target) {
-    if (target)
-        return false;
-    if (!huntTargetLostSaid) {
-        huntTargetLostSaid = true;
+    if (!target && !stepReported)
         PetTraceAbout(this, "the sprite of state %s is gone", PetStateName(GetCurState()));
-        SetPlanStepStatus(kPlanStepFailed);
-    }
-    return true;
+    return TargetLost(target);
 }
 
 int PetSprite::SwatPawBall() {
@@ -57,7 +52,7 @@ void PetSprite::DoPetPreStalking(vlbool enter, vlbool exit) {
     if (exit)
         return;
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         SetHeadTracking(true, target, 0, kHeadTrackRate, false);
         PushUAction(83);
         PushCatAction(314);
@@ -81,7 +76,7 @@ void PetSprite::DoPetCatStalking(vlbool enter, vlbool exit) {
     OrboSprite* target = targetSprite.Get();
     Fudger& rotation = GetFudger(FudgerId::rotation);
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         SetHeadTracking(true, target, 0, kHeadTrackRate, false);
         PushTransitionToNeutralPos(MapFromUNeutral(12));
         stalkAction = -1;
@@ -159,7 +154,7 @@ void PetSprite::DoPetPouncing(vlbool enter, vlbool exit) {
     if (exit)
         return;
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         if (!target)
             return;
         XTPoint<int> point = GetSpriteLocation1(target);
@@ -234,7 +229,7 @@ void PetSprite::DoPetSnagPouncing(vlbool enter, vlbool exit) {
     if (exit)
         return;
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         if (!target)
             return;
         SetupPounce();
@@ -271,7 +266,7 @@ void PetSprite::DoPetSnagHanging(vlbool enter, vlbool exit) {
     OrboSprite* target = targetSprite.Get();
     Fudger& rotation = GetFudger(FudgerId::rotation);
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         stateLatch = 0;
         SetSpareSprite(0, target);
         PushElements({Verb(EScriptVerb::enableSwing1),

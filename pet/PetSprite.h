@@ -1058,6 +1058,9 @@ public:
     void ReportStep(PetPlanStatus status);
     // True when sprite is gone; the step fails the first time.
     bool TargetLost(OrboSprite* sprite);
+    // A dock held while the tracked point stays within drift of where it began: the step
+    // fails once it drifts further and succeeds when the script ends.
+    void HoldDockWithin(XTPoint<int> now, XTPoint<int> start, int drift);
     // The smoother that draws the contact sphere (or the basket's centre) in: 100 or 0.
     void SetContactSmoother(int value);
     // Enters the basket by itself (jumping in or dropped by the hand into it).
@@ -1195,8 +1198,7 @@ public:
     XTPoint<int> mountStart;
     XTPoint<int> sniffStart;
     int32_t contactRotation = 0;
-    vlbool huntTargetLostSaid = false; // the failure for a vanished sprite was reported
-    vlbool toBackWithBottle = false;   // the suckling pet rolls onto its back
+    vlbool toBackWithBottle = false; // the suckling pet rolls onto its back
 
     // The operations still to be filled in that this pet has called (each traced once).
     std::unordered_set<const char*> pendingSaid;

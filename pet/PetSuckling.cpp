@@ -76,7 +76,7 @@ void SucklingStep(PetSprite& pet, OrboSprite* toy, UAction action) {
 void PetSprite::DoPetSucklingStand(vlbool enter, vlbool exit) {
     auto* toy = dynamic_cast<ToySprite*>(bottle.Get());
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         toBackWithBottle = false;
         stepCount = 0;
         stateLatch = 0;
@@ -128,7 +128,7 @@ void PetSprite::DoPetSucklingStand(vlbool enter, vlbool exit) {
 void PetSprite::DoPetSucklingOnBack(vlbool enter, vlbool exit) {
     auto* toy = dynamic_cast<ToySprite*>(bottle.Get());
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         stepCount = 0;
         if (toy)
             EnterSuckling(*this, toy, 256);

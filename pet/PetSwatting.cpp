@@ -130,7 +130,7 @@ void PetSprite::DoPetSwatting(vlbool enter, vlbool exit) {
     if (exit)
         return;
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         swatRetried = 0;
         stateLatch = 0;
         if (target && (target == cursor || IsSpriteBeingHeldByCursor1(target)) && PercentChance(50))
@@ -249,7 +249,7 @@ void PetSprite::DoPetMayEndSwatting(vlbool enter, vlbool exit) {
     if (exit)
         return;
     if (enter) {
-        huntTargetLostSaid = false;
+        stepReported = false;
         stepCount = 0;
         return;
     }
