@@ -95,3 +95,21 @@ int32_t& FramePetLastCameOut() {
     static int32_t frame = 0;
     return frame;
 }
+
+// ---- the adoption sequence ----
+
+namespace {
+AdoptionPledgeRunner s_adoptionPledge;
+} // namespace
+
+void SetAdoptionPledgeRunner(AdoptionPledgeRunner runner) {
+    s_adoptionPledge = std::move(runner);
+}
+
+int RunAdoptionPledge(LoadInfo& info) {
+    if (!s_adoptionPledge) {
+        XTrace("no adoption dialogs: nobody is adopted");
+        return 0;
+    }
+    return s_adoptionPledge(info);
+}

@@ -100,3 +100,12 @@ std::optional<StagePetFact> IdentifyStagePet(XSprite* sprite);
 // The frame counter's value when a pet last came out of the shelf: the shelf notes it as it
 // loads a pet, and the frame driver lets the next one come out by itself from it.
 int32_t& FramePetLastCameOut();
+
+// ---- the adoption sequence -------------------------------------------------------------
+
+// The naming and pledge dialogs the adoption centre runs for the pet on show, info being
+// its candidate record (the chosen name is written into it). Answers 1 (IDOK) when the
+// user adopts it, else 0; until the shell fills the seam nobody is adopted.
+using AdoptionPledgeRunner = std::function<int(LoadInfo& info)>;
+void SetAdoptionPledgeRunner(AdoptionPledgeRunner runner);
+int RunAdoptionPledge(LoadInfo& info);

@@ -10,24 +10,12 @@
 #include "pet/PetChance.h"
 #include "pet/PetShellState.h"
 #include "pet/PetTrace.h"
+#include "pet/PlanSteps.h"
 
 #include <cstdlib>
 #include <iterator>
 
 namespace {
-
-constexpr int Entered(int step) {
-    return 4 * step + kPhaseEntered;
-}
-constexpr int Running(int step) {
-    return 4 * step + kPhaseRunning;
-}
-constexpr int Succeeded(int step) {
-    return 4 * step + kPhaseSucceeded;
-}
-constexpr int Failed(int step) {
-    return 4 * step + kPhaseFailed;
-}
 
 constexpr int kFirstNaughtyAction = 452;
 constexpr GeneralBehaviorName kMakeAMessBehavior = 4;

@@ -7,6 +7,7 @@
 #include "engine/XMath.h"
 #include "engine/XStage.h"
 #include "pet/PetChance.h"
+#include "pet/PlanSteps.h"
 #include "playpen/BannerSprite.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/Sprite_Util.h"
@@ -18,19 +19,6 @@ namespace {
 constexpr int kReady = 3; // a3 of a trick that is performed
 constexpr int kSwatOutFirst = 1;
 constexpr int kPickUpFirst = 2;
-
-constexpr int Entered(int step) {
-    return 4 * step + kPhaseEntered;
-}
-constexpr int Running(int step) {
-    return 4 * step + kPhaseRunning;
-}
-constexpr int Succeeded(int step) {
-    return 4 * step + kPhaseSucceeded;
-}
-constexpr int Failed(int step) {
-    return 4 * step + kPhaseFailed;
-}
 
 bool Within(int angle, int of, int tolerance) {
     return std::abs(NormalizeAngleFunc(angle - of)) <= tolerance;
