@@ -1272,4 +1272,13 @@ private:
     // keeps the rotation); the pet is left as it was.
     std::pair<XTPoint<int>, XTPoint<int>>
     SimulateFrontPose(UAction action, std::optional<int> rotation, int sphereA, int sphereB);
+
+    // ---- plan terms ------------------------------------------------------------------------
+    // The standard check of a pet: it is in a container, held by the cursor, or out behind
+    // the pet door. A sprite that is gone fails it too.
+    bool FailsStandardCheck(OrboSprite* sprite);
+    // Tells another pet of a social action: it hears event from this pet. Not a pet: nothing.
+    void InvitePet(OrboSprite* other, EventName event);
+    // Plays action at the plan's target and second, letting the social awareness divert.
+    void PlayPlanAction(PetPlanType* plan, UAction action);
 };
