@@ -96,6 +96,9 @@ void PetSprite::InitPetSprite(int16_t requestedID, const char* name, EType kind,
 
     // 2. Identity.
     InitOrboSprite(id, name, g_ShelfSprite, kind == kTypeDog ? kTypeDog : kTypeCat);
+    // A pet counts as out, can be brushed and is no prisoner of a container only while it is
+    // grabbable; the hand takes it by PreUpdate's own rules, which the pet-door flag blocks.
+    SetGrabable(true);
     SetPhotoChance(100);
     cameOutByItself = cameOutByItselfFlag;
 
