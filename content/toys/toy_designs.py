@@ -353,17 +353,26 @@ def mist(step, steps, width, height, tint):
 # ---- bowls ------------------------------------------------------------------------------------
 
 def kibble_mound(level, cx, cy, rx, ry):
-    """Dry food heaped in a bowl: lower and smaller at each eaten level; none at 5."""
+    """Dry food heaped in a bowl, round pellets on a darker bed: lower and smaller at each
+    eaten level; none at 5."""
     if level >= 5:
         return []
-    kibble = mat((150, 92, 46), gloss=0.3)
-    crumb = mat((112, 64, 30), gloss=0.2, edge=False)
+    bed = mat((96, 56, 28), gloss=0.1)
+    pellet = mat((160, 100, 50), gloss=0.45)
     k = 1.0 - level * 0.17
-    mound = Ellipse(kibble, cx, cy - (4 - level) * 1.2, rx * k, ry * k + (4 - level) * 1.4,
-                    round=0.8)
-    shapes = [mound]
-    shapes.append(Decal(crumb, mound, lambda x, y: (int((x + 40) / 3) + int((y + 40) / 2.5)) %
-                        3 == 0 and ((x * 7 + y * 3) % 5) < 2.2))
+    height = (4 - level) * 1.3 + 1.5
+    mound_rx, mound_ry = rx * k, ry * k + height
+    mound_cy = cy - height * 0.8
+    shapes = [Ellipse(bed, cx, mound_cy, mound_rx, mound_ry, round=0.7)]
+    scatter = random.Random(41)
+    for _ in range(60):
+        u, v = scatter.uniform(-1, 1), scatter.uniform(-1, 1)
+        if u * u + v * v > 0.85:
+            continue
+        # Pellets sit on the mound's surface, smaller towards its far side.
+        x, y = cx + u * mound_rx, mound_cy + v * mound_ry
+        r = 1.6 + 0.4 * (v + 1)
+        shapes.append(Ellipse(pellet, x, y, r * 1.15, r * 0.9))
     return shapes
 
 
@@ -469,24 +478,24 @@ PILLOW_STYLES = {
 
 
 def pillow(letter):
-    """Cherrynest, Snownest and Skynest: a round pet bed, a plump bolster with piping round
-    a soft sunken cushion, a button in its middle."""
+    """Cherrynest, Snownest and Skynest: a round pet bed, a plump bolster round a soft
+    sunken cushion with a button in its middle."""
     colour, trim = PILLOW_STYLES[letter]
-    cloth = mat(colour, gloss=0.12, glow=0.06)
-    inner = mat(darker(colour, 0.86), gloss=0.08, glow=0.08)
-    cushion = Ellipse(inner, 0, 1, 34, 11, round=0.55)
-    bolster = Ring(cloth, 0, 0, 38, 11, 8, 6.5)
-    piping = mat(trim, gloss=0.3, edge=False)
+    cloth = mat(colour, gloss=0.06, glow=0.08)
+    inner = mat(darker(colour, 0.84), gloss=0.04, glow=0.1)
+    cushion = Ellipse(inner, 0, 1, 32, 13, round=0.5)
+    bolster = Ring(cloth, 0, 0, 37, 15, 9, 7)
     shapes = [cushion,
-              Decal(mat(darker(colour, 0.72), gloss=0.05, edge=False), cushion,
+              Decal(mat(darker(colour, 0.72), gloss=0.04, edge=False), cushion,
                     lambda x, y: any(abs(x * c + (y - 1) * s) < 0.5 and
-                                     2.5 < math.hypot(x, (y - 1) * 2.2) < 12
+                                     2.5 < math.hypot(x, (y - 1) * 2.2) < 11
                                      for c, s in ((0.4, 1), (-0.4, 1), (1, 0.15)))),
-              Ellipse(mat(trim, gloss=0.5), 0, 1, 2.6, 1.8),
+              Ellipse(mat(trim, gloss=0.5), 0, 1, 2.8, 2.0),
               bolster,
-              Decal(piping, bolster, lambda x, y: abs(math.hypot(x / 38, (y + 3.2) / 11) - 1.0)
-                    < 0.03)]
-    return 96, 36, shapes
+              # The piping along the top of the bolster.
+              Decal(mat(trim, gloss=0.2, edge=False), bolster,
+                    lambda x, y: abs(math.hypot(x / 37, (y + 6.5) / 15) - 1.0) < 0.028)]
+    return 98, 44, shapes
 
 
 def _box_inset(x, y, hw, hh, radius):
