@@ -1200,6 +1200,46 @@ public:
     int32_t contactRotation = 0;
     vlbool toBackWithBottle = false; // the suckling pet rolls onto its back
 
+    // ---- paired fights and tugging ----
+    // The partner of a pair or tug (targetSprite) as a pet, none once it is destroyed, and its
+    // body state (kStateNone without one): a vanished partner reads as one that left the pair.
+    PetSprite* PairPartner();
+    int PairPartnerState();
+    // In an exit handler: the state entered next lies outside the family.
+    bool LeavingFamily(std::initializer_list<int> family);
+    // The common clean-up of the pairs: once per engagement, a held partner is let go; with
+    // report the stack is reset and the step succeeds.
+    void CleanUpAfterPair(vlbool& engaged, vlbool report);
+    // The other pet is drawn on top and this pet just below it, when this one is turned away.
+    void DrawBelowPartner(OrboSprite* partner);
+    // The slave copies the master's extra rotation of this frame.
+    void FollowSway(int sway);
+    // The pointer speed back after a tug with the user (once).
+    void RestoreUserTugPointer();
+    // The next action of a tug with the user once the last has played, by how far the hand
+    // pulls beyond the toy and how far the toy is stretched.
+    static UAction NextUserTugAction(UAction current, int pull, int stretch);
+    int32_t pairDirection = 0;      // -1, 0 or 1: which way the master turns
+    int32_t wrestleSway = 0;        // the master's extra rotation this frame; the slave copies it
+    int32_t pairStrikes = 0;        // script ends the master spent wholly off the screen
+    int32_t pairFrames = 0;         // frames of the nipper's current action
+    vlbool catFightEngaged = false; // each family's clean-up runs once per engagement
+    vlbool nipEngaged = false;
+    vlbool wrestleEngaged = false;
+    vlbool switchLeads = false; // in a role switch, this pet becomes the master
+    XTPoint<int> grabStart;     // the other pet's location as the nip turned to a wrestle
+    vlbool userTugFlag = false; // tugging against the user: the pointer is slowed
+    vlbool pointerSlowedForTug = false;
+    vlbool userTugEnding = false;  // state 56 plays its last action
+    vlbool userTugRestored = true; // EndUserTugToyTugging ran for this tug
+    int32_t userTugSavedMode = 0;  // the toy's attach mode before the tug
+    XTPoint<int> tugStart;         // the toy's location as the tug began (or last moved on)
+    XTPoint<int> tugCurrent;
+    XTPoint<int> tugDrawPoint; // where the toy was when the pet last followed it
+    int32_t tugRotation = 0;   // the reference rotation of the tuggee
+    SpriteRef tugToy;
+    SpriteRef stealToy;
+
     // The operations still to be filled in that this pet has called (each traced once).
     std::unordered_set<const char*> pendingSaid;
 

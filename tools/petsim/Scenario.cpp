@@ -64,6 +64,45 @@ void RunScenarioVerb(const ScenarioVerb& verb, TestBreedSprite* pet, TestBreedSp
     }
 }
 
+// ---- paired fights and tugging ----
+bool IsPairVerb(const std::string& command) {
+    for (const char* verb : {"catfight", "nip", "wrestle", "tug", "usertug"})
+        if (command == verb)
+            return true;
+    return false;
+}
+
+// Starts a pair or a tug as the plans that start them leave the pets.
+void RunPairVerb(const ScenarioVerb& verb, TestBreedSprite* pet, TestBreedSprite* other) {
+    OrboSprite* toy = FindScenarioToy(verb.toy);
+    const auto pair = [&](PetState lead, PetState answer) {
+        if (!other)
+            return;
+        pet->targetSprite = other;
+        other->targetSprite = pet;
+        pet->stateLatch = 0;
+        other->stateLatch = 0;
+        pet->NewState(lead);
+        other->NewState(answer);
+    };
+    if (verb.verb == "catfight") {
+        pair(kStateCatFighter, kStateCatFightee);
+    } else if (verb.verb == "nip") {
+        pair(kStateNipper, kStateNippee);
+    } else if (verb.verb == "wrestle") {
+        pair(kStateWrestler, kStateWrestlee);
+    } else if (verb.verb == "tug" && other && toy) {
+        if (!other->AmIAttachedToSprite1(toy))
+            other->AttachSprite(toy, other->MapFromUBall(3), 0, -1, nullptr, false);
+        other->targetSprite = pet;
+        other->NewState(kStateTugger);
+        pet->TugOfWarWithSprite1(other);
+    } else if (verb.verb == "usertug" && toy) {
+        toy->SetGrabbing(GetPenSprite(PenRole::Cursor), nullptr);
+        pet->UserTugSprite1(toy);
+    }
+}
+
 bool ReadCommand(const std::string& command, std::istringstream& words, Scenario& s, int line,
                  std::string* error) {
     if (command == "size") {
@@ -295,6 +334,24 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
                         command + " needs a pet, a frame and a toy" +
                             (command == "toss" || command == "catch" ? " and the other pet" : ""));
         s.verbs.push_back(verb);
+        // ---- paired fights and tugging ----
+    } else if (command == "tugtoy") {
+        ScenarioBottle toy;
+        if (!(words >> toy.name >> toy.pet))
+            return Fail(error, line, "tugtoy needs a name and a pet");
+        s.tugToys.push_back(toy);
+    } else if (IsPairVerb(command)) {
+        ScenarioVerb verb;
+        verb.verb = command;
+        const bool withOther = command != "usertug";
+        const bool withToy = command == "tug" || command == "usertug";
+        if (!(words >> verb.pet >> verb.frame) || verb.frame < 0 ||
+            (withOther && !(words >> verb.other)) || (withToy && !(words >> verb.toy)))
+            return Fail(error, line,
+                        command + " needs a pet, a frame" +
+                            (withOther ? " and the other pet" : "") +
+                            (withToy ? " and a toy" : ""));
+        s.pairs.push_back(verb);
     } else {
         return Fail(error, line, "unknown command " + command);
     }
@@ -407,6 +464,12 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world,
             if (dangle.until >= 0)
                 world.ScriptMouse(dangle.until, {at, false});
         }
+    // ---- paired fights and tugging ----
+    for (const ScenarioBottle& toy : scenario.tugToys)
+        if (const auto found = pets.find(toy.pet); found != pets.end()) {
+            auto* made = world.AddToy<WorldTugToy>(toy.name.c_str(), XTRect<int>(0, 0, 60, 30), {});
+            made->PlaceAt(made->GetPetSnapPoint(found->second));
+        }
     // The shelf's lock follows the setting every frame.
     g_ShlGlobals->wantDoorLocked = scenario.locked;
     world.shelf->SetLockShut(scenario.locked);
@@ -498,6 +561,14 @@ void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int fra
             continue;
         const auto other = pets.find(verb.other);
         RunScenarioVerb(verb, found->second, other == pets.end() ? nullptr : other->second);
+    }
+    // ---- paired fights and tugging ----
+    for (const ScenarioVerb& verb : scenario.pairs) {
+        const auto found = pets.find(verb.pet);
+        if (verb.frame != frame || found == pets.end())
+            continue;
+        const auto other = pets.find(verb.other);
+        RunPairVerb(verb, found->second, other == pets.end() ? nullptr : other->second);
     }
     for (const ScenarioEvent& event : scenario.events) {
         const auto found = pets.find(event.pet);

@@ -67,6 +67,16 @@
 //                                 pet OTHER holds in its mouth (put there if need be)
 //   toss NAME FRAME TOY OTHER     at that frame the pet tosses the toy in its mouth (put
 //                                 there if need be) to the pet OTHER
+// ---- paired fights and tugging ----
+//   catfight|nip|wrestle NAME FRAME OTHER
+//                                 at that frame the two pets start the pair as its plan
+//                                 leaves them: the pet leads, OTHER answers
+//   tug NAME FRAME OTHER TOY      at that frame OTHER holds the toy in its mouth (put there
+//                                 if need be) and the pet pulls at it: a tug of war
+//   tugtoy NAME PET               a tug toy (a sphere-model toy) held out to the pet's mouth
+//   usertug NAME FRAME TOY        at that frame the hand takes the toy and the pet, holding
+//                                 the other end, tugs against it (script the mouse with
+//                                 "mouse", left button down)
 
 #include "tools/petworld/PetWorld.h"
 
@@ -193,6 +203,9 @@ struct Scenario {
     std::vector<ScenarioVerb> verbs;
     std::vector<ScenarioBottle> bottles;
     std::vector<ScenarioDangle> dangles;
+    // ---- paired fights and tugging ----
+    std::vector<ScenarioVerb> pairs;
+    std::vector<ScenarioBottle> tugToys;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.
