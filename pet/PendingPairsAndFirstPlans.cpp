@@ -1,4 +1,4 @@
-// Operations of paired fights, tugging and the plans actNeglected to investigateSprite that are
+// Operations of paired fights, tugging and the plans defendToy to investigateSprite that are
 // still to be built: each writes one trace line naming itself the first time a pet calls it, and
 // does nothing more.
 #include "pet/PetSprite.h"
@@ -125,62 +125,6 @@ UAction PetSprite::MapWrestlerSlaveToMaster(PetSprite* slave) {
 UAction PetSprite::GetWrestlerAction() {
     PendingBehaviour(this, "GetWrestlerAction");
     return 0;
-}
-
-void PetSprite::PlanActNeglected(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanActNeglected");
-}
-
-void PetSprite::PlanAdoptionKitFaceoff(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanAdoptionKitFaceoff");
-}
-
-void PetSprite::PlanAffectionToCursor(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanAffectionToCursor");
-}
-
-void PetSprite::PlanAmbushPet(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanAmbushPet");
-}
-
-void PetSprite::PlanBringSpriteToSprite(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanBringSpriteToSprite");
-}
-
-void PetSprite::PlanBringToyInShame(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanBringToyInShame");
-}
-
-void PetSprite::PlanCaptureSprite(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanCaptureSprite");
-}
-
-void PetSprite::PlanCarryPet(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanCarryPet");
-}
-
-void PetSprite::PlanCatFight(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanCatFight");
-}
-
-void PetSprite::PlanCatMoment(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanCatMoment");
-}
-
-void PetSprite::PlanChaseSprite(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanChaseSprite");
-}
-
-void PetSprite::PlanChewOnSprite(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanChewOnSprite");
-}
-
-void PetSprite::PlanClimbWall(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanClimbWall");
-}
-
-void PetSprite::PlanComfortPet(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanComfortPet");
 }
 
 void PetSprite::PlanDefendToy(PetPlanType* plan) {
