@@ -980,6 +980,10 @@ public:
     // The walk to a toy that a naughty plan bounces against, swats or pounces on.
     void WalkToNaughtyToy(OrboSprite* toy, bool stepping);
 
+    // ---- plans A to C ----
+    // Set by the cat-fight plan as the fight starts; the fight's clean-up clears it.
+    vlbool catFightEngaged = false;
+
     // ---- verbs, the action layer and the body utilities ------------------------------------
     // What a verb hands its body state. The sprites are lasting references: one destroyed
     // since it was stored reads as none, which the states take as a verb given no sprite.
@@ -1257,6 +1261,17 @@ private:
     // How deep UpdatePlan calls itself within one frame.
     int itsPlanDepth = 0;
     int32_t itsPlanDepthFrame = -1;
+    // ---- plans A to C ----
+    // How often each step of one plan was entered within the current outermost plan update
+    // (a pass): a jump back into a step entered often already waits for the next update
+    // instead of looping.
+    static constexpr int kPassSteps = 32;
+    const PetPlanType* itsPassPlan = nullptr; // only compared, never followed
+    PetPlanName itsPassPlanType = kPlanNone;
+    uint8_t itsStepEntries[kPassSteps] = {};
+    void BeginPlanPass(const PetPlanType* plan);
+    void NoteStepEntered(const PetPlanType* plan);
+    int StepEntriesThisPass(const PetPlanType* plan, int step) const;
     // ---- goals ----
     // How deep UpdateGoals calls itself, and the frame (of frameCounter) in which it went
     // too deep and left the rest to the next frame.
@@ -1321,4 +1336,18 @@ private:
     void InvitePet(OrboSprite* other, EventName event);
     // Plays action at the plan's target and second, letting the social awareness divert.
     void PlayPlanAction(PetPlanType* plan, UAction action);
+    // playStartAction set with probability percent in 100, else cleared; the second form
+    // only during the plan's first second, cleared after it.
+    void PlayStartAt(int percent);
+    void PlayStartInFirstSecond(const PetPlanType* plan, int percent);
+    // The pet knows better than to carry out the plan's behaviour (a4) about sprite.
+    bool KnowsBetter(const PetPlanType* plan, OrboSprite* about);
+    // The pet holds sprite at its mouth ball.
+    bool HoldsInMouth(OrboSprite* sprite);
+    // Some sprite holds sprite.
+    bool IsHeld(OrboSprite* sprite);
+    // A random point of the screen.
+    XTPoint<int> RandomScreenPoint();
+    // Shows the banner sprite's event banner index at once; nothing when it has none such.
+    void ShowEventBanner(int index);
 };

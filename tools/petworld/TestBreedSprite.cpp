@@ -262,6 +262,31 @@ void TestBreedSprite::EatFromHand0() {
     KIBO_SCRIPTED_VERB("EatFromHand0", PetSprite::EatFromHand0());
 }
 
+// ---- plans A to C ----
+
+void TestBreedSprite::BounceContactDockToSprite2(OrboSprite* sprite, UAction action) {
+    KIBO_SCRIPTED_VERB("BounceContactDockToSprite2 " + NameOf(sprite) + " " +
+                           std::to_string(action),
+                       PetSprite::BounceContactDockToSprite2(sprite, action));
+}
+
+void TestBreedSprite::CarryPetDockToPet1(OrboSprite* pet) {
+    KIBO_SCRIPTED_VERB("CarryPetDockToPet1 " + NameOf(pet), PetSprite::CarryPetDockToPet1(pet));
+}
+
+void TestBreedSprite::CatFight2(OrboSprite* pet, vlbool leader) {
+    KIBO_SCRIPTED_VERB("CatFight2 " + NameOf(pet) + (leader ? " leads" : " follows"),
+                       PetSprite::CatFight2(pet, leader));
+}
+
+void TestBreedSprite::CatMoment0() {
+    KIBO_SCRIPTED_VERB("CatMoment0", PetSprite::CatMoment0());
+}
+
+void TestBreedSprite::JumpToClosestEdgeAndClimb0() {
+    KIBO_SCRIPTED_VERB("JumpToClosestEdgeAndClimb0", PetSprite::JumpToClosestEdgeAndClimb0());
+}
+
 #undef KIBO_SCRIPTED_VERB
 
 void TestBreedSprite::LookAtSprite1(OrboSprite* sprite) {

@@ -142,6 +142,16 @@ public:
     void AttachSprite(OrboSprite* sprite, int petSphere, E3DToyAttach mode, int spriteSphere,
                       OrboSprite* partner, vlbool flag) override;
     void DetachSprites() override;
+    // ---- plans A to C ----
+    void BounceContactDockToSprite2(OrboSprite* sprite, UAction action) override;
+    void CarryPetDockToPet1(OrboSprite* pet) override;
+    void CatFight2(OrboSprite* pet, vlbool leader) override;
+    void CatMoment0() override;
+    void JumpToClosestEdgeAndClimb0() override;
+    // Sets the neutral posture the script engine reports as current.
+    void SetCurrentNeutral(int32_t neutral) {
+        GetQueues().GetRunState().currentNeutral = neutral;
+    }
 
 private:
     // Records a scripted verb and reports its step.
