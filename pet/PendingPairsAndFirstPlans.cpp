@@ -1,4 +1,4 @@
-// Operations of paired fights, tugging and the plans actNeglected to investigateSprite that are
+// Operations of paired fights, tugging and the plans actNeglected to comfortPet that are
 // still to be built: each writes one trace line naming itself the first time a pet calls it, and
 // does nothing more.
 #include "pet/PetSprite.h"
@@ -181,60 +181,4 @@ void PetSprite::PlanClimbWall(PetPlanType* plan) {
 
 void PetSprite::PlanComfortPet(PetPlanType* plan) {
     PendingBehaviour(this, "PlanComfortPet");
-}
-
-void PetSprite::PlanDefendToy(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanDefendToy");
-}
-
-void PetSprite::PlanDig(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanDig");
-}
-
-void PetSprite::PlanEatCapturedSprite(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanEatCapturedSprite");
-}
-
-void PetSprite::PlanEatDrinkFromBowl(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanEatDrinkFromBowl");
-}
-
-void PetSprite::PlanEmotional(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanEmotional");
-}
-
-void PetSprite::PlanEnterPetDoor(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanEnterPetDoor");
-}
-
-void PetSprite::PlanFollowSprite(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanFollowSprite");
-}
-
-void PetSprite::PlanGetFaceToFace(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanGetFaceToFace");
-}
-
-void PetSprite::PlanGivingGifts(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanGivingGifts");
-}
-
-void PetSprite::PlanGoToOpenFullscreenArea(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanGoToOpenFullscreenArea");
-}
-
-void PetSprite::PlanFurclump(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanFurclump");
-}
-
-void PetSprite::PlanHideBehindSprite(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanHideBehindSprite");
-}
-
-void PetSprite::PlanInBasket(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanInBasket");
-}
-
-void PetSprite::PlanInvestigateSprite(PetPlanType* plan) {
-    PendingBehaviour(this, "PlanInvestigateSprite");
 }

@@ -67,6 +67,13 @@
 //                                 pet OTHER holds in its mouth (put there if need be)
 //   toss NAME FRAME TOY OTHER     at that frame the pet tosses the toy in its mouth (put
 //                                 there if need be) to the pet OTHER
+// ---- plans defendToy to investigateSprite ----
+//   goal NAME FRAME GOAL TARGET [held] [P1 [P2 [P3]]]
+//                                 at that frame the pet takes on the goal (1 to 56) at
+//                                 priority 99, aimed at the toy or pet TARGET ("self" for
+//                                 the pet itself; a pet is the goal's second sprite too),
+//                                 with its parameters (-1 unless given);
+//                                 held: the pet first takes the toy in its mouth
 
 #include "tools/petworld/PetWorld.h"
 
@@ -171,6 +178,17 @@ struct ScenarioDangle {
     int until = -1; // the frame the hand lets go; -1: never
 };
 
+// ---- plans defendToy to investigateSprite ----
+// A goal a pet takes on at a frame.
+struct ScenarioGoal {
+    std::string pet;
+    int frame = 0;
+    int goal = 0;
+    std::string target;
+    bool held = false;
+    int p[3] = {-1, -1, -1};
+};
+
 struct Scenario {
     int width = 1024;
     int height = 768;
@@ -193,6 +211,8 @@ struct Scenario {
     std::vector<ScenarioVerb> verbs;
     std::vector<ScenarioBottle> bottles;
     std::vector<ScenarioDangle> dangles;
+    // ---- plans defendToy to investigateSprite ----
+    std::vector<ScenarioGoal> goalCues;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.
