@@ -5,9 +5,13 @@
 #include "tests/pet/DiggingToInvestigatingFixture.h"
 
 #include "engine/XSprite.h"
+#include "orbo/StageQueries.h"
 #include "pet/PetShellState.h"
 #include "playpen/PenSprites.h"
 #include "playpen/Sprite_Hole.h"
+#include "tools/petsim/Scenario.h"
+
+#include <fstream>
 
 namespace {
 
@@ -270,6 +274,30 @@ TEST_F(ErrandPlans, AnEmotionalDisplayLeavesItsFollowUpGoal) {
         EXPECT_EQ(c.who->calls.back(),
                   "PlayUAction4 " + std::to_string(c.display) + " " + c.at->GetSName());
     }
+}
+
+// ---- the petsim scenario ----------------------------------------------------------------------
+
+TEST(DiggingScenario, ADogDigsAHoleDeeperThan99AndFillsIt) {
+    std::ifstream in(std::string(KIBO_SOURCE_DIR) + "/tools/petsim/scenarios/dig-and-bury.txt");
+    std::string error;
+    std::optional<Scenario> scenario = ReadScenario(in, &error);
+    ASSERT_TRUE(scenario) << error;
+    PetWorldOptions options;
+    options.seed = scenario->seed;
+    PetWorld world(options);
+    ScenarioPets pets = SetUpScenario(*scenario, world);
+    for (int i = 0; i < scenario->frames; ++i) {
+        RunScenarioCues(*scenario, pets, world.Frame());
+        world.Step(1);
+    }
+    for (const char* line :
+         {"plan dig step 3", "plan dig step 7", "plan dig step 8", "goal digUpSprite succeeded"})
+        EXPECT_FALSE(world.TraceLinesWith(line).empty()) << line;
+    auto* hole = dynamic_cast<Sprite_Hole*>(Get1OrboByAdj(nullptr, kAdjKind, 0, 11, -1));
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->GetDepth(), 0);
+    platform::ClearQueuedRandResults();
 }
 
 } // namespace
