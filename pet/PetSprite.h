@@ -1350,4 +1350,24 @@ private:
     XTPoint<int> RandomScreenPoint();
     // Shows the banner sprite's event banner index at once; nothing when it has none such.
     void ShowEventBanner(int index);
+
+public:
+    // ---- plans defendToy to investigateSprite ----
+    // Repeat, or go back to an earlier step: its entry runs at once. A body that answers the
+    // step's verb at once would run the same entry again and again within one frame, so a
+    // second jump back to one step in one frame waits for the next frame.
+    void GoBackToStep(PetPlanType* plan, int step);
+    // The walk of the digging plan away from the shelf, and its running check: once clear,
+    // the pet is drawn below the shelf and the plan goes to next.
+    void WalkClearOfShelf();
+    void GoOnOnceClearOfShelf(PetPlanType* plan, int next);
+    // The dock at the hole, its mouth ball and angle as the digging or filling step asks.
+    void DockAtHole(OrboSprite* hole, int mouthUBall, int angle, int tolerance);
+    // The toys given in the exchange of gifts running now; the plan's counter is its length.
+    static constexpr int kGifts = 40;
+    SpriteRef gifts[kGifts];
+    // Where the last jump back went, so that a second one in a frame waits.
+    int32_t backJumpFrame = -1;
+    PetPlanName backJumpPlan = kPlanNone;
+    int32_t backJumpStep = -1;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -227,6 +228,24 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
             event.event < 1 || event.event > kEventGoToBasket)
             return Fail(error, line, "event needs a pet, a frame, an event 1 to 47 and a pet");
         s.events.push_back(event);
+    } else if (command == "goal") { // ---- plans defendToy to investigateSprite ----
+        ScenarioGoal goal;
+        if (!(words >> goal.pet >> goal.frame >> goal.goal >> goal.target) || goal.frame < 0 ||
+            goal.goal < 1 || goal.goal > kGoalWrestlePet)
+            return Fail(error, line, "goal needs a pet, a frame, a goal 1 to 56 and a target");
+        std::vector<std::string> rest{std::istream_iterator<std::string>(words), {}};
+        if (!rest.empty() && rest.front() == "held") {
+            goal.held = true;
+            rest.erase(rest.begin());
+        }
+        if (rest.size() > 3)
+            return Fail(error, line, "goal takes at most three parameters");
+        for (size_t i = 0; i < rest.size(); ++i) {
+            std::istringstream number(rest[i]);
+            if (!(number >> goal.p[i]))
+                return Fail(error, line, "a goal's parameters are numbers");
+        }
+        s.goalCues.push_back(goal);
     } else if (command == "finicky") {
         ScenarioFinicky finicky;
         std::string answer;
@@ -577,5 +596,22 @@ void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int fra
             continue;
         found->second->PushEvent(static_cast<EventName>(event.event), other->second, other->second,
                                  -1);
+    }
+    // ---- plans defendToy to investigateSprite ----
+    for (const ScenarioGoal& goal : scenario.goalCues) {
+        const auto found = pets.find(goal.pet);
+        if (goal.frame != frame || found == pets.end())
+            continue;
+        PetSprite* pet = found->second;
+        OrboSprite* target = goal.target == "self" ? pet : ToyNamed(goal.target);
+        if (const auto other = pets.find(goal.target); other != pets.end())
+            target = other->second;
+        if (!target)
+            continue;
+        if (goal.held && !pet->AmIAttachedToSprite1(target))
+            pet->AttachSprite(target, pet->MapFromUBall(3), 0, -1, nullptr, false);
+        OrboSprite* second = dynamic_cast<PetSprite*>(target) ? target : nullptr;
+        pet->AddGoal(static_cast<PetGoalName>(goal.goal), 99, target, second, goal.p[0], goal.p[1],
+                     goal.p[2]);
     }
 }

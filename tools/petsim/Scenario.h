@@ -77,6 +77,13 @@
 //   usertug NAME FRAME TOY        at that frame the hand takes the toy and the pet, holding
 //                                 the other end, tugs against it (script the mouse with
 //                                 "mouse", left button down)
+// ---- plans defendToy to investigateSprite ----
+//   goal NAME FRAME GOAL TARGET [held] [P1 [P2 [P3]]]
+//                                 at that frame the pet takes on the goal (1 to 56) at
+//                                 priority 99, aimed at the toy or pet TARGET ("self" for
+//                                 the pet itself; a pet is the goal's second sprite too),
+//                                 with its parameters (-1 unless given);
+//                                 held: the pet first takes the toy in its mouth
 
 #include "tools/petworld/PetWorld.h"
 
@@ -181,6 +188,17 @@ struct ScenarioDangle {
     int until = -1; // the frame the hand lets go; -1: never
 };
 
+// ---- plans defendToy to investigateSprite ----
+// A goal a pet takes on at a frame.
+struct ScenarioGoal {
+    std::string pet;
+    int frame = 0;
+    int goal = 0;
+    std::string target;
+    bool held = false;
+    int p[3] = {-1, -1, -1};
+};
+
 struct Scenario {
     int width = 1024;
     int height = 768;
@@ -206,6 +224,8 @@ struct Scenario {
     // ---- paired fights and tugging ----
     std::vector<ScenarioVerb> pairs;
     std::vector<ScenarioBottle> tugToys;
+    // ---- plans defendToy to investigateSprite ----
+    std::vector<ScenarioGoal> goalCues;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.

@@ -59,6 +59,8 @@ KIBO_PET_PLANS(KIBO_SCRIPTED_PLAN)
 #undef KIBO_SCRIPTED_PLAN
 
 bool TestBreedSprite::RunScriptedPlan(PetPlanType* plan) {
+    if (quietPlans.count(plan->type))
+        return true;
     const auto found = itsPlanScripts.find(plan->type);
     if (found == itsPlanScripts.end())
         return false;
@@ -285,27 +287,57 @@ void TestBreedSprite::CatMoment0() {
 
 void TestBreedSprite::JumpToClosestEdgeAndClimb0() {
     KIBO_SCRIPTED_VERB("JumpToClosestEdgeAndClimb0", PetSprite::JumpToClosestEdgeAndClimb0());
-}
+    // ---- plans defendToy to investigateSprite ----
+
+    void TestBreedSprite::EatCapturedSprite0() {
+        KIBO_SCRIPTED_VERB("EatCapturedSprite0", PetSprite::EatCapturedSprite0());
+    }
+
+    void TestBreedSprite::EatDrinkFromBowl1(OrboSprite * bowl) {
+        KIBO_SCRIPTED_VERB("EatDrinkFromBowl1 " + NameOf(bowl), PetSprite::EatDrinkFromBowl1(bowl));
+    }
+
+    void TestBreedSprite::EnterPetDoor0() {
+        KIBO_SCRIPTED_VERB("EnterPetDoor0", PetSprite::EnterPetDoor0());
+    }
+
+    void TestBreedSprite::BeContactedBySprite4(OrboSprite * partner, int contactValue,
+                                               UAction action, vlbool planMode) {
+        KIBO_SCRIPTED_VERB(
+            "BeContactedBySprite4 " + NameOf(partner) + " " + std::to_string(contactValue) + " " +
+                std::to_string(action),
+            PetSprite::BeContactedBySprite4(partner, contactValue, action, planMode));
+    }
+
+    void TestBreedSprite::InBasket3(OrboSprite * basket, vlbool jumpIn, vlbool endPeek) {
+        KIBO_SCRIPTED_VERB("InBasket3 " + NameOf(basket) + " " + std::to_string(jumpIn ? 1 : 0),
+                           PetSprite::InBasket3(basket, jumpIn, endPeek));
+    }
+
+    void TestBreedSprite::TugOfWarWithSprite1(OrboSprite * sprite) {
+        KIBO_SCRIPTED_VERB("TugOfWarWithSprite1 " + NameOf(sprite),
+                           PetSprite::TugOfWarWithSprite1(sprite));
+    }
 
 #undef KIBO_SCRIPTED_VERB
 
-void TestBreedSprite::LookAtSprite1(OrboSprite* sprite) {
-    if (scriptVerbs)
-        Record("LookAtSprite1 " + NameOf(sprite));
-    PetSprite::LookAtSprite1(sprite);
-}
-
-void TestBreedSprite::AttachSprite(OrboSprite* sprite, int petSphere, E3DToyAttach mode,
-                                   int spriteSphere, OrboSprite* partner, vlbool flag) {
-    if (!scriptVerbs) {
-        PetSprite::AttachSprite(sprite, petSphere, mode, spriteSphere, partner, flag);
-        return;
+    void TestBreedSprite::LookAtSprite1(OrboSprite * sprite) {
+        if (scriptVerbs)
+            Record("LookAtSprite1 " + NameOf(sprite));
+        PetSprite::LookAtSprite1(sprite);
     }
-    Record("AttachSprite " + NameOf(sprite) + " " + std::to_string(petSphere));
-}
 
-void TestBreedSprite::DetachSprites() {
-    if (scriptVerbs)
-        Record("DetachSprites");
-    PetSprite::DetachSprites();
-}
+    void TestBreedSprite::AttachSprite(OrboSprite * sprite, int petSphere, E3DToyAttach mode,
+                                       int spriteSphere, OrboSprite* partner, vlbool flag) {
+        if (!scriptVerbs) {
+            PetSprite::AttachSprite(sprite, petSphere, mode, spriteSphere, partner, flag);
+            return;
+        }
+        Record("AttachSprite " + NameOf(sprite) + " " + std::to_string(petSphere));
+    }
+
+    void TestBreedSprite::DetachSprites() {
+        if (scriptVerbs)
+            Record("DetachSprites");
+        PetSprite::DetachSprites();
+    }

@@ -152,6 +152,17 @@ public:
     void SetCurrentNeutral(int32_t neutral) {
         GetQueues().GetRunState().currentNeutral = neutral;
     }
+    // ---- plans defendToy to investigateSprite ----
+    // Plans whose handlers do nothing, as stand-ins did: a test sees the engine and the goals
+    // alone.
+    std::set<int> quietPlans;
+    void EatCapturedSprite0() override;
+    void EatDrinkFromBowl1(OrboSprite* bowl) override;
+    void EnterPetDoor0() override;
+    void BeContactedBySprite4(OrboSprite* partner, int contactValue, UAction action,
+                              vlbool planMode) override;
+    void InBasket3(OrboSprite* basket, vlbool jumpIn, vlbool endPeek) override;
+    void TugOfWarWithSprite1(OrboSprite* sprite) override;
 
 private:
     // Records a scripted verb and reports its step.
