@@ -980,10 +980,6 @@ public:
     // The walk to a toy that a naughty plan bounces against, swats or pounces on.
     void WalkToNaughtyToy(OrboSprite* toy, bool stepping);
 
-    // ---- plans A to C ----
-    // Set by the cat-fight plan as the fight starts; the fight's clean-up clears it.
-    vlbool catFightEngaged = false;
-
     // ---- verbs, the action layer and the body utilities ------------------------------------
     // What a verb hands its body state. The sprites are lasting references: one destroyed
     // since it was stored reads as none, which the states take as a verb given no sprite.

@@ -287,57 +287,58 @@ void TestBreedSprite::CatMoment0() {
 
 void TestBreedSprite::JumpToClosestEdgeAndClimb0() {
     KIBO_SCRIPTED_VERB("JumpToClosestEdgeAndClimb0", PetSprite::JumpToClosestEdgeAndClimb0());
-    // ---- plans defendToy to investigateSprite ----
+}
 
-    void TestBreedSprite::EatCapturedSprite0() {
-        KIBO_SCRIPTED_VERB("EatCapturedSprite0", PetSprite::EatCapturedSprite0());
-    }
+// ---- plans defendToy to investigateSprite ----
 
-    void TestBreedSprite::EatDrinkFromBowl1(OrboSprite * bowl) {
-        KIBO_SCRIPTED_VERB("EatDrinkFromBowl1 " + NameOf(bowl), PetSprite::EatDrinkFromBowl1(bowl));
-    }
+void TestBreedSprite::EatCapturedSprite0() {
+    KIBO_SCRIPTED_VERB("EatCapturedSprite0", PetSprite::EatCapturedSprite0());
+}
 
-    void TestBreedSprite::EnterPetDoor0() {
-        KIBO_SCRIPTED_VERB("EnterPetDoor0", PetSprite::EnterPetDoor0());
-    }
+void TestBreedSprite::EatDrinkFromBowl1(OrboSprite* bowl) {
+    KIBO_SCRIPTED_VERB("EatDrinkFromBowl1 " + NameOf(bowl), PetSprite::EatDrinkFromBowl1(bowl));
+}
 
-    void TestBreedSprite::BeContactedBySprite4(OrboSprite * partner, int contactValue,
-                                               UAction action, vlbool planMode) {
-        KIBO_SCRIPTED_VERB(
-            "BeContactedBySprite4 " + NameOf(partner) + " " + std::to_string(contactValue) + " " +
-                std::to_string(action),
-            PetSprite::BeContactedBySprite4(partner, contactValue, action, planMode));
-    }
+void TestBreedSprite::EnterPetDoor0() {
+    KIBO_SCRIPTED_VERB("EnterPetDoor0", PetSprite::EnterPetDoor0());
+}
 
-    void TestBreedSprite::InBasket3(OrboSprite * basket, vlbool jumpIn, vlbool endPeek) {
-        KIBO_SCRIPTED_VERB("InBasket3 " + NameOf(basket) + " " + std::to_string(jumpIn ? 1 : 0),
-                           PetSprite::InBasket3(basket, jumpIn, endPeek));
-    }
+void TestBreedSprite::BeContactedBySprite4(OrboSprite* partner, int contactValue, UAction action,
+                                           vlbool planMode) {
+    KIBO_SCRIPTED_VERB("BeContactedBySprite4 " + NameOf(partner) + " " +
+                           std::to_string(contactValue) + " " + std::to_string(action),
+                       PetSprite::BeContactedBySprite4(partner, contactValue, action, planMode));
+}
 
-    void TestBreedSprite::TugOfWarWithSprite1(OrboSprite * sprite) {
-        KIBO_SCRIPTED_VERB("TugOfWarWithSprite1 " + NameOf(sprite),
-                           PetSprite::TugOfWarWithSprite1(sprite));
-    }
+void TestBreedSprite::InBasket3(OrboSprite* basket, vlbool jumpIn, vlbool endPeek) {
+    KIBO_SCRIPTED_VERB("InBasket3 " + NameOf(basket) + " " + std::to_string(jumpIn ? 1 : 0),
+                       PetSprite::InBasket3(basket, jumpIn, endPeek));
+}
+
+void TestBreedSprite::TugOfWarWithSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("TugOfWarWithSprite1 " + NameOf(sprite),
+                       PetSprite::TugOfWarWithSprite1(sprite));
+}
 
 #undef KIBO_SCRIPTED_VERB
 
-    void TestBreedSprite::LookAtSprite1(OrboSprite * sprite) {
-        if (scriptVerbs)
-            Record("LookAtSprite1 " + NameOf(sprite));
-        PetSprite::LookAtSprite1(sprite);
-    }
+void TestBreedSprite::LookAtSprite1(OrboSprite* sprite) {
+    if (scriptVerbs)
+        Record("LookAtSprite1 " + NameOf(sprite));
+    PetSprite::LookAtSprite1(sprite);
+}
 
-    void TestBreedSprite::AttachSprite(OrboSprite * sprite, int petSphere, E3DToyAttach mode,
-                                       int spriteSphere, OrboSprite* partner, vlbool flag) {
-        if (!scriptVerbs) {
-            PetSprite::AttachSprite(sprite, petSphere, mode, spriteSphere, partner, flag);
-            return;
-        }
-        Record("AttachSprite " + NameOf(sprite) + " " + std::to_string(petSphere));
+void TestBreedSprite::AttachSprite(OrboSprite* sprite, int petSphere, E3DToyAttach mode,
+                                   int spriteSphere, OrboSprite* partner, vlbool flag) {
+    if (!scriptVerbs) {
+        PetSprite::AttachSprite(sprite, petSphere, mode, spriteSphere, partner, flag);
+        return;
     }
+    Record("AttachSprite " + NameOf(sprite) + " " + std::to_string(petSphere));
+}
 
-    void TestBreedSprite::DetachSprites() {
-        if (scriptVerbs)
-            Record("DetachSprites");
-        PetSprite::DetachSprites();
-    }
+void TestBreedSprite::DetachSprites() {
+    if (scriptVerbs)
+        Record("DetachSprites");
+    PetSprite::DetachSprites();
+}
