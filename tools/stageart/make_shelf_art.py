@@ -17,6 +17,9 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_door_art import in_arch  # noqa: E402  the door's outline, to open the shelf there
+
 KEY, BLACK, WHITE = 253, 244, 245
 # Wood ramps of the palette: light tan 40-49, dark brown 50-59, amber 60-69.
 WOOD_LIGHT, WOOD, WOOD_DARK, WOOD_EDGE = 42, 45, 48, 55
@@ -146,8 +149,13 @@ def body(width, toy_columns):
         c.fill(x, 8, x + 3, 9, WOOD_EDGE)
         c.fill(x, 11, x + 3, 12, WOOD_LIGHT)
     c.bevel(0, 0, width, HEIGHT, WOOD_LIGHT, WOOD_EDGE)
-    # The door's sill: the door sprite draws the doorway itself, arch and opening.
+    # The door sprite draws the doorway itself, arch and opening. The shelf is open there:
+    # while a pet passes through, the door is drawn below the shelf, with the pet behind it.
     l, t, r, b = DOOR
+    for y in range(t, b):
+        for x in range(l, r):
+            if in_arch(x - l, y - t, 0, 0, r - l - 1, b - t - 1):
+                c.put(x, y, KEY)
     c.fill(l - 4, b, r + 4, b + 2, WOOD_DARK)
     # The yard window's frame.
     l, t, r, b = YARD
