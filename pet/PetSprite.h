@@ -1332,6 +1332,12 @@ private:
     void InvitePet(OrboSprite* other, EventName event);
     // Plays action at the plan's target and second, letting the social awareness divert.
     void PlayPlanAction(PetPlanType* plan, UAction action);
+    // The walk up to the cursor, and the bounce dock that brings the mouth to it.
+    void WalkUpToCursor(OrboSprite* cursor);
+    void NuzzleCursor(OrboSprite* cursor);
+    // Keeps where sprite is in scratch[slot] and scratch[slot + 1]; whether it moved since.
+    void NoteSpritePlace(PetPlanType* plan, OrboSprite* sprite, int slot);
+    bool SpriteMovedSince(const PetPlanType* plan, OrboSprite* sprite, int slot);
     // playStartAction set with probability percent in 100, else cleared; the second form
     // only during the plan's first second, cleared after it.
     void PlayStartAt(int percent);

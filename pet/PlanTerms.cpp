@@ -63,3 +63,29 @@ void PetSprite::ShowEventBanner(int index) {
     if (index >= 0 && index < banners.GetSize())
         SetBannerToDisplayNow(banners[index]);
 }
+
+void PetSprite::WalkUpToCursor(OrboSprite* cursor) {
+    ResetLocomoteVariables0();
+    facingTolerance = 64;
+    LocomoteToSprite1(cursor);
+}
+
+void PetSprite::NuzzleCursor(OrboSprite* cursor) {
+    LookForward();
+    EyeTrackSprite1(cursor);
+    ResetDockingVariables0();
+    mouthBall = MapFromUBall(10);
+    dockAngle = std::clamp(MyRotation(), -64, 64);
+    BounceDockToSprite2(cursor, -1);
+}
+
+void PetSprite::NoteSpritePlace(PetPlanType* plan, OrboSprite* sprite, int slot) {
+    const XTPoint<int> at = GetSpriteLocation1(sprite);
+    plan->scratch[slot] = at.x;
+    plan->scratch[slot + 1] = at.y;
+}
+
+bool PetSprite::SpriteMovedSince(const PetPlanType* plan, OrboSprite* sprite, int slot) {
+    const XTPoint<int> at = GetSpriteLocation1(sprite);
+    return at.x != plan->scratch[slot] || at.y != plan->scratch[slot + 1];
+}

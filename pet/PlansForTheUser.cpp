@@ -14,7 +14,7 @@ namespace {
 
 // Scratch of affectionToCursor: where the cursor stood when the pet reached it, and how
 // often the pet has begged.
-constexpr int kCursorX = 0, kCursorY = 1, kBegs = 2;
+constexpr int kCursorX = 0, kBegs = 2; // the cursor's place in 0 and 1
 
 constexpr int kFrontRotation = 96; // below this size the pet faces the user
 
@@ -104,33 +104,19 @@ void PetSprite::PlanAffectionToCursor(PetPlanType* plan) {
         PlanFailure();
         return;
     }
-    auto cursorMoved = [&] {
-        const XTPoint<int> at = GetSpriteLocation1(cursor);
-        return at.x != plan->scratch[kCursorX] || at.y != plan->scratch[kCursorY];
-    };
     switch (plan->stepIndex) {
     case Entered(0):
-        ResetLocomoteVariables0();
-        facingTolerance = 64;
-        LocomoteToSprite1(cursor);
+        WalkUpToCursor(cursor);
         break;
-    case Succeeded(0): {
-        const XTPoint<int> at = GetSpriteLocation1(cursor);
-        plan->scratch[kCursorX] = at.x;
-        plan->scratch[kCursorY] = at.y;
+    case Succeeded(0):
+        NoteSpritePlace(plan, cursor, kCursorX);
         break;
-    }
     case Entered(1):
         ResumeAt(plan, 0);
-        LookForward();
-        EyeTrackSprite1(cursor);
-        ResetDockingVariables0();
-        mouthBall = MapFromUBall(10);
-        dockAngle = std::clamp(MyRotation(), -64, 64);
-        BounceDockToSprite2(cursor, -1);
+        NuzzleCursor(cursor);
         break;
     case Running(1):
-        if (cursorMoved()) {
+        if (SpriteMovedSince(plan, cursor, kCursorX)) {
             SetupGoToStep(plan, Entered(5));
             return;
         }
@@ -148,7 +134,7 @@ void PetSprite::PlanAffectionToCursor(PetPlanType* plan) {
         PlayPlanAction(plan, 325);
         break;
     case Running(2):
-        if (cursorMoved()) {
+        if (SpriteMovedSince(plan, cursor, kCursorX)) {
             ResetStack(0, 5);
             SetupGoToStep(plan, Entered(5));
             return;

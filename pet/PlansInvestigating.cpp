@@ -19,7 +19,7 @@ constexpr int kTooBig = 100; // adjective 6: cannot be picked up
 constexpr int kMaxWalkSeconds = 29;
 
 // Scratch: the nuzzle counter; where the cursor stood when the pet reached it.
-constexpr int kCounter = 0, kCursorX = 1, kCursorY = 2;
+constexpr int kCounter = 0, kCursorX = 1; // the cursor's place in 1 and 2
 
 OrboSprite* Cursor() {
     return GetPenSprite(PenRole::Cursor);
@@ -29,11 +29,6 @@ OrboSprite* Cursor() {
 bool OnlyNoticed(OrboSprite* sprite) {
     const int kind = sprite->GetAdjValue(kAdjKind);
     return kind == 12 || kind == 23 || kind == 6;
-}
-
-bool CursorMoved(PetSprite& pet, const PetPlanType* plan) {
-    const XTPoint<int> now = pet.GetSpriteLocation1(Cursor());
-    return now.x != plan->scratch[kCursorX] || now.y != plan->scratch[kCursorY];
 }
 
 } // namespace
@@ -152,27 +147,17 @@ void PetSprite::PlanInvestigateSprite(PetPlanType* plan) {
     }
     case Entered(6):
         plan->target = cursor;
-        ResetLocomoteVariables0();
-        facingTolerance = 64;
-        LocomoteToSprite1(cursor);
+        WalkUpToCursor(cursor);
         break;
-    case Succeeded(6): {
-        const XTPoint<int> at = GetSpriteLocation1(cursor);
-        plan->scratch[kCursorX] = at.x;
-        plan->scratch[kCursorY] = at.y;
+    case Succeeded(6):
+        NoteSpritePlace(plan, cursor, kCursorX);
         break;
-    }
     case Entered(7):
         ResumeAt(plan, 6);
-        LookForward();
-        EyeTrackSprite1(cursor);
-        ResetDockingVariables0();
-        mouthBall = MapFromUBall(10);
-        dockAngle = std::clamp(MyRotation(), -64, 64);
-        BounceDockToSprite2(cursor, -1);
+        NuzzleCursor(cursor);
         break;
     case Running(7):
-        if (CursorMoved(*this, plan))
+        if (SpriteMovedSince(plan, cursor, kCursorX))
             SetupGoToStep(plan, Entered(5));
         return;
     case Failed(7):
@@ -188,7 +173,7 @@ void PetSprite::PlanInvestigateSprite(PetPlanType* plan) {
         PlayUAction4(327, false, cursor, plan->second, true);
         break;
     case Running(8):
-        if (CursorMoved(*this, plan)) {
+        if (SpriteMovedSince(plan, cursor, kCursorX)) {
             ResetStack(0, 5);
             GoBackToStep(plan, 6);
         }
