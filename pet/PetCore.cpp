@@ -61,6 +61,10 @@ PetSprite::~PetSprite() {
 
 void PetSprite::PrepareForDelete() {
     SaveBeforeDestruction();
+    // A pet taken away in the middle of digging takes its heap of dirt with it.
+    if (OrboSprite* heap = dirtSprite.Get())
+        heap->SetShouldIBeDeleted(true);
+    dirtSprite = nullptr;
     OrboSprite::PrepareForDelete();
 }
 
