@@ -1,0 +1,81 @@
+#pragma once
+// Exchanges: a master's clip and its partner's answer played together, the partner placed
+// as the program places it: either held by an attachment (one of its spheres kept on one
+// of the master's, its facing turned by a set offset) or standing a set distance ahead of
+// the master. Each species authors its own clip of each role under the exchange's clip
+// names, so that every pairing of species (and of young and adult sizes) can be posed from
+// the two frame sets and checked: spheres meant to touch stay within a few units of
+// touching, no sphere of one body sinks into the other, neither sinks into the floor. The
+// text format is described at the top of content/motion/pairs.exchanges.
+
+#include "tools/motiongen/FrameSet.h"
+#include "tools/motiongen/Preview.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace motion {
+
+// Spheres of the two bodies that must touch from frame from to frame to of the master's
+// clip: their surfaces at most gap units apart (or into each other).
+struct Touch {
+    int from = 0;
+    int to = 0;
+    std::string master; // a role or name of the master's rig
+    std::string slave;
+    double gap = 4;
+};
+
+struct Exchange {
+    std::string name;
+    std::string master; // the clip each species plays as the master
+    std::string slave;  // and as the partner
+    bool attached = true;
+    std::string masterSphere = "place2"; // with attached: the partner's sphere is kept on it
+    std::string slaveSphere = "belly";
+    double apart = 0; // without: the partner stands this far ahead of the master
+    int turn = 0;     // the partner's facing less the master's, 256ths of a turn
+    int offset = 0;   // frames of the master's clip before the partner's starts
+    std::vector<std::pair<std::string, std::string>> pairings; // master, partner species
+    std::vector<Touch> touches;
+    int line = 0;
+};
+
+std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& path);
+std::vector<Exchange> LoadExchanges(const std::string& path);
+
+// A species' rig and generated frames.
+struct SpeciesMotion {
+    const Rig* rig = nullptr;
+    const GeneratedSet* set = nullptr;
+};
+
+struct PairPose {
+    PosedBody master;
+    PosedBody slave;
+};
+
+// The pair frame by frame over the master's clip (the partner's clip held on its first
+// frame before it starts and on its last after it ends), the master at masterScale and the
+// partner at slaveScale times their rigs' size. Error 9 names a missing clip or sphere.
+std::vector<PairPose> PoseExchange(const Exchange& exchange, const SpeciesMotion& master,
+                                   const SpeciesMotion& slave, double masterScale = 1,
+                                   double slaveScale = 1);
+
+// Sizes the checks pose every pairing at: the adult's and the youngest pet's relative to
+// it.
+constexpr double kYoungScale = 0.6;
+
+// Every problem of the exchange in every pairing it names and every mix of sizes ("name
+// master/partner sizes frame: what"); touches are held only between equal sizes. species
+// lists the frame sets by rig species name.
+std::vector<std::string> CheckExchange(const Exchange& exchange,
+                                       const std::vector<SpeciesMotion>& species);
+
+// Draws the pair, a row per view (names of PreviewViews()), the master turned as the view
+// says; long clips are sampled to columns cells.
+void WriteExchangePreview(const std::string& path, const std::vector<PairPose>& frames,
+                          const PreviewOptions& options);
+
+} // namespace motion
