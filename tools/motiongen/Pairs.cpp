@@ -140,6 +140,8 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
                     e.offset = Whole(value(), path, line);
                     if (e.offset < 0)
                         Refuse(path, line, "the offset counts frames after the master's first");
+                } else if (w[i] == "floor") {
+                    e.floor = Number(value(), path, line);
                 } else if (w[i] == "pairings") {
                     std::istringstream list(value());
                     for (std::string pair; std::getline(list, pair, ',');) {
@@ -258,7 +260,8 @@ std::vector<std::string> CheckExchange(const Exchange& exchange,
                         break;
                     for (const auto& s : body->rig->spheres) {
                         const size_t i = static_cast<size_t>(s.index);
-                        if (Drawn(*body->rig, s.index) && body->at[i].y + body->radius[i] > 3) {
+                        if (Drawn(*body->rig, s.index) &&
+                            body->at[i].y + body->radius[i] > exchange.floor) {
                             report(f, std::string(body == &pair.master ? "master" : "slave") + " " +
                                           s.name + " sinks into the floor");
                         }

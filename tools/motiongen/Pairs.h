@@ -37,6 +37,7 @@ struct Exchange {
     double apart = 0; // without: the partner stands this far ahead of the master
     int turn = 0;     // the partner's facing less the master's, 256ths of a turn
     int offset = 0;   // frames of the master's clip before the partner's starts
+    double floor = 3; // units a sphere may sink into the floor
     std::vector<std::pair<std::string, std::string>> pairings; // master, partner species
     std::vector<Touch> touches;
     int line = 0;
