@@ -108,6 +108,11 @@ TEST(MotionPairs, ChecksFindBodiesInEachOtherTheFloorAndPartedContacts) {
          "touch 0 3 master:nose slave:nose 4\n",
          "do not touch"},
         {"exchange cat still still apart 200 pairings dog/cat\n", "no frame set of cat"},
+        // A reversal hands the hold over where the held pet's place2 lies far from the
+        // holder's belly.
+        {"exchange turned still still attach slave:belly master:place2 reverse 2 floor 50 "
+         "pairings dog/dog\n",
+         "the hold is handed over"},
     };
     for (const auto& c : cases) {
         const auto problems = CheckExchange(Parsed(c.text), species);
@@ -145,6 +150,7 @@ TEST(MotionPairs, BadExchangeTextIsRefusedWithItsLine) {
         "exchange a b c turn x pairings dog/dog\n",
         "exchange a b c pairings dogdog\n",
         "exchange a b c pairings dog/dog bounce 3\n",
+        "exchange a b c reverse 0 pairings dog/dog\n",
         "touch 0 3 master:nose slave:nose\n",
         "exchange a b c pairings dog/dog\ntouch 3 0 master:nose slave:nose\n",
         "exchange a b c pairings dog/dog\nexchange a d e pairings dog/dog\n",

@@ -140,6 +140,10 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
                     e.offset = Whole(value(), path, line);
                     if (e.offset < 0)
                         Refuse(path, line, "the offset counts frames after the master's first");
+                } else if (w[i] == "reverse") {
+                    e.reverse = Whole(value(), path, line);
+                    if (e.reverse < 1)
+                        Refuse(path, line, "a reversal comes after the master's first frame");
                 } else if (w[i] == "floor") {
                     e.floor = Number(value(), path, line);
                 } else if (w[i] == "pairings") {
@@ -222,7 +226,48 @@ std::vector<PairPose> PoseExchange(const Exchange& exchange, const SpeciesMotion
             p = p + shift;
         frames.push_back({masters[f], std::move(placed)});
     }
+    if (exchange.attached && exchange.reverse >= 0 &&
+        static_cast<size_t>(exchange.reverse) < frames.size()) {
+        // The partner lets go and stays where it was; the master, its facing unchanged,
+        // hangs on the partner from then on.
+        const int heldNow = Sphere(*master.rig, exchange.slaveSphere, exchange.name);
+        const int holdingNow = Sphere(*slave.rig, exchange.masterSphere, exchange.name);
+        const size_t r = static_cast<size_t>(exchange.reverse);
+        auto slaveFrame = [&](size_t f) {
+            return static_cast<size_t>(std::clamp<long>(static_cast<long>(f) - exchange.offset, 0,
+                                                        static_cast<long>(slaves.size()) - 1));
+        };
+        const Vec3 stay = frames[r - 1].slave.at[0] - turn(slaves[slaveFrame(r - 1)].at[0]);
+        for (size_t f = r; f < frames.size(); ++f) {
+            PosedBody placed = slaves[slaveFrame(f)];
+            for (auto& p : placed.at)
+                p = turn(p) + stay;
+            PosedBody held2 = masters[f];
+            const Vec3 move =
+                placed.at[static_cast<size_t>(holdingNow)] - held2.at[static_cast<size_t>(heldNow)];
+            for (auto& p : held2.at)
+                p = p + move;
+            frames[f] = {std::move(held2), std::move(placed)};
+        }
+    }
     return frames;
+}
+
+Vec3 ReversalJump(const Exchange& exchange, const std::vector<PairPose>& frames,
+                  const SpeciesMotion& master, const SpeciesMotion& slave) {
+    if (!exchange.attached || exchange.reverse < 1 ||
+        static_cast<size_t>(exchange.reverse) >= frames.size())
+        return Vec3(0, 0, 0);
+    // Just before the hand-over, where the master's sphere lies from the partner's that
+    // takes hold of it.
+    const PairPose& before = frames[static_cast<size_t>(exchange.reverse) - 1];
+    const int held = Sphere(*master.rig, exchange.slaveSphere, exchange.name);
+    const int holding = Sphere(*slave.rig, exchange.masterSphere, exchange.name);
+    const Vec3 d =
+        before.master.at[static_cast<size_t>(held)] - before.slave.at[static_cast<size_t>(holding)];
+    // Turned back into the partner's own axes.
+    const double a = -exchange.turn * TWO_PI / 256;
+    return Vec3(std::cos(a) * d.x + std::sin(a) * d.z, d.y, std::cos(a) * d.z - std::sin(a) * d.x);
 }
 
 std::vector<std::string> CheckExchange(const Exchange& exchange,
@@ -289,6 +334,18 @@ std::vector<std::string> CheckExchange(const Exchange& exchange,
                 }
                 if (size[0] != size[1])
                     continue;
+                if (f == 0) {
+                    const Vec3 jump = ReversalJump(exchange, frames, *master, *slave);
+                    if (jump.Length() > 4 * size[0]) {
+                        char text[200];
+                        std::snprintf(text, sizeof text,
+                                      "the hold is handed over %.1f units apart (the partner's "
+                                      "hold %.1f forward, %.1f up, %.1f to its left of it)",
+                                      jump.Length(), -jump.z / size[0], -jump.y / size[0],
+                                      jump.x / size[0]);
+                        report(static_cast<size_t>(exchange.reverse), text);
+                    }
+                }
                 for (const Touch& t : exchange.touches) {
                     if (static_cast<int>(f) < t.from || static_cast<int>(f) > t.to)
                         continue;

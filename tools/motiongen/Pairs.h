@@ -38,6 +38,10 @@ struct Exchange {
     int turn = 0;     // the partner's facing less the master's, 256ths of a turn
     int offset = 0;   // frames of the master's clip before the partner's starts
     double floor = 3; // units a sphere may sink into the floor
+    // With attached: from this frame of the master's clip on, the partner holds the master
+    // (the master's sphere of the slave's name on the partner's sphere of the master's),
+    // as a reversal turns the hold round; -1 for none.
+    int reverse = -1;
     std::vector<std::pair<std::string, std::string>> pairings; // master, partner species
     std::vector<Touch> touches;
     int line = 0;
@@ -67,6 +71,12 @@ std::vector<PairPose> PoseExchange(const Exchange& exchange, const SpeciesMotion
 // Sizes the checks pose every pairing at: the adult's and the youngest pet's relative to
 // it.
 constexpr double kYoungScale = 0.6;
+
+// Where a reversal hands the hold over, how far the master's sphere lies from the
+// partner's that takes hold of it, in the partner's axes (x to its left, y down, z away
+// from its nose); zero without a reversal. The two should meet.
+Vec3 ReversalJump(const Exchange& exchange, const std::vector<PairPose>& frames,
+                  const SpeciesMotion& master, const SpeciesMotion& slave);
 
 // Every problem of the exchange in every pairing it names and every mix of sizes ("name
 // master/partner sizes frame: what"); touches are held only between equal sizes. species
