@@ -384,3 +384,76 @@ TEST_F(SleepToWrestle, TheDogWithTheToyTossesOnceThePartnerHasDocked) {
 }
 
 } // namespace
+
+// ---- a whole round of tossing ---------------------------------------------------------------
+
+namespace {
+
+// A dog sure of every behaviour, so that it never stops because it knows better.
+TestBreedSprite* SureDog(PetWorld& world, const char* name, XTPoint<int> where) {
+    auto* dog = world.AddPet<TestBreedSprite>(kTypeDog, name, where);
+    constexpr int kStrength = 3;
+    for (auto& behavior : dog->kiboInfo.behaviors)
+        behavior[kStrength] = 100;
+    for (int d = 0; d < kDriveCount; ++d)
+        dog->drives[d].SetVal(50);
+    dog->drives[kDriveCatnip].SetVal(0);
+    // The pause a goal may take before it starts is a second of scripted display.
+    dog->ScriptPlan(kPlanMetascript, {{{kPlanStepSucceeded, PetSprite::kFramesPerSecond}}});
+    return dog;
+}
+
+// The pet's toss plan reached step (as the plan engine traces each step).
+bool Reached(const PetWorld& world, const PetSprite* pet, const std::string& step) {
+    const std::string self = "pet " + std::to_string(pet->GetUniqueID()) + " ";
+    const std::string needle = "plan tossSprite step " + step;
+    for (const std::string& line : world.TraceLinesWith(needle))
+        if (line.find(self) != std::string::npos && line.size() >= needle.size() &&
+            line.compare(line.size() - needle.size(), needle.size(), needle) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The dog with the toy takes its place and invites the other, which docks opposite; only then
+// is the toy tossed, and when the tosser's plan ends the partner's ends in the same frame.
+TEST(TossRound, TheCatcherDocksOppositeBeforeTheTossAndTheRoundEndsForBoth) {
+    PetWorld world;
+    TestBreedSprite* tosser = SureDog(world, "Rex", XTPoint<int>(300, 420));
+    TestBreedSprite* catcher = SureDog(world, "Max", XTPoint<int>(700, 400));
+    // Friends: each answers the other's invitations.
+    for (auto [pet, friendOf] : {std::pair(tosser, catcher), std::pair(catcher, tosser)})
+        if (AttitudeType* attitude = pet->GetAttitudeTowardsSprite(friendOf, true))
+            attitude->relationship = attitude->freshRelationship = kRelationshipBuddy;
+    auto* bone = world.AddToy<WorldBone>("Bone", XTRect<int>(0, 0, 40, 20), {});
+    tosser->SetControlSprite(bone, kShiftOtherCarried, kStackOnBall, tosser->MapFromUBall(3), 0);
+    ASSERT_TRUE(tosser->HoldsSprite(bone));
+    tosser->AddGoal(kGoalTossSprite, 98, bone, catcher, 1, -1, -1);
+    const auto tossing = [](PetSprite* pet) {
+        const PetGoalType* goal = pet->GetCurrentActiveGoal();
+        return goal && goal->plan.type == kPlanTossSprite;
+    };
+    int tossedAt = -1, catcherDockedAt = -1, tosserEndedAt = -1, catcherEndedAt = -1;
+    for (int frame = 0; frame < 2000 && catcherEndedAt < 0; ++frame) {
+        world.Step();
+        const PetGoalType* goal = tosser->GetCurrentActiveGoal();
+        if (tossedAt < 0 && goal && goal->plan.type == kPlanTossSprite &&
+            goal->plan.stepIndex / 4 == 5)
+            tossedAt = frame;
+        goal = catcher->GetCurrentActiveGoal();
+        if (catcherDockedAt < 0 && goal && goal->plan.type == kPlanTossSprite &&
+            goal->plan.stepIndex / 4 == 13)
+            catcherDockedAt = frame;
+        if (tossedAt >= 0 && tosserEndedAt < 0 && !tossing(tosser))
+            tosserEndedAt = frame;
+        if (catcherDockedAt >= 0 && catcherEndedAt < 0 && !tossing(catcher))
+            catcherEndedAt = frame;
+    }
+    ASSERT_GE(catcherDockedAt, 0) << world.TraceText();
+    ASSERT_GE(tossedAt, 0);
+    EXPECT_GT(tossedAt, catcherDockedAt) << "the toss waits for the catcher's dock";
+    EXPECT_TRUE(Reached(world, tosser, "4")) << "it watched the partner come";
+    ASSERT_GE(tosserEndedAt, 0);
+    EXPECT_EQ(catcherEndedAt, tosserEndedAt);
+}
