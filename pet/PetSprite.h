@@ -1372,4 +1372,15 @@ public:
     int32_t backJumpFrame = -1;
     PetPlanName backJumpPlan = kPlanNone;
     int32_t backJumpStep = -1;
+
+    // ---- plans sleepOnSprite to wrestlePet ----
+    // The screen-saver walk to a point far beyond a random edge, and whether the pet's
+    // drawing no longer touches the screen.
+    void WalkOffTheScreen();
+    bool IsOffTheScreen();
+    // The walk up to a toy the user holds out, and the wait for it at the mouth: the plan
+    // fails once the hand lets go, walks up again (step 0) once the toy is out of reach, and
+    // goes to step begin once the toy is at the mouth and free. True when the plan moved.
+    void WalkUpToHeldToy(OrboSprite* toy);
+    bool WaitForToyAtMouth(PetPlanType* plan, OrboSprite* toy, bool free, int begin);
 };

@@ -7,26 +7,12 @@
 #include "orbo/PenLinks.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetChance.h"
+#include "pet/PlanPartners.h"
 #include "pet/PlanSteps.h"
 
 namespace {
 
-// The other party as a pet; null for a toy, the cursor or nothing.
-PetSprite* PetOf(OrboSprite* sprite) {
-    return sprite && IsThisAPet(sprite) ? dynamic_cast<PetSprite*>(sprite) : nullptr;
-}
-
-// The other pet's active goal runs plan.
-bool RunsPlan(OrboSprite* sprite, PetPlanName plan) {
-    PetSprite* other = PetOf(sprite);
-    const PetGoalType* goal = other ? other->GetCurrentActiveGoal() : nullptr;
-    return goal && goal->plan.type == plan;
-}
-
-// The side a paired plan plays: a1 1 starts it, anything else answers.
-bool Answers(const PetPlanType* plan) {
-    return plan->a1 != 1;
-}
+using namespace planpartners;
 
 // Scratch of carryPet: the failed docks.
 constexpr int kFailedDocks = 0;

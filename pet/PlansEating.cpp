@@ -1,5 +1,6 @@
-// Eating: a sprite the pet has caught, and food or water from a bowl. A bowl someone else
-// takes is followed and begged for, a round of begging lasting at most ten seconds.
+// Eating: a sprite the pet has caught, food or water from a bowl, and snubbing food that does
+// not suit the pet. A bowl someone else takes is followed and begged for, a round of begging
+// lasting at most ten seconds.
 
 #include "pet/PetSprite.h"
 
@@ -149,6 +150,88 @@ void PetSprite::PlanEatDrinkFromBowl(PetPlanType* plan) {
         GoBackToStep(plan, 10);
         return;
     case Entered(18):
+        PlanDone(plan);
+        return;
+    default:
+        break;
+    }
+    FinishPlanStep(plan, type);
+}
+
+// Steps: 0 walk up, mean; 1 and 2 turn the nose up at it (half the time the pet then walks
+// off, 3, else it is done, 4); 5 the food now suits an eating pet: it takes notice of it.
+void PetSprite::PlanSnubSprite(PetPlanType* plan) {
+    const PetPlanName type = plan->type;
+    OrboSprite* target = plan->target;
+    // Scratch: the corner the pet walks off to.
+    constexpr int kCornerX = 0, kCornerY = 1;
+    auto acceptable = [&]() {
+        const PetGoalType* goal = GetCurrentActiveGoal();
+        return goal && goal->name == kGoalEat && MeetFoodFinickinessRequirement(target);
+    };
+    auto cornerAway = [&]() {
+        XTPoint<int> corner;
+        TargetACornerToAvoidSprite(target, &corner);
+        return corner;
+    };
+    if (plan->control == kPlanIdle)
+        plan->control = kPlanRunning;
+    if (InRunningPhase(plan) && IsSpriteInContainer1(target)) {
+        PlanFailure();
+        return;
+    }
+    switch (plan->stepIndex) {
+    case Entered(0):
+        EyesMean();
+        ResetLocomoteVariables0();
+        facingTolerance = 32;
+        reachDistance = bodyWidth / 2;
+        LocomoteToSprite1(target);
+        break;
+    case Entered(1):
+    case Entered(2):
+        PlayPlanAction(plan, plan->stepIndex == Entered(1) ? 276 : 277);
+        SetHeadTracking(true, target, 1, 2500, false);
+        break;
+    case Succeeded(1):
+    case Succeeded(2):
+        if (acceptable()) {
+            SetupGoToStep(plan, Entered(5));
+            return;
+        }
+        if (plan->stepIndex == Succeeded(2) && PercentChance(50)) {
+            SetupGoToStep(plan, Entered(4));
+            return;
+        }
+        break;
+    case Entered(3): {
+        const XTPoint<int> corner = cornerAway();
+        plan->scratch[kCornerX] = corner.x;
+        plan->scratch[kCornerY] = corner.y;
+        ResetLocomoteVariables0();
+        run = 1;
+        locoSound = 5;
+        lookAtSprite = target;
+        LocomoteToPoint2(corner.x, corner.y);
+        break;
+    }
+    case Succeeded(3): {
+        if (acceptable()) {
+            SetupGoToStep(plan, Entered(5));
+            return;
+        }
+        const XTPoint<int> corner = cornerAway();
+        if (corner.x != plan->scratch[kCornerX] || corner.y != plan->scratch[kCornerY]) {
+            SetupGoToStep(plan, Entered(3));
+            return;
+        }
+        break;
+    }
+    case Entered(4):
+        PlanDone(plan);
+        return;
+    case Entered(5):
+        PushEvent(kEventNotice, target, Cursor(), -1);
         PlanDone(plan);
         return;
     default:

@@ -266,7 +266,8 @@ TEST_F(Goals, GoalProcessingSwitchedOnReportsTugsAndToyFightsDropsNoResumeGoalsA
         {"a goal not worth resuming", kPlanDig, 5, false, true, -2},
         {"any other resumes its step", kPlanDig, 6, false, false, 5},
     };
-    pet->quietPlans = {kPlanDefendToy, kPlanDig}; // only the goals' report moves the step
+    // Only the goals' report moves the step.
+    pet->quietPlans = {kPlanDefendToy, kPlanDig, kPlanStealToy, kPlanTugOnSprite};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetGoals({{kGoalIdle, 98, Who::Self, kGoalRunning, c.noResume}, {kGoalGroom, 75}});

@@ -320,6 +320,67 @@ void TestBreedSprite::TugOfWarWithSprite1(OrboSprite* sprite) {
                        PetSprite::TugOfWarWithSprite1(sprite));
 }
 
+// ---- plans sleepOnSprite to wrestlePet ----
+
+void TestBreedSprite::BlendDockToSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("BlendDockToSprite1 " + NameOf(sprite),
+                       PetSprite::BlendDockToSprite1(sprite));
+}
+
+void TestBreedSprite::BounceDockToSpriteHeldBySprite2(OrboSprite* sprite, OrboSprite* holder) {
+    KIBO_SCRIPTED_VERB("BounceDockToSpriteHeldBySprite2 " + NameOf(sprite) + " " + NameOf(holder),
+                       PetSprite::BounceDockToSpriteHeldBySprite2(sprite, holder));
+}
+
+void TestBreedSprite::BeSprayedBySprite3(OrboSprite* sprite, UAction action, vlbool wetFur) {
+    KIBO_SCRIPTED_VERB("BeSprayedBySprite3 " + NameOf(sprite) + " " + std::to_string(action),
+                       PetSprite::BeSprayedBySprite3(sprite, action, wetFur));
+}
+
+void TestBreedSprite::CatStalkSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("CatStalkSprite1 " + NameOf(sprite), PetSprite::CatStalkSprite1(sprite));
+}
+
+void TestBreedSprite::PreStalkSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("PreStalkSprite1 " + NameOf(sprite), PetSprite::PreStalkSprite1(sprite));
+}
+
+void TestBreedSprite::SnagPounceOnSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("SnagPounceOnSprite1 " + NameOf(sprite),
+                       PetSprite::SnagPounceOnSprite1(sprite));
+}
+
+void TestBreedSprite::SniffButt1(OrboSprite* pet) {
+    KIBO_SCRIPTED_VERB("SniffButt1 " + NameOf(pet), PetSprite::SniffButt1(pet));
+}
+
+void TestBreedSprite::StealToyFromSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("StealToyFromSprite1 " + NameOf(sprite),
+                       PetSprite::StealToyFromSprite1(sprite));
+}
+
+void TestBreedSprite::SuckleSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("SuckleSprite1 " + NameOf(sprite), PetSprite::SuckleSprite1(sprite));
+}
+
+void TestBreedSprite::ThrowSprite1(UAction action) {
+    KIBO_SCRIPTED_VERB("ThrowSprite1 " + std::to_string(action), PetSprite::ThrowSprite1(action));
+}
+
+void TestBreedSprite::TossSpriteWithPet2(OrboSprite* sprite, OrboSprite* pet) {
+    KIBO_SCRIPTED_VERB("TossSpriteWithPet2 " + NameOf(sprite) + " " + NameOf(pet),
+                       PetSprite::TossSpriteWithPet2(sprite, pet));
+}
+
+void TestBreedSprite::UserTugSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("UserTugSprite1 " + NameOf(sprite), PetSprite::UserTugSprite1(sprite));
+}
+
+void TestBreedSprite::WrestlePet2(OrboSprite* pet, vlbool leader) {
+    KIBO_SCRIPTED_VERB("WrestlePet2 " + NameOf(pet) + (leader ? " leads" : " follows"),
+                       PetSprite::WrestlePet2(pet, leader));
+}
+
 #undef KIBO_SCRIPTED_VERB
 
 void TestBreedSprite::LookAtSprite1(OrboSprite* sprite) {

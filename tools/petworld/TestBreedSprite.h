@@ -163,6 +163,20 @@ public:
                               vlbool planMode) override;
     void InBasket3(OrboSprite* basket, vlbool jumpIn, vlbool endPeek) override;
     void TugOfWarWithSprite1(OrboSprite* sprite) override;
+    // ---- plans sleepOnSprite to wrestlePet ----
+    void BlendDockToSprite1(OrboSprite* sprite) override;
+    void BounceDockToSpriteHeldBySprite2(OrboSprite* sprite, OrboSprite* holder) override;
+    void BeSprayedBySprite3(OrboSprite* sprite, UAction action, vlbool wetFur) override;
+    void CatStalkSprite1(OrboSprite* sprite) override;
+    void PreStalkSprite1(OrboSprite* sprite) override;
+    void SnagPounceOnSprite1(OrboSprite* sprite) override;
+    void SniffButt1(OrboSprite* pet) override;
+    void StealToyFromSprite1(OrboSprite* sprite) override;
+    void SuckleSprite1(OrboSprite* sprite) override;
+    void ThrowSprite1(UAction action) override;
+    void TossSpriteWithPet2(OrboSprite* sprite, OrboSprite* pet) override;
+    void UserTugSprite1(OrboSprite* sprite) override;
+    void WrestlePet2(OrboSprite* pet, vlbool leader) override;
 
 private:
     // Records a scripted verb and reports its step.
