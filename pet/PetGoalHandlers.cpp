@@ -347,6 +347,18 @@ void PetSprite::GoalEat(PetGoalType* goal) {
         }
         goal->target = food;
         goal->plan.target = food;
+        // Another wish to eat may aim at this food already (a treat: wishes for treats are not
+        // merged by kind as they are added): the two become one, the stronger kept.
+        const auto self = goal - goals;
+        for (int slot = kGoals - 1; slot >= 0 && self >= 0 && self < kGoals; --slot) {
+            if (slot == self || goals[slot].name != kGoalEat || goals[slot].target != food)
+                continue;
+            if (slot < self) {
+                Done(goal);
+                return;
+            }
+            DeleteGoal(slot, false);
+        }
     }
     // 3.
     OrboSprite* food = goal->target;
