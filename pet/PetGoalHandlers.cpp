@@ -839,8 +839,20 @@ void PetSprite::GoalSSBringProp(PetGoalType* goal) {
         // A prop already in the mouth stays the prop: choosing afresh would pick up another.
         if (goal->p1 != 1 && !HoldsSprite(goal->target)) {
             OrboSprite* toys[stagequery::kMaxToys] = {};
-            const int count = GetNOrboByAdj(GetPenSprite(PenRole::Desktop), toys,
-                                            stagequery::kMaxToys, kAdjType, 0, kTypeToy, -1);
+            int count = GetNOrboByAdj(GetPenSprite(PenRole::Desktop), toys, stagequery::kMaxToys,
+                                      kAdjType, 0, kTypeToy, -1);
+            // A prop another of these goals is already after is not chosen twice: the two
+            // goals would be one.
+            count = static_cast<int>(std::remove_if(toys, toys + count,
+                                                    [&](OrboSprite* toy) {
+                                                        for (const PetGoalType& other : goals)
+                                                            if (&other != goal &&
+                                                                other.name == kGoalSSBringProp &&
+                                                                other.target == toy)
+                                                                return true;
+                                                        return false;
+                                                    }) -
+                                     toys);
             OrboSprite* toy = count > 0 ? toys[XRand() % count] : nullptr;
             goal->target = toy;
             goal->plan.target = toy;

@@ -439,6 +439,24 @@ TEST_F(GoalHandlers, EatingFoodAnotherWishAimsAtLeavesOneGoal) {
     EXPECT_EQ(pet->goals[2].name, kGoalNone);
 }
 
+// A screen-saver pet's new wish to bring a prop never picks the prop another such wish is
+// after, whatever the draw: the two would be one goal.
+TEST_F(GoalHandlers, BringingAPropPassesOverThePropAnotherWishIsAfter) {
+    for (int draw = 0; draw < 8; ++draw) {
+        SCOPED_TRACE("draw " + std::to_string(draw));
+        drive.Start(kGoalSSBringProp, pet, pet, {0, -1, -1});
+        PetGoalType& other = pet->goals[1];
+        other.name = kGoalSSBringProp;
+        other.priority = 99;
+        other.target = ball;
+        other.status = kGoalSuspended;
+        Draw({draw});
+        drive.HandleNew();
+        EXPECT_NE(pet->goals[0].target.Get(), ball);
+        EXPECT_NE(pet->goals[0].target.Get(), nullptr);
+    }
+}
+
 TEST_F(GoalHandlers, SleepWakesByEnergyAndAlwaysAboveNinety) {
     struct Case {
         const char* what;

@@ -108,7 +108,7 @@ Soak::Soak(const SoakOptions& options)
     itsResidents = {{kTypeDog, "Rex"}, {kTypeCat, "Kit"}, {kTypeDog, "Bo"}, {kTypeCat, "Mia"}};
     const int playpenFrames = options.frames - options.frames / 10;
     itsTurnFrames = options.turnFrames > 0 ? options.turnFrames
-                                           : std::max(kMinTurnFrames, playpenFrames / kPairings);
+                                           : std::max(kMinTurnFrames, playpenFrames / (2 * kPairings));
     // The screen saver runs for the tenth of the run around its middle.
     itsSaverFrom = options.frames / 2 - options.frames / 20;
     itsSaverTo = itsSaverFrom + options.frames / 10;

@@ -25,8 +25,9 @@ struct SoakOptions {
     unsigned seed = 1;
     int frames = 10000;
     int toys = 30;
-    // Frames each pairing of pets stays out before one goes and the next comes in (0: the
-    // run shared out among the pairings, at least 600 frames each).
+    // Frames each pairing of pets stays out before one goes and the next comes in (0: a
+    // sixteenth of the run's playpen time, at least 600 frames: every pairing twice, with
+    // room for the waits at the door).
     int turnFrames = 0;
     // The toy modules' folder, laid out as a root (Resource/Plunx/*.toy).
     std::filesystem::path toyFolder;

@@ -137,8 +137,10 @@ void SoakChecks::CheckHolding(const std::vector<PetSprite*>& pets,
                               std::vector<std::string>& out) const {
     std::map<const XSprite*, const PetSprite*> holderOf;
     for (const PetSprite* pet : pets) {
+        // The control link also stacks a bowl's rim over an eating pet's head: only a sprite
+        // taken on a sphere (the held sphere set) is held.
         const XSprite* held = pet->GetControlSprite();
-        if (!held)
+        if (!held || pet->heldBall == -1)
             continue;
         if (const auto [at, added] = holderOf.emplace(held, pet); !added)
             Say(out, "sprite %d is held by pets %d and %d", Id(held), at->second->GetUniqueID(),
