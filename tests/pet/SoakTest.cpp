@@ -22,7 +22,7 @@ namespace {
 SoakOptions ShortSoak(unsigned seed) {
     SoakOptions options;
     options.seed = seed;
-    options.frames = 2400;
+    options.frames = 3000;
     options.turnFrames = 300;
     options.toyFolder = KIBO_TEST_TOYS_DIR;
     return options;
@@ -49,8 +49,9 @@ TEST(Soak, ThreeSeedsKeepEveryRuleAndASeedRepeatsItsTrace) {
             EXPECT_GE(soak.PairsMet().size(), 2u);
             EXPECT_GE(soak.UserActs().size(), 6u);
             EXPECT_GE(soak.Tally().states.size(), 10u);
-            if (run == 1)
+            if (run == 1) {
                 EXPECT_EQ(soak.TraceHash(), hash) << "the same seed led elsewhere";
+            }
             hash = soak.TraceHash();
         }
     }

@@ -33,11 +33,6 @@ constexpr const char* kModuleToys[] = {
     "Gnawbit",  "Knuckle",    "Twig",       "Bristle",    "Cheesy",     "Bouncer",  "Skimmer",
     "Ropey",    "Kibbledish", "Cushion",    "Gnawbit",    "Bouncer",    "Bouncer"};
 
-bool InDoor(PetSprite* pet) {
-    const int state = pet->GetCurState();
-    return state >= kStateEnterPetDoor && state <= kStateExitPetDoor;
-}
-
 // Through the door and in the playpen (a pet that came through may linger in the door's last
 // state while nothing else moves it).
 bool InPlaypen(PetSprite* pet) {
@@ -107,8 +102,9 @@ Soak::Soak(const SoakOptions& options)
     itsWorld->AddToyModules(options.toyFolder);
     itsResidents = {{kTypeDog, "Rex"}, {kTypeCat, "Kit"}, {kTypeDog, "Bo"}, {kTypeCat, "Mia"}};
     const int playpenFrames = options.frames - options.frames / 10;
-    itsTurnFrames = options.turnFrames > 0 ? options.turnFrames
-                                           : std::max(kMinTurnFrames, playpenFrames / (2 * kPairings));
+    itsTurnFrames = options.turnFrames > 0
+                        ? options.turnFrames
+                        : std::max(kMinTurnFrames, playpenFrames / (4 * kPairings));
     // The screen saver runs for the tenth of the run around its middle.
     itsSaverFrom = options.frames / 2 - options.frames / 20;
     itsSaverTo = itsSaverFrom + options.frames / 10;
@@ -234,8 +230,8 @@ void Soak::TakeTurns() {
         }
         // Sent again now and then: a pet picked up or called away forgets the door.
         auto* pet = dynamic_cast<PetSprite*>(found->second.Get());
-        if (pet && !InDoor(pet) && pet->GetCurState() != kStateHeld &&
-            (itsFrame - itsTurnStart) % 150 == 0) {
+        if (pet && InPlaypen(pet) && pet->GetCurState() != kStateEnterPetDoor &&
+            pet->GetCurState() != kStateHeld && (itsFrame - itsTurnStart) % 150 == 0) {
             g_ShlGlobals->wantDoorLocked = false;
             itsWorld->shelf->SetLockShut(false);
             pet->EnterPetDoor0();
@@ -248,7 +244,7 @@ void Soak::TakeTurns() {
     for (int i = 0; i < 2; ++i) {
         const int resident = now[i];
         const auto gone = itsGone.find(resident);
-        if (itsOut.count(resident) || (gone != itsGone.end() && itsFrame - gone->second < 100))
+        if (itsOut.count(resident) || (gone != itsGone.end() && itsFrame - gone->second < 30))
             continue;
         if (PetsOut().size() >= 2)
             break;
@@ -273,7 +269,8 @@ void Soak::TakeTurns() {
     if (!itsOut.count(itsLeaving))
         itsLeaving = -1;
     else if (auto* pet = dynamic_cast<PetSprite*>(itsOut[itsLeaving].Get());
-             pet && !InDoor(pet) && pet->GetCurState() != kStateHeld) {
+             pet && InPlaypen(pet) && pet->GetCurState() != kStateEnterPetDoor &&
+             pet->GetCurState() != kStateHeld) {
         g_ShlGlobals->wantDoorLocked = false;
         itsWorld->shelf->SetLockShut(false);
         pet->EnterPetDoor0();
@@ -310,7 +307,7 @@ OrboSprite* Soak::RandomToy(bool (*fits)(OrboSprite*)) {
 PetSprite* Soak::RandomPet() {
     std::vector<PetSprite*> pets;
     for (PetSprite* pet : PetsOut())
-        if (!InDoor(pet) && pet->GetCurState() != kStateHeld && pet->onStage)
+        if (InPlaypen(pet) && pet->GetCurState() != kStateHeld)
             pets.push_back(pet);
     if (pets.empty())
         return nullptr;
@@ -504,7 +501,7 @@ void Soak::User() {
         break;
     case Act::GrabPet:
         // The hand closes on the pet; if the pet's own grab test missed, it is taken anyway.
-        if (t == 1 && pet && pet->GetCurState() != kStateHeld && !InDoor(pet)) {
+        if (t == 1 && pet && pet->GetCurState() != kStateHeld && InPlaypen(pet)) {
             pet->SetGrabbing(itsWorld->cursor, nullptr);
             pet->NewState(kStateHeld);
         }

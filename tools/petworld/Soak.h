@@ -26,8 +26,8 @@ struct SoakOptions {
     int frames = 10000;
     int toys = 30;
     // Frames each pairing of pets stays out before one goes and the next comes in (0: a
-    // sixteenth of the run's playpen time, at least 600 frames: every pairing twice, with
-    // room for the waits at the door).
+    // thirty-second of the run's playpen time, at least 600 frames: every pairing four
+    // times, with room for the waits at the door, where a pet often turns back).
     int turnFrames = 0;
     // The toy modules' folder, laid out as a root (Resource/Plunx/*.toy).
     std::filesystem::path toyFolder;
