@@ -1,6 +1,7 @@
 #include "platform/SdlPresenter.h"
 
 #include "platform/ImGuiOverlay.h"
+#include "platform/QuitSignals.h"
 #include "platform/Trace.h"
 
 #include <SDL.h>
@@ -139,6 +140,8 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Create(const std::string& title, int
     }
     std::unique_ptr<SdlPresenter> presenter(new SdlPresenter);
     presenter->itsVideo = true;
+    // After SDL's own handlers, so that ours stand in front of them and hand the signal on.
+    QuitSignalDescriptor();
     int x = SDL_WINDOWPOS_CENTERED;
     int y = SDL_WINDOWPOS_CENTERED;
     if (start.place == WindowStart::Place::System) {
@@ -221,20 +224,31 @@ void SdlPresenter::Sleep(std::chrono::steady_clock::time_point until,
                          std::span<const int> descriptors) {
     using namespace std::chrono;
     const auto left = std::max<int64_t>(ceil<milliseconds>(until - steady_clock::now()).count(), 0);
-    if (!itsDisplay && descriptors.empty()) {
-        std::this_thread::sleep_until(until);
-    } else if (!itsDisplay || XEventsQueued(itsDisplay, QueuedAlready) == 0) {
-        // Asleep on the X connection: the time or anything from the server wakes it.
-        // A quiet frame costs this one call and no request.
+    const int quitSignal = QuitSignalDescriptor();
+    if (!itsDisplay || XEventsQueued(itsDisplay, QueuedAlready) == 0) {
+        // Asleep on the X connection: the time, anything from the server or a quit signal
+        // wakes it. A quiet frame costs this one call and no request.
         std::vector<pollfd> polled;
         if (itsDisplay)
             polled.push_back({ConnectionNumber(itsDisplay), POLLIN, 0});
+        if (quitSignal >= 0)
+            polled.push_back({quitSignal, POLLIN, 0});
         for (int descriptor : descriptors)
             polled.push_back({descriptor, POLLIN, 0});
-        if (poll(polled.data(), polled.size(), static_cast<int>(left)) == 0)
+        if (poll(polled.data(), polled.size(), static_cast<int>(left)) == 0 && itsDisplay)
             return;
     }
     SDL_PumpEvents();
+    if (TakeQuitSignal()) {
+        // SDL's own handler, which ours hands the signal on to, has queued its quit event
+        // with the pump; without one the event is queued here.
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) <= 0) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }
 }
 
 bool SdlPresenter::BeginOverlay() {

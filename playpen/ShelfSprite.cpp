@@ -102,6 +102,10 @@ void ShelfSprite::InitShelfSprite(int16_t id, const char* name, XSprite* parent)
     SetFriction(0.5);
     SetVisible(true);
     SetGrabable(true);
+    // Held by its top strip, the shelf follows the pointer's movement: snapped by its hold
+    // point, the art's point (100, 90) in the middle of the shelf, it jumped 82 pixels up
+    // under the pointer as it was grabbed.
+    SetSnapToCursor(false);
     XSoundInit(kSoundListPath);
 }
 

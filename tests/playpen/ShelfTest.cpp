@@ -518,6 +518,28 @@ TEST_F(Shelf, SizeAndPlaceComeBackAfterARestartAndABadStoredSizeIsIgnored) {
     EXPECT_EQ(shelf->GetSize(), 1);
 }
 
+TEST_F(Shelf, DraggedByItsTopStripItStaysUnderThePointerWhereItWasTaken) {
+    MakeShelf();
+    const XTRect<int> start = shelf->GetDrawRect();
+    // Taken by the strip near its top edge, well inside the playpen either way.
+    const XTPoint<int> held(start.left + 100, start.top + 8);
+    Mouse(held, false);
+    Mouse(held, true);
+    XTPoint<int> pointer = held;
+    for (int step = 0; step < 10; ++step) {
+        pointer = XTPoint<int>(pointer.x + 15, pointer.y + 10);
+        Mouse(pointer, true);
+        const XTRect<int> r = shelf->GetDrawRect();
+        ASSERT_EQ(XTPoint<int>(pointer.x - r.left, pointer.y - r.top), XTPoint<int>(100, 8))
+            << "step " << step;
+    }
+    Mouse(pointer, true); // held still before the release: a drop, not a throw
+    Mouse(pointer, false);
+    world.Step(5);
+    EXPECT_EQ(shelf->GetDrawRect().left - start.left, 150);
+    EXPECT_EQ(shelf->GetDrawRect().top - start.top, 100);
+}
+
 TEST_F(Shelf, DefaultToysByLastRunModeSkipTheModulesThatCantBeMade) {
     Install("Bouncer.toy", "Gnawkin.toy");   // a dog toy: spot 5, upgrade spot 3
     Install("Gnawbit.toy", "Mintsprig.toy"); // a cat toy: spot 3, upgrade spot 3

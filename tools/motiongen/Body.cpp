@@ -179,8 +179,9 @@ BodyFrame Body::Solve(const Pose& pose) const {
     ahead.Rescale(1, Vec3(0, 0, -1));
     double reach = Rest(itsPlace2).z - Rest(itsPlace1).z;
     Mat3 heading = YawLeft(Degrees(std::atan2(ahead.x, -ahead.z)));
-    at(itsPlace2) = {between, heading};
-    at(itsPlace1) = {between + ahead * reach, heading};
+    const Vec3 hold = between + heading * Vec3(v[kHoldSide], -v[kHoldUp], -v[kHoldForward]);
+    at(itsPlace2) = {hold, heading};
+    at(itsPlace1) = {hold + ahead * reach, heading};
 
     auto change = [&frame](int sphere, double delta) {
         int d = static_cast<int>(std::lround(delta));

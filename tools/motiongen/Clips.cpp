@@ -10,15 +10,16 @@ namespace motion {
 namespace {
 
 const char* const kNames[kLegChannels] = {
-    "hip",  "chest",   "forward", "side",     "lift",     "pitch", "yaw",    "arch", "bend", "roll",
-    "neck", "neckYaw", "head",    "headYaw",  "headRoll", "jaw",   "tongue", "ears", "earL", "earR",
-    "tail", "curl",    "tailYaw", "tailWave", "breath",   "free",  "cheeks", "belly"};
+    "hip",    "chest", "forward", "side",    "lift",        "pitch",   "yaw",      "arch",
+    "bend",   "roll",  "neck",    "neckYaw", "head",        "headYaw", "headRoll", "jaw",
+    "tongue", "ears",  "earL",    "earR",    "tail",        "curl",    "tailYaw",  "tailWave",
+    "breath", "free",  "cheeks",  "belly",   "holdForward", "holdUp",  "holdSide"};
 const char* const kLegNames[kLegs] = {"fl", "fr", "hl", "hr"};
 const char* const kLegFields[4] = {"Forward", "Up", "Out", "Heel"};
 
 // Channels whose sign turns with the pet's left and right.
-constexpr int kSided[] = {kSide,    kYaw,      kBend,    kRoll,    kNeckYaw,
-                          kHeadYaw, kHeadRoll, kTailYaw, kTailWave};
+constexpr int kSided[] = {kSide,    kYaw,      kBend,    kRoll,     kNeckYaw,
+                          kHeadYaw, kHeadRoll, kTailYaw, kTailWave, kHoldSide};
 
 } // namespace
 

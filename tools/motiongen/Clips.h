@@ -46,6 +46,11 @@ enum Channel : int {
     kFree,     // legs follow the body instead of the floor, 0 to 1
     kCheeks,   // jowls lifted (degrees about the snout)
     kBelly,    // belly swollen (diameter change, units)
+    // Where paw-held things (and a partner held in a wrestle) lie: the point between the
+    // forepaws moved toward the nose, up and to the pet's left (units).
+    kHoldForward,
+    kHoldUp,
+    kHoldSide,
     kLegChannels,
     // Four per leg from here, legs in the order fl, fr, hl, hr: paw forward, up, outward,
     // and the heel (wrist or ankle) laid down toward the floor behind the paw, degrees.

@@ -102,63 +102,77 @@ private:
     std::vector<unsigned char> itsPixels;
 };
 
-void DrawFrame(Canvas& canvas, int left, int top, const Rig& rig, const FrameImage& frame,
-               int rotation, int zoom, double centreZ) {
+// Draws the bodies turned by rotation about (centreX, centreZ) in a cell width units wide.
+void DrawBodies(Canvas& canvas, int left, int top, int width, const std::vector<PosedBody>& bodies,
+                int rotation, int zoom, double centreX, double centreZ) {
     // The program's first-angle turn, then a slight look from above for the angled view.
     double a = rotation * TWO_PI / 256;
     double tilt = rotation % 64 != 0 ? 0.18 : 0;
     struct Placed {
         double x, y, z, r;
-        int sphere;
+        const RigSphere* sphere;
     };
     std::vector<Placed> placed;
-    for (const auto& s : rig.spheres) {
-        const auto& p = frame.spheres[static_cast<size_t>(s.index)];
-        const double pz = p.z - centreZ;
-        double x = std::cos(a) * p.x + std::sin(a) * pz;
-        double z = std::cos(a) * pz - std::sin(a) * p.x;
-        double y = p.y;
-        double y2 = std::cos(tilt) * y + std::sin(tilt) * z;
-        double z2 = std::cos(tilt) * z - std::sin(tilt) * y;
-        double radius = s.diameter / 2.0;
-        for (const auto& [sphere, delta] : frame.sizeChanges)
-            if (sphere == s.index)
-                radius = (s.diameter + delta) / 2.0;
-        placed.push_back({x, y2, z2, std::max(0.0, radius), s.index});
-    }
-    // The program joins the limbs and the tail with lines; tapered chains of small balls
-    // stand in for them.
-    for (const auto& s : rig.spheres) {
-        if (s.parent < 0)
-            continue;
-        const std::string& parentPart = rig.spheres[static_cast<size_t>(s.parent)].part;
-        bool limb = s.part == "legF" || s.part == "legH" || s.part == "tail" ||
-                    (s.part == "paw" && parentPart != "paw");
-        if (!limb)
-            continue;
-        const Placed from = placed[static_cast<size_t>(s.index)];
-        const Placed to = placed[static_cast<size_t>(s.parent)];
-        double length = std::hypot(from.x - to.x, from.y - to.y, from.z - to.z);
-        int steps = static_cast<int>(length / 1.5);
-        for (int i = 1; i < steps; ++i) {
-            double t = static_cast<double>(i) / steps;
-            double r = 0.6 * std::min(from.r, to.r) + 0.1 * (from.r + (to.r - from.r) * t);
-            placed.push_back({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
-                              from.z + (to.z - from.z) * t + 0.01, r, s.index});
+    for (const auto& body : bodies) {
+        const size_t first = placed.size();
+        for (const auto& s : body.rig->spheres) {
+            const Vec3& p = body.at[static_cast<size_t>(s.index)];
+            const double px = p.x - centreX, pz = p.z - centreZ;
+            double x = std::cos(a) * px + std::sin(a) * pz;
+            double z = std::cos(a) * pz - std::sin(a) * px;
+            double y = p.y;
+            double y2 = std::cos(tilt) * y + std::sin(tilt) * z;
+            double z2 = std::cos(tilt) * z - std::sin(tilt) * y;
+            placed.push_back(
+                {x, y2, z2, std::max(0.0, body.radius[static_cast<size_t>(s.index)]), &s});
+        }
+        // The program joins the limbs and the tail with lines; tapered chains of small balls
+        // stand in for them.
+        for (const auto& s : body.rig->spheres) {
+            if (s.parent < 0)
+                continue;
+            const std::string& parentPart = body.rig->spheres[static_cast<size_t>(s.parent)].part;
+            bool limb = s.part == "legF" || s.part == "legH" || s.part == "tail" ||
+                        (s.part == "paw" && parentPart != "paw");
+            if (!limb)
+                continue;
+            const Placed from = placed[first + static_cast<size_t>(s.index)];
+            const Placed to = placed[first + static_cast<size_t>(s.parent)];
+            double length = std::hypot(from.x - to.x, from.y - to.y, from.z - to.z);
+            int steps = static_cast<int>(length / 1.5);
+            for (int i = 1; i < steps; ++i) {
+                double t = static_cast<double>(i) / steps;
+                double r = 0.6 * std::min(from.r, to.r) + 0.1 * (from.r + (to.r - from.r) * t);
+                placed.push_back({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
+                                  from.z + (to.z - from.z) * t + 0.01, r, &s});
+            }
         }
     }
     std::sort(placed.begin(), placed.end(),
               [](const Placed& p, const Placed& q) { return p.z > q.z; });
     int floor = top + kFloorY * zoom;
-    canvas.Fill(left, floor, left + kCellWidth * zoom - 1, floor + 1, {90, 110, 90});
+    canvas.Fill(left, floor, left + width * zoom - 1, floor + 1, {90, 110, 90});
     for (const auto& p : placed) {
-        const RigSphere& s = rig.spheres[static_cast<size_t>(p.sphere)];
-        auto shade = Shades().find(s.part);
+        auto shade = Shades().find(p.sphere->part);
         Rgb c = shade == Shades().end() ? Rgb{128, 128, 128} : shade->second;
         double depth = std::clamp(1.0 - p.z / 160.0, 0.6, 1.25);
-        canvas.Ball(left + kCellWidth * zoom / 2 + p.x * zoom, floor + p.y * zoom, p.r * zoom, c,
-                    depth);
+        canvas.Ball(left + width * zoom / 2 + p.x * zoom, floor + p.y * zoom, p.r * zoom, c, depth);
     }
+}
+
+void DrawFrame(Canvas& canvas, int left, int top, const Rig& rig, const FrameImage& frame,
+               int rotation, int zoom, double centreZ) {
+    PosedBody body{&rig, {}, {}};
+    for (const auto& s : rig.spheres) {
+        const auto& p = frame.spheres[static_cast<size_t>(s.index)];
+        body.at.push_back(Vec3(p.x, p.y, p.z));
+        double radius = s.diameter / 2.0;
+        for (const auto& [sphere, delta] : frame.sizeChanges)
+            if (sphere == s.index)
+                radius = (s.diameter + delta) / 2.0;
+        body.radius.push_back(radius);
+    }
+    DrawBodies(canvas, left, top, kCellWidth, {body}, rotation, zoom, 0, centreZ);
 }
 
 } // namespace
@@ -167,6 +181,47 @@ const std::vector<PreviewView>& PreviewViews() {
     static const std::vector<PreviewView> views = {
         {"side", 64}, {"front", 0}, {"back", 128}, {"three", 32}};
     return views;
+}
+
+int ViewRotation(const std::string& name) {
+    auto view = std::find_if(PreviewViews().begin(), PreviewViews().end(),
+                             [&name](const PreviewView& v) { return name == v.name; });
+    if (view == PreviewViews().end())
+        XTHROW(ErrDataCorruption, "no view named " + name);
+    return view->rotation;
+}
+
+void WriteBodiesPreview(const std::string& path, const std::vector<PreviewRow>& rows, int columns,
+                        int zoom, double cellWidthFactor) {
+    zoom = std::clamp(zoom, 1, 8);
+    const int cell = static_cast<int>(kCellWidth * cellWidthFactor);
+    const int width = cell * zoom, height = kCellHeight * zoom;
+    columns = std::max(1, columns);
+    Canvas canvas(columns * width, std::max<int>(1, static_cast<int>(rows.size())) * height);
+    canvas.Fill(0, 0, columns * width, static_cast<int>(rows.size()) * height, {250, 248, 240});
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int top = static_cast<int>(r) * height;
+        canvas.Fill(0, top, columns * width, top + 1, {200, 200, 200});
+        const auto& cells = rows[r].cells;
+        for (size_t c = 0; c < cells.size() && c < static_cast<size_t>(columns); ++c) {
+            if (cells[c].empty())
+                continue;
+            // Turned about the middle of the bodies' trunks, so that the pair stays in its cell.
+            double x = 0, z = 0;
+            int count = 0;
+            for (const auto& body : cells[c]) {
+                const Vec3& butt = body.at[static_cast<size_t>(body.rig->Role("butt"))];
+                const Vec3& chest = body.at[static_cast<size_t>(body.rig->Role("chest"))];
+                x += butt.x + chest.x;
+                z += butt.z + chest.z;
+                count += 2;
+            }
+            DrawBodies(canvas, static_cast<int>(c) * width, top, cell, cells[c], rows[r].rotation,
+                       zoom, x / count, z / count);
+        }
+    }
+    if (!canvas.Save(path))
+        XTHROW(ErrReadingFile, path);
 }
 
 void WritePreview(const std::string& path, const Rig& rig, const GeneratedSet& set,
@@ -187,13 +242,8 @@ void WritePreview(const std::string& path, const Rig& rig, const GeneratedSet& s
     }
     std::vector<int> rotations;
     for (const auto& name :
-         options.views.empty() ? std::vector<std::string>{"side"} : options.views) {
-        auto view = std::find_if(PreviewViews().begin(), PreviewViews().end(),
-                                 [&name](const PreviewView& v) { return name == v.name; });
-        if (view == PreviewViews().end())
-            XTHROW(ErrDataCorruption, "no view named " + name);
-        rotations.push_back(view->rotation);
-    }
+         options.views.empty() ? std::vector<std::string>{"side"} : options.views)
+        rotations.push_back(ViewRotation(name));
     int columns = std::max(1, options.columns);
     int zoom = std::clamp(options.zoom, 1, 8);
     int width = kCellWidth * zoom, height = kCellHeight * zoom;

@@ -25,6 +25,25 @@ struct PreviewOptions {
     int zoom = 1;                   // pixels per unit
 };
 
+// Bodies posed in one set of axes, each sphere with its radius, drawn together.
+struct PosedBody {
+    const Rig* rig = nullptr;
+    std::vector<Vec3> at;
+    std::vector<double> radius;
+};
+
+// The rotation of a view by name; error 9 names an unknown one.
+int ViewRotation(const std::string& name);
+
+// Writes rows of cells, each cell the bodies drawn turned by its row's rotation about the
+// middle of the first body's trunk; width cells of kCellWidth, 24-bit BMP.
+struct PreviewRow {
+    int rotation = 64;
+    std::vector<std::vector<PosedBody>> cells;
+};
+void WriteBodiesPreview(const std::string& path, const std::vector<PreviewRow>& rows, int columns,
+                        int zoom, double cellWidthFactor);
+
 // Writes a 24-bit BMP; error 9 names an unknown clip or view.
 void WritePreview(const std::string& path, const Rig& rig, const GeneratedSet& set,
                   const PreviewOptions& options);

@@ -4,6 +4,7 @@
 
 #include "engine/XApex.h"
 #include "tools/motiongen/FrameCheck.h"
+#include "tools/motiongen/Pairs.h"
 #include "tools/motiongen/Preview.h"
 
 #include <cstdio>
@@ -26,9 +27,106 @@ const char* const kUsage =
     "  --view V            side, front, back or three (repeatable; default side)\n"
     "  --columns N         frames per preview row (16)\n"
     "  --zoom N            pixels per unit in the preview (1 to 8)\n"
-    "  --strict            fail when a frame breaks the rig's limits (else only report)\n";
+    "  --strict            fail when a frame breaks the rig's limits (else only report)\n"
+    "\n"
+    "usage: motiongen --exchanges FILE RIG CLIPS [RIG CLIPS] [options]\n"
+    "  checks every exchange of FILE in each pairing it names, young and adult\n"
+    "  --strict            fail when an exchange breaks its checks (else only report)\n"
+    "  --exchange NAME     check only this exchange\n"
+    "  --preview OUT.bmp   with --exchange: draw the pair, a row per view\n"
+    "  --pairing M/S       the species of master and partner drawn (the first named)\n"
+    "  --young master|slave  draw that one at the youngest size\n"
+    "  --view, --columns, --zoom  as above\n";
+
+// Checks the exchanges of a file between the species' frame sets and draws one.
+int RunExchanges(const std::vector<std::string>& args) {
+    if (args.size() < 4)
+        return -1;
+    std::vector<std::pair<motion::Rig, motion::ClipBook>> loaded;
+    size_t i = 2;
+    for (; i + 1 < args.size() && args[i].rfind("--", 0) != 0; i += 2)
+        loaded.emplace_back(motion::LoadRig(args[i]), motion::LoadClips(args[i + 1]));
+    if (loaded.empty())
+        return -1;
+    std::string only, preview, pairing;
+    std::string young;
+    bool strict = false;
+    motion::PreviewOptions options;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw std::runtime_error(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--strict")
+            strict = true;
+        else if (a == "--exchange")
+            only = value();
+        else if (a == "--preview")
+            preview = value();
+        else if (a == "--pairing")
+            pairing = value();
+        else if (a == "--young")
+            young = value();
+        else if (a == "--view")
+            options.views.push_back(value());
+        else if (a == "--zoom")
+            options.zoom = std::stoi(value());
+        else if (a == "--columns")
+            options.columns = std::stoi(value());
+        else
+            return -1;
+    }
+    std::vector<motion::GeneratedSet> sets;
+    for (auto& [rig, book] : loaded)
+        sets.push_back(motion::Generate(rig, book, 0, 32767));
+    std::vector<motion::SpeciesMotion> species;
+    for (size_t s = 0; s < loaded.size(); ++s)
+        species.push_back({&loaded[s].first, &sets[s]});
+    const std::vector<motion::Exchange> exchanges = motion::LoadExchanges(args[1]);
+    size_t problems = 0;
+    const motion::Exchange* drawn = nullptr;
+    for (const auto& exchange : exchanges) {
+        if (!only.empty() && exchange.name != only)
+            continue;
+        drawn = &exchange;
+        for (const auto& p : motion::CheckExchange(exchange, species)) {
+            std::fprintf(stderr, "motiongen: %s\n", p.c_str());
+            ++problems;
+        }
+    }
+    if (!only.empty() && !drawn)
+        throw std::runtime_error("no exchange named " + only);
+    if (!preview.empty()) {
+        if (only.empty())
+            throw std::runtime_error("--preview draws one --exchange");
+        std::pair<std::string, std::string> names = drawn->pairings.front();
+        if (!pairing.empty()) {
+            const auto slash = pairing.find('/');
+            if (slash == std::string::npos)
+                throw std::runtime_error("--pairing is MASTER/SLAVE");
+            names = {pairing.substr(0, slash), pairing.substr(slash + 1)};
+        }
+        auto find = [&species](const std::string& name) -> const motion::SpeciesMotion& {
+            for (const auto& s : species)
+                if (s.rig->species == name)
+                    return s;
+            throw std::runtime_error("no rig of the species " + name);
+        };
+        motion::WriteExchangePreview(
+            preview,
+            motion::PoseExchange(*drawn, find(names.first), find(names.second),
+                                 young == "master" ? motion::kYoungScale : 1,
+                                 young == "slave" ? motion::kYoungScale : 1),
+            options);
+    }
+    return strict && problems ? 1 : 0;
+}
 
 int Run(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "--exchanges")
+        return RunExchanges(args);
     if (args.size() < 2)
         return -1;
     std::string out, list, labels, preview;

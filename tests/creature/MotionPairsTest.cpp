@@ -1,0 +1,173 @@
+// Exchanges of two creatures: the partner is posed as the program holds it (its sphere on
+// the master's, turned by the offset) or set apart, the checks find bodies sinking into
+// each other or the floor and contacts that part, the hold channels move where a held
+// partner lies, the real exchanges pass, and bad exchange text is refused with its line.
+
+#include "engine/XApex.h"
+#include "tools/motiongen/Pairs.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace motion;
+
+namespace {
+
+std::string MotionFile(const std::string& name) {
+    return std::string(KIBO_CONTENT_DIR) + "/motion/" + name;
+}
+
+// A dog standing, and one whose held point is raised and moved ahead by the hold channels.
+const char kBook[] = "species dog\n"
+                     "posture stand tail=10\n"
+                     "clip still\n"
+                     "  key 0 stand\n"
+                     "  key 3 stand\n"
+                     "clip holding\n"
+                     "  key 0 stand holdForward=60 holdUp=30 holdSide=5\n"
+                     "  key 3 stand holdForward=60 holdUp=30 holdSide=5\n";
+
+struct Fixture {
+    Rig rig = LoadRig(MotionFile("dog.rig"));
+    ClipBook book = ParseClips(kBook, "book");
+    GeneratedSet set = Generate(rig, book, 0, 32767);
+    SpeciesMotion Motion() const { return {&rig, &set}; }
+};
+
+Exchange Parsed(const std::string& text) {
+    auto exchanges = ParseExchanges(text, "pairs");
+    EXPECT_EQ(exchanges.size(), 1u);
+    return exchanges.front();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(MotionPairs, TheHeldPartnerHangsOnTheHoldersSphereTurnedByTheOffset) {
+    Fixture f;
+    const Exchange e = Parsed("exchange held holding still attach slave:belly master:place2 "
+                              "turn -64 pairings dog/dog\n");
+    const auto frames = PoseExchange(e, f.Motion(), f.Motion());
+    ASSERT_EQ(frames.size(), 4u);
+    const size_t place2 = static_cast<size_t>(f.rig.Role("place2"));
+    const size_t belly = static_cast<size_t>(f.rig.Role("belly"));
+    const size_t nose = static_cast<size_t>(f.rig.Find("nose"));
+    const size_t butt = static_cast<size_t>(f.rig.Role("butt"));
+    for (const auto& pair : frames) {
+        EXPECT_LT((pair.slave.at[belly] - pair.master.at[place2]).Length(), 1e-9);
+        // A quarter turn less: the partner's nose points to the master's left (+x).
+        const Vec3 facing = pair.slave.at[nose] - pair.slave.at[butt];
+        EXPECT_GT(facing.x, 50);
+        EXPECT_LT(std::abs(facing.z), 5);
+    }
+    // The hold channels carried the held point ahead of the forepaws, up and to the left.
+    const Exchange plain = Parsed("exchange plain still still attach slave:belly "
+                                  "master:place2 pairings dog/dog\n");
+    const Vec3 moved = frames[0].master.at[place2] -
+                       PoseExchange(plain, f.Motion(), f.Motion())[0].master.at[place2];
+    EXPECT_NEAR(moved.x, 5, 1e-6);
+    EXPECT_NEAR(moved.y, -30, 1e-6);
+    EXPECT_NEAR(moved.z, -60, 1e-6);
+
+    // Held at the young size, the partner still hangs by its belly on the held point.
+    const auto young = PoseExchange(e, f.Motion(), f.Motion(), 1, kYoungScale);
+    EXPECT_LT((young[0].slave.at[belly] - young[0].master.at[place2]).Length(), 1e-9);
+    EXPECT_NEAR(young[0].slave.radius[belly], young[0].master.radius[belly] * kYoungScale, 1e-9);
+}
+
+TEST(MotionPairs, ChecksFindBodiesInEachOtherTheFloorAndPartedContacts) {
+    Fixture f;
+    const std::vector<SpeciesMotion> species = {f.Motion()};
+    struct Case {
+        const char* text;
+        const char* found; // a problem that must be reported, or "" for none
+    };
+    const Case cases[] = {
+        // Two dogs standing side by side, well clear and facing the same way.
+        {"exchange clear still still apart 0 pairings dog/dog\n", "sink into each other"},
+        {"exchange ahead still still apart 200 pairings dog/dog\n", ""},
+        // Held by the belly at the floor between the forepaws: the partner is half under it.
+        {"exchange floor still still attach slave:belly master:place2 pairings dog/dog\n",
+         "sinks into the floor"},
+        // Nose to nose at a set distance, turned to face each other; the noses must touch.
+        {"exchange noses still still apart 132 turn 128 pairings dog/dog\n"
+         "touch 0 3 master:nose slave:nose 4\n",
+         ""},
+        {"exchange apartNoses still still apart 170 turn 128 pairings dog/dog\n"
+         "touch 0 3 master:nose slave:nose 4\n",
+         "do not touch"},
+        {"exchange cat still still apart 200 pairings dog/cat\n", "no frame set of cat"},
+        // A reversal hands the hold over where the held pet's place2 lies far from the
+        // holder's belly.
+        {"exchange turned still still attach slave:belly master:place2 reverse 2 floor 50 "
+         "pairings dog/dog\n",
+         "the hold is handed over"},
+    };
+    for (const auto& c : cases) {
+        const auto problems = CheckExchange(Parsed(c.text), species);
+        if (*c.found == 0) {
+            EXPECT_TRUE(problems.empty()) << c.text << Joined(problems);
+        } else {
+            EXPECT_TRUE(std::any_of(
+                problems.begin(), problems.end(),
+                [&c](const std::string& p) { return p.find(c.found) != std::string::npos; }))
+                << c.text << Joined(problems);
+        }
+    }
+}
+
+TEST(MotionPairs, TheRealExchangesPassInEveryPairing) {
+    Rig dog = LoadRig(MotionFile("dog.rig"));
+    Rig cat = LoadRig(MotionFile("cat.rig"));
+    ClipBook dogBook = LoadClips(MotionFile("dog.clips"));
+    ClipBook catBook = LoadClips(MotionFile("cat.clips"));
+    GeneratedSet dogSet = Generate(dog, dogBook, 0, 32767);
+    GeneratedSet catSet = Generate(cat, catBook, 0, 32767);
+    const std::vector<SpeciesMotion> species = {{&dog, &dogSet}, {&cat, &catSet}};
+    const auto exchanges = LoadExchanges(MotionFile("pairs.exchanges"));
+    ASSERT_FALSE(exchanges.empty());
+    for (const auto& exchange : exchanges)
+        EXPECT_EQ(Joined(CheckExchange(exchange, species)), "") << exchange.name;
+}
+
+TEST(MotionPairs, BadExchangeTextIsRefusedWithItsLine) {
+    const char* const bad[] = {
+        "exchange a b\n",
+        "exchange a b c\n",
+        "exchange a b c attach slave:belly slave:place2 pairings dog/dog\n",
+        "exchange a b c attach belly master:place2 pairings dog/dog\n",
+        "exchange a b c turn x pairings dog/dog\n",
+        "exchange a b c pairings dogdog\n",
+        "exchange a b c pairings dog/dog bounce 3\n",
+        "exchange a b c reverse 0 pairings dog/dog\n",
+        "touch 0 3 master:nose slave:nose\n",
+        "exchange a b c pairings dog/dog\ntouch 3 0 master:nose slave:nose\n",
+        "exchange a b c pairings dog/dog\nexchange a d e pairings dog/dog\n",
+        "wrestle a b c\n",
+    };
+    for (const char* text : bad) {
+        try {
+            ParseExchanges(text, "pairs.exchanges");
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (ErrorType) {
+            EXPECT_NE(std::string(XApex::theirErrorParamString2).find("line "), std::string::npos)
+                << text;
+        }
+    }
+    // A clip an exchange names must exist.
+    Fixture f;
+    EXPECT_THROW(
+        PoseExchange(Parsed("exchange a nothing still pairings dog/dog\n"), f.Motion(), f.Motion()),
+        ErrorType);
+}

@@ -1,0 +1,392 @@
+#include "tools/motiongen/Pairs.h"
+
+#include "engine/XApex.h"
+#include "engine/XMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace motion {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& path, int line, const std::string& why) {
+    XTHROW(ErrDataCorruption, path, "line " + std::to_string(line) + ": " + why);
+}
+
+double Number(const std::string& text, const std::string& path, int line) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end)
+        Refuse(path, line, "not a number: " + text);
+    return value;
+}
+
+int Whole(const std::string& text, const std::string& path, int line) {
+    const double value = Number(text, path, line);
+    if (value != std::floor(value))
+        Refuse(path, line, "not a whole number: " + text);
+    return static_cast<int>(value);
+}
+
+// "master:ROLE" or "slave:ROLE" split into the body and the sphere.
+std::pair<bool, std::string> Side(const std::string& text, const std::string& path, int line) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos)
+        Refuse(path, line, "a sphere is written master:NAME or slave:NAME: " + text);
+    const std::string side = text.substr(0, colon);
+    if (side != "master" && side != "slave")
+        Refuse(path, line, "a sphere is written master:NAME or slave:NAME: " + text);
+    return {side == "master", text.substr(colon + 1)};
+}
+
+int Sphere(const Rig& rig, const std::string& name, const std::string& what) {
+    int sphere = rig.Role(name);
+    if (sphere < 0)
+        sphere = rig.Find(name);
+    if (sphere < 0)
+        XTHROW(ErrDataCorruption, what, "the " + rig.species + " has no sphere " + name);
+    return sphere;
+}
+
+const SpeciesMotion* FindSpecies(const std::vector<SpeciesMotion>& species,
+                                 const std::string& name) {
+    for (const auto& s : species)
+        if (s.rig->species == name)
+            return &s;
+    return nullptr;
+}
+
+// The clip's frames as the body solver placed them, at scale, each sphere with its radius.
+std::vector<PosedBody> ClipBodies(const SpeciesMotion& species, const std::string& clip,
+                                  const std::string& exchange, double scale) {
+    const ClipRun* run = species.set->FindRun(clip);
+    if (!run)
+        XTHROW(ErrDataCorruption, exchange, "the " + species.rig->species + " has no clip " + clip);
+    std::vector<PosedBody> bodies;
+    for (const BodyFrame& frame : run->bodies) {
+        PosedBody body{species.rig, {}, {}};
+        for (const auto& s : species.rig->spheres) {
+            body.at.push_back(frame.spheres[static_cast<size_t>(s.index)].position * scale);
+            double diameter = s.diameter;
+            for (const auto& [sphere, delta] : frame.sizeChanges)
+                if (sphere == s.index)
+                    diameter += delta;
+            body.radius.push_back(std::max(0.0, diameter) / 2 * scale);
+        }
+        bodies.push_back(std::move(body));
+    }
+    return bodies;
+}
+
+// Spheres that are drawn: the placement spheres only mark points.
+bool Drawn(const Rig& rig, int sphere) {
+    return rig.spheres[static_cast<size_t>(sphere)].part != "place";
+}
+
+std::string SizeName(double scale) {
+    return scale < 1 ? "young" : "adult";
+}
+
+} // namespace
+
+std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& path) {
+    std::vector<Exchange> exchanges;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    int line = 0;
+    while (std::getline(in, raw)) {
+        ++line;
+        raw = raw.substr(0, raw.find('#'));
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty())
+            continue;
+        if (w[0] == "exchange") {
+            if (w.size() < 4)
+                Refuse(path, line, "exchange NAME MASTERCLIP SLAVECLIP ...");
+            Exchange e;
+            e.name = w[1];
+            e.master = w[2];
+            e.slave = w[3];
+            e.line = line;
+            for (const auto& other : exchanges)
+                if (other.name == e.name)
+                    Refuse(path, line, "a second exchange named " + e.name);
+            for (size_t i = 4; i < w.size(); ++i) {
+                auto value = [&]() -> const std::string& {
+                    if (i + 1 >= w.size())
+                        Refuse(path, line, w[i] + " needs a value");
+                    return w[++i];
+                };
+                if (w[i] == "attach") {
+                    e.attached = true;
+                    auto [masterFirst, first] = Side(value(), path, line);
+                    auto [masterSecond, second] = Side(value(), path, line);
+                    if (masterFirst == masterSecond)
+                        Refuse(path, line, "attach joins a slave sphere to a master sphere");
+                    e.masterSphere = masterFirst ? first : second;
+                    e.slaveSphere = masterFirst ? second : first;
+                } else if (w[i] == "apart") {
+                    e.attached = false;
+                    e.apart = Number(value(), path, line);
+                } else if (w[i] == "turn") {
+                    e.turn = Whole(value(), path, line);
+                } else if (w[i] == "offset") {
+                    e.offset = Whole(value(), path, line);
+                    if (e.offset < 0)
+                        Refuse(path, line, "the offset counts frames after the master's first");
+                } else if (w[i] == "reverse") {
+                    e.reverse = Whole(value(), path, line);
+                    if (e.reverse < 1)
+                        Refuse(path, line, "a reversal comes after the master's first frame");
+                } else if (w[i] == "floor") {
+                    e.floor = Number(value(), path, line);
+                } else if (w[i] == "pairings") {
+                    std::istringstream list(value());
+                    for (std::string pair; std::getline(list, pair, ',');) {
+                        const auto slash = pair.find('/');
+                        if (slash == std::string::npos)
+                            Refuse(path, line, "a pairing is MASTER/SLAVE species: " + pair);
+                        e.pairings.emplace_back(pair.substr(0, slash), pair.substr(slash + 1));
+                    }
+                } else {
+                    Refuse(path, line, "unknown word " + w[i]);
+                }
+            }
+            if (e.pairings.empty())
+                Refuse(path, line, "exchange " + e.name + " names no pairings");
+            exchanges.push_back(std::move(e));
+        } else if (w[0] == "touch") {
+            if (exchanges.empty())
+                Refuse(path, line, "touch outside an exchange");
+            if (w.size() < 5 || w.size() > 6)
+                Refuse(path, line, "touch FROM TO master:NAME slave:NAME [GAP]");
+            Touch t;
+            t.from = Whole(w[1], path, line);
+            t.to = Whole(w[2], path, line);
+            if (t.from < 0 || t.to < t.from)
+                Refuse(path, line, "touch frames run from FROM up to TO");
+            auto [masterFirst, first] = Side(w[3], path, line);
+            auto [masterSecond, second] = Side(w[4], path, line);
+            if (masterFirst == masterSecond)
+                Refuse(path, line, "a touch joins a master sphere and a slave sphere");
+            t.master = masterFirst ? first : second;
+            t.slave = masterFirst ? second : first;
+            if (w.size() == 6)
+                t.gap = Number(w[5], path, line);
+            exchanges.back().touches.push_back(t);
+        } else {
+            Refuse(path, line, "unknown line " + w[0]);
+        }
+    }
+    return exchanges;
+}
+
+std::vector<Exchange> LoadExchanges(const std::string& path) {
+    return ParseExchanges(ReadTextFile(path), path);
+}
+
+std::vector<PairPose> PoseExchange(const Exchange& exchange, const SpeciesMotion& master,
+                                   const SpeciesMotion& slave, double masterScale,
+                                   double slaveScale) {
+    const std::vector<PosedBody> masters =
+        ClipBodies(master, exchange.master, exchange.name, masterScale);
+    const std::vector<PosedBody> slaves =
+        ClipBodies(slave, exchange.slave, exchange.name, slaveScale);
+    // The program draws the partner turned by the offset: a point of its frame lies, in the
+    // master's axes, where the same turn carries it.
+    const double a = exchange.turn * TWO_PI / 256;
+    auto turn = [a](const Vec3& v) {
+        return Vec3(std::cos(a) * v.x + std::sin(a) * v.z, v.y,
+                    std::cos(a) * v.z - std::sin(a) * v.x);
+    };
+    const int held =
+        exchange.attached ? Sphere(*slave.rig, exchange.slaveSphere, exchange.name) : -1;
+    const int holding =
+        exchange.attached ? Sphere(*master.rig, exchange.masterSphere, exchange.name) : -1;
+    std::vector<PairPose> frames;
+    for (size_t f = 0; f < masters.size(); ++f) {
+        const long s = std::clamp<long>(static_cast<long>(f) - exchange.offset, 0,
+                                        static_cast<long>(slaves.size()) - 1);
+        PosedBody placed = slaves[static_cast<size_t>(s)];
+        for (auto& p : placed.at)
+            p = turn(p);
+        // Held: the partner's sphere on the master's, as the program stacks it every frame.
+        // Apart: its frame's origin the distance ahead of the master's.
+        const Vec3 shift =
+            exchange.attached
+                ? masters[f].at[static_cast<size_t>(holding)] - placed.at[static_cast<size_t>(held)]
+                : Vec3(0, 0, -exchange.apart * (masterScale + slaveScale) / 2);
+        for (auto& p : placed.at)
+            p = p + shift;
+        frames.push_back({masters[f], std::move(placed)});
+    }
+    if (exchange.attached && exchange.reverse >= 0 &&
+        static_cast<size_t>(exchange.reverse) < frames.size()) {
+        // The partner lets go and stays where it was; the master, its facing unchanged,
+        // hangs on the partner from then on.
+        const int heldNow = Sphere(*master.rig, exchange.slaveSphere, exchange.name);
+        const int holdingNow = Sphere(*slave.rig, exchange.masterSphere, exchange.name);
+        const size_t r = static_cast<size_t>(exchange.reverse);
+        auto slaveFrame = [&](size_t f) {
+            return static_cast<size_t>(std::clamp<long>(static_cast<long>(f) - exchange.offset, 0,
+                                                        static_cast<long>(slaves.size()) - 1));
+        };
+        const Vec3 stay = frames[r - 1].slave.at[0] - turn(slaves[slaveFrame(r - 1)].at[0]);
+        for (size_t f = r; f < frames.size(); ++f) {
+            PosedBody placed = slaves[slaveFrame(f)];
+            for (auto& p : placed.at)
+                p = turn(p) + stay;
+            PosedBody held2 = masters[f];
+            const Vec3 move =
+                placed.at[static_cast<size_t>(holdingNow)] - held2.at[static_cast<size_t>(heldNow)];
+            for (auto& p : held2.at)
+                p = p + move;
+            frames[f] = {std::move(held2), std::move(placed)};
+        }
+    }
+    return frames;
+}
+
+Vec3 ReversalJump(const Exchange& exchange, const std::vector<PairPose>& frames,
+                  const SpeciesMotion& master, const SpeciesMotion& slave) {
+    if (!exchange.attached || exchange.reverse < 1 ||
+        static_cast<size_t>(exchange.reverse) >= frames.size())
+        return Vec3(0, 0, 0);
+    // Just before the hand-over, where the master's sphere lies from the partner's that
+    // takes hold of it.
+    const PairPose& before = frames[static_cast<size_t>(exchange.reverse) - 1];
+    const int held = Sphere(*master.rig, exchange.slaveSphere, exchange.name);
+    const int holding = Sphere(*slave.rig, exchange.masterSphere, exchange.name);
+    const Vec3 d =
+        before.master.at[static_cast<size_t>(held)] - before.slave.at[static_cast<size_t>(holding)];
+    // Turned back into the partner's own axes.
+    const double a = -exchange.turn * TWO_PI / 256;
+    return Vec3(std::cos(a) * d.x + std::sin(a) * d.z, d.y, std::cos(a) * d.z - std::sin(a) * d.x);
+}
+
+std::vector<std::string> CheckExchange(const Exchange& exchange,
+                                       const std::vector<SpeciesMotion>& species) {
+    std::vector<std::string> problems;
+    const double sizes[][2] = {
+        {1, 1}, {1, kYoungScale}, {kYoungScale, 1}, {kYoungScale, kYoungScale}};
+    for (const auto& [masterName, slaveName] : exchange.pairings) {
+        const SpeciesMotion* master = FindSpecies(species, masterName);
+        const SpeciesMotion* slave = FindSpecies(species, slaveName);
+        if (!master || !slave) {
+            problems.push_back(exchange.name + ": no frame set of " +
+                               (master ? slaveName : masterName));
+            continue;
+        }
+        for (const auto& size : sizes) {
+            const std::vector<PairPose> frames =
+                PoseExchange(exchange, *master, *slave, size[0], size[1]);
+            const std::string where = exchange.name + " " + masterName + "/" + slaveName + " " +
+                                      SizeName(size[0]) + "/" + SizeName(size[1]) + " ";
+            auto report = [&](size_t f, const std::string& what) {
+                // One line per fault and pairing: its first frame and how many more.
+                const std::string head = where + "frame ";
+                for (auto& p : problems)
+                    if (p.rfind(head, 0) == 0 && p.find(": " + what) != std::string::npos)
+                        return;
+                problems.push_back(head + std::to_string(f) + ": " + what);
+            };
+            for (size_t f = 0; f < frames.size(); ++f) {
+                const PairPose& pair = frames[f];
+                // A held partner of another size hangs where its holder's size puts it: only
+                // pets of one size are held to the floor.
+                for (const PosedBody* body : {&pair.master, &pair.slave}) {
+                    if (size[0] != size[1])
+                        break;
+                    for (const auto& s : body->rig->spheres) {
+                        const size_t i = static_cast<size_t>(s.index);
+                        if (Drawn(*body->rig, s.index) &&
+                            body->at[i].y + body->radius[i] > exchange.floor) {
+                            report(f, std::string(body == &pair.master ? "master" : "slave") + " " +
+                                          s.name + " sinks into the floor");
+                        }
+                    }
+                }
+                // A sphere sinks into the other body when more than half of the smaller of
+                // the two lies inside the larger. Pets of two sizes meet where the holder's
+                // size puts them, so between them only a sphere wholly inside the other
+                // counts.
+                const double sunk = size[0] == size[1] ? 1 : 2;
+                for (const auto& m : pair.master.rig->spheres) {
+                    if (!Drawn(*pair.master.rig, m.index))
+                        continue;
+                    const size_t i = static_cast<size_t>(m.index);
+                    for (const auto& s : pair.slave.rig->spheres) {
+                        if (!Drawn(*pair.slave.rig, s.index))
+                            continue;
+                        const size_t j = static_cast<size_t>(s.index);
+                        const double rm = pair.master.radius[i], rs = pair.slave.radius[j];
+                        const double distance = (pair.master.at[i] - pair.slave.at[j]).Length();
+                        if (rm + rs - distance > sunk * std::min(rm, rs))
+                            report(f, "master " + m.name + " and slave " + s.name +
+                                          " sink into each other");
+                    }
+                }
+                if (size[0] != size[1])
+                    continue;
+                if (f == 0) {
+                    const Vec3 jump = ReversalJump(exchange, frames, *master, *slave);
+                    if (jump.Length() > 4 * size[0]) {
+                        char text[200];
+                        std::snprintf(text, sizeof text,
+                                      "the hold is handed over %.1f units apart (the partner's "
+                                      "hold %.1f forward, %.1f up, %.1f to its left of it)",
+                                      jump.Length(), -jump.z / size[0], -jump.y / size[0],
+                                      jump.x / size[0]);
+                        report(static_cast<size_t>(exchange.reverse), text);
+                    }
+                }
+                for (const Touch& t : exchange.touches) {
+                    if (static_cast<int>(f) < t.from || static_cast<int>(f) > t.to)
+                        continue;
+                    const int m = Sphere(*pair.master.rig, t.master, exchange.name);
+                    const int s = Sphere(*pair.slave.rig, t.slave, exchange.name);
+                    const double gap = (pair.master.at[static_cast<size_t>(m)] -
+                                        pair.slave.at[static_cast<size_t>(s)])
+                                           .Length() -
+                                       pair.master.radius[static_cast<size_t>(m)] -
+                                       pair.slave.radius[static_cast<size_t>(s)];
+                    if (gap > t.gap * size[0]) {
+                        char text[160];
+                        std::snprintf(text, sizeof text,
+                                      "master %s and slave %s do not touch (%.1f units apart)",
+                                      t.master.c_str(), t.slave.c_str(), gap);
+                        report(f, text);
+                    }
+                }
+            }
+        }
+    }
+    return problems;
+}
+
+void WriteExchangePreview(const std::string& path, const std::vector<PairPose>& frames,
+                          const PreviewOptions& options) {
+    std::vector<PreviewRow> rows;
+    const int columns = std::max(1, options.columns);
+    const int count = static_cast<int>(frames.size());
+    for (const auto& name :
+         options.views.empty() ? std::vector<std::string>{"side"} : options.views) {
+        PreviewRow row;
+        row.rotation = ViewRotation(name);
+        for (int c = 0; c < std::min(columns, count); ++c) {
+            const int f = count <= columns ? c : columns == 1 ? 0 : c * (count - 1) / (columns - 1);
+            const PairPose& pair = frames[static_cast<size_t>(f)];
+            row.cells.push_back({pair.master, pair.slave});
+        }
+        rows.push_back(std::move(row));
+    }
+    WriteBodiesPreview(path, rows, columns, options.zoom, 1.5);
+}
+
+} // namespace motion
