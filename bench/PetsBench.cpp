@@ -7,15 +7,47 @@
 #include "engine/XMath.h"
 #include "pet/PetSprite.h"
 #include "tools/petworld/PetWorld.h"
+#include "tools/petworld/Soak.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kToys = 40;
 constexpr int kFrameMicroseconds = 30000;
+
+// One headless world at a time: a world takes over the program's globals (the stage, the pen
+// areas, the cursor, the shell's state) as it is made, so a world made while another lives
+// runs on the newer one's stage and measures nothing true. Asking for a world of another kind
+// ends the one alive first.
+class OneWorld {
+public:
+    template <class World>
+    static World& Get() {
+        if (!dynamic_cast<Held<World>*>(itsHeld.get())) {
+            itsHeld.reset();
+            itsHeld = std::make_unique<Held<World>>();
+        }
+        return static_cast<Held<World>*>(itsHeld.get())->world;
+    }
+    static void End() { itsHeld.reset(); }
+
+private:
+    struct Base {
+        virtual ~Base() = default;
+    };
+    template <class World>
+    struct Held : Base {
+        World world;
+    };
+    static inline std::unique_ptr<Base> itsHeld;
+};
 
 struct WalkWorld {
     PetWorld world{PetWorldOptions{std::nullopt, 1, 1024, 768, false, false}};
@@ -70,8 +102,7 @@ struct WalkWorld {
 };
 
 WalkWorld& TheWorld() {
-    static WalkWorld world;
-    return world;
+    return OneWorld::Get<WalkWorld>();
 }
 
 void BM_TwoPetsWalkingFrame(benchmark::State& state) {
@@ -159,8 +190,7 @@ struct EatWorld {
 };
 
 EatWorld& TheEatWorld() {
-    static EatWorld world;
-    return world;
+    return OneWorld::Get<EatWorld>();
 }
 
 void BM_TwoPetsEatingFrame(benchmark::State& state) {
@@ -212,8 +242,7 @@ struct WrestleWorld {
 };
 
 WrestleWorld& TheWrestleWorld() {
-    static WrestleWorld world;
-    return world;
+    return OneWorld::Get<WrestleWorld>();
 }
 
 void BM_WrestlingPairFrame(benchmark::State& state) {
@@ -222,11 +251,50 @@ void BM_WrestlingPairFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WrestlingPairFrame)->Unit(benchmark::kMicrosecond);
 
+// ---- soak ----
+// The soak's mix: two pets out among thirty toys, the seeded user at work, the pets taking
+// turns through the door. Each frame is timed alone: the median and the slowest frame in a
+// thousand, as shares of the 30 ms tick.
+
+struct SoakFrames {
+    double median = 0;
+    double slowest = 0; // the 99.9th percentile
+    int frames = 0;
+};
+
+SoakFrames TimeSoakFrames(int frames) {
+    OneWorld::End();
+    SoakOptions options;
+    options.seed = 1;
+    options.frames = frames;
+    options.toyFolder = KIBO_BENCH_TOYS_DIR;
+    Soak soak(options);
+    std::vector<double> spent;
+    spent.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        soak.Frame();
+        spent.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(spent.begin(), spent.end());
+    return {spent[spent.size() / 2], spent[std::min(spent.size() - 1, spent.size() * 999 / 1000)],
+            frames};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // Each world is made afresh here (the benchmarks above ended it): a few hundred frames
+    // first, so that the figures are of pets well into their lives, as the table's are.
+    const auto warmUp = [](auto frame) {
+        for (int i = 0; i < 300; ++i)
+            frame();
+    };
+    warmUp([] { TheWorld().Frame(); });
     const double frame = MicrosecondsPerCall(40, [] { TheWorld().Frame(); });
     const double probe = MicrosecondsPerCall(40, [] { TheWorld().Probe(); });
     std::printf("\ntwo pets walking among %d toys: %.1f us a frame, %.2f %% of a 30 ms frame\n"
@@ -234,6 +302,7 @@ int main(int argc, char** argv) {
                 kToys, frame, 100.0 * frame / kFrameMicroseconds, probe,
                 100.0 * probe / kFrameMicroseconds);
     // ---- docking, carrying, eating ----
+    warmUp([] { TheEatWorld().Frame(); });
     const double eating = MicrosecondsPerCall(40, [] { TheEatWorld().Frame(); });
     const double dockProbe = MicrosecondsPerCall(40, [] { TheEatWorld().Probe(); });
     std::printf("two pets eating and docking among %d toys: %.1f us a frame, %.2f %% of a "
@@ -243,10 +312,17 @@ int main(int argc, char** argv) {
                 kToys, eating, 100.0 * eating / kFrameMicroseconds, dockProbe,
                 100.0 * dockProbe / kFrameMicroseconds);
     // ---- paired fights and tugging ----
+    warmUp([] { TheWrestleWorld().Frame(); });
     const double wrestling = MicrosecondsPerCall(40, [] { TheWrestleWorld().Frame(); });
     std::printf("a dog and a cat wrestling among %d toys: %.1f us a frame, %.2f %% of a 30 ms "
                 "frame\n",
                 kToys, wrestling, 100.0 * wrestling / kFrameMicroseconds);
+    // ---- soak ----
+    const SoakFrames soak = TimeSoakFrames(6000);
+    std::printf("the soak's mix (two pets, 30 toys, the user), %d frames: median %.1f us, "
+                "%.2f %% of the 30 ms tick; 99.9th percentile %.1f us, %.2f %% of the tick\n",
+                soak.frames, soak.median, 100.0 * soak.median / kFrameMicroseconds, soak.slowest,
+                100.0 * soak.slowest / kFrameMicroseconds);
     benchmark::Shutdown();
     return 0;
 }

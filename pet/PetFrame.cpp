@@ -154,6 +154,10 @@ void PetSprite::Dispatch(vlbool enter, vlbool exit) {
 void PetSprite::NewState(PetState state) {
     const int old = GetCurState();
     PetTraceAbout(this, "state %s -> %s", PetStateName(old), PetStateName(state));
+    // A state entered from a plan handler begins a chain that answers to its step; one
+    // entered from elsewhere while no plan runs answers to none.
+    if (itsPlanDepth > 0)
+        chainOrigin = {goals[0].plan.type, goals[0].plan.stepIndex / 4};
     BaseNewState(state);
     if (state == kStateHeld || state == kStateDropped || state == kStateDroppedInBasket ||
         state == kStateSnagHanging)

@@ -10,6 +10,7 @@
 #include "pet/PetTrace.h"
 #include "platform/Chance.h"
 
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -141,8 +142,26 @@ void PetSprite::PlanFailure() {
 
 void PetSprite::SetPlanStepStatus(PetPlanStatus status) {
     PetTraceAbout(this, "step status %d", static_cast<int>(status));
+    NoteMisdirectedReport(status);
     goals[0].plan.control = status;
     UpdateGoals();
+}
+
+// A report from the body (no plan handler on the stack) for another step than the one whose
+// verb began the body's chain of states.
+void PetSprite::NoteMisdirectedReport(PetPlanStatus status) {
+    if ((status != kPlanStepSucceeded && status != kPlanStepFailed) || itsPlanDepth > 0 ||
+        chainOrigin.plan == kPlanNone)
+        return;
+    const PetPlanType& plan = goals[0].plan;
+    if (plan.type == chainOrigin.plan && plan.stepIndex / 4 == chainOrigin.step)
+        return;
+    ++misdirectedReports;
+    char text[160];
+    std::snprintf(text, sizeof text, "status %d of %s step %d reached %s step %d",
+                  static_cast<int>(status), PetPlanNameText(chainOrigin.plan), chainOrigin.step,
+                  PetPlanNameText(plan.type), plan.stepIndex / 4);
+    lastMisdirectedReport = text;
 }
 
 void PetSprite::SetGoalProcessing(vlbool on) {

@@ -347,6 +347,18 @@ void PetSprite::GoalEat(PetGoalType* goal) {
         }
         goal->target = food;
         goal->plan.target = food;
+        // Another wish to eat may aim at this food already (a treat: wishes for treats are not
+        // merged by kind as they are added): the two become one, the stronger kept.
+        const auto self = goal - goals;
+        for (int slot = kGoals - 1; slot >= 0 && self >= 0 && self < kGoals; --slot) {
+            if (slot == self || goals[slot].name != kGoalEat || goals[slot].target != food)
+                continue;
+            if (slot < self) {
+                Done(goal);
+                return;
+            }
+            DeleteGoal(slot, false);
+        }
     }
     // 3.
     OrboSprite* food = goal->target;
@@ -827,8 +839,20 @@ void PetSprite::GoalSSBringProp(PetGoalType* goal) {
         // A prop already in the mouth stays the prop: choosing afresh would pick up another.
         if (goal->p1 != 1 && !HoldsSprite(goal->target)) {
             OrboSprite* toys[stagequery::kMaxToys] = {};
-            const int count = GetNOrboByAdj(GetPenSprite(PenRole::Desktop), toys,
-                                            stagequery::kMaxToys, kAdjType, 0, kTypeToy, -1);
+            int count = GetNOrboByAdj(GetPenSprite(PenRole::Desktop), toys, stagequery::kMaxToys,
+                                      kAdjType, 0, kTypeToy, -1);
+            // A prop another of these goals is already after is not chosen twice: the two
+            // goals would be one.
+            count = static_cast<int>(std::remove_if(toys, toys + count,
+                                                    [&](OrboSprite* toy) {
+                                                        for (const PetGoalType& other : goals)
+                                                            if (&other != goal &&
+                                                                other.name == kGoalSSBringProp &&
+                                                                other.target == toy)
+                                                                return true;
+                                                        return false;
+                                                    }) -
+                                     toys);
             OrboSprite* toy = count > 0 ? toys[XRand() % count] : nullptr;
             goal->target = toy;
             goal->plan.target = toy;

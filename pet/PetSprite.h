@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
@@ -1243,6 +1244,19 @@ public:
     // The operations still to be filled in that this pet has called (each traced once).
     std::unordered_set<const char*> pendingSaid;
 
+    // ---- soak ----
+    // Where the running chain of body states began: the plan and step whose entry (or
+    // running phase) entered its first state; no plan when the user or an event began it.
+    // A step status the chain reports from the body belongs to that step: one that reaches
+    // another plan or step is counted, the latest described.
+    struct StateChainOrigin {
+        PetPlanName plan = kPlanNone;
+        int32_t step = -1;
+    };
+    StateChainOrigin chainOrigin;
+    int32_t misdirectedReports = 0;
+    std::string lastMisdirectedReport;
+
 private:
     // The breed's model text, young model and blend for the pet's age and colours.
     void InitModel(const char* modelPath);
@@ -1257,6 +1271,8 @@ private:
     // How deep UpdatePlan calls itself within one frame.
     int itsPlanDepth = 0;
     int32_t itsPlanDepthFrame = -1;
+    // ---- soak ----
+    void NoteMisdirectedReport(PetPlanStatus status);
     // ---- plans A to C ----
     // How often each step of one plan was entered within the current outermost plan update
     // (a pass): a jump back into a step entered often already waits for the next update

@@ -416,6 +416,47 @@ TEST_F(GoalHandlers, EatingFindsFoodGivesUpAfterThreeFruitlessRoundsAndEndsWitho
     EXPECT_EQ(drive.Outcome(), "done");
 }
 
+// A wish to eat with no food in mind finds the food that another wish (for a treat, which is
+// never merged by kind) already aims at: one goal is left, not two on the same food.
+TEST_F(GoalHandlers, EatingFoodAnotherWishAimsAtLeavesOneGoal) {
+    treat->SetAdjValue(static_cast<EAdj>(9), 0);
+    bowl->SetGrabable(true);
+    drive.Start(kGoalEat, pet, pet, {-1, -1, -1});
+    PetGoalType& other = pet->goals[2];
+    other.name = kGoalEat;
+    other.priority = 60;
+    other.target = bowl;
+    other.status = kGoalSuspended;
+    pet->goals[1].name = kGoalGroom;
+    pet->goals[1].priority = 70;
+    drive.HandleNew();
+    EXPECT_EQ(drive.Outcome(), "eatDrinkFromBowl 3");
+    int onTheBowl = 0;
+    for (const PetGoalType& goal : pet->goals)
+        onTheBowl += goal.name == kGoalEat && goal.target.Get() == bowl;
+    EXPECT_EQ(onTheBowl, 1);
+    EXPECT_EQ(pet->goals[1].name, kGoalGroom);
+    EXPECT_EQ(pet->goals[2].name, kGoalNone);
+}
+
+// A screen-saver pet's new wish to bring a prop never picks the prop another such wish is
+// after, whatever the draw: the two would be one goal.
+TEST_F(GoalHandlers, BringingAPropPassesOverThePropAnotherWishIsAfter) {
+    for (int draw = 0; draw < 8; ++draw) {
+        SCOPED_TRACE("draw " + std::to_string(draw));
+        drive.Start(kGoalSSBringProp, pet, pet, {0, -1, -1});
+        PetGoalType& other = pet->goals[1];
+        other.name = kGoalSSBringProp;
+        other.priority = 99;
+        other.target = ball;
+        other.status = kGoalSuspended;
+        Draw({draw});
+        drive.HandleNew();
+        EXPECT_NE(pet->goals[0].target.Get(), ball);
+        EXPECT_NE(pet->goals[0].target.Get(), nullptr);
+    }
+}
+
 TEST_F(GoalHandlers, SleepWakesByEnergyAndAlwaysAboveNinety) {
     struct Case {
         const char* what;

@@ -105,12 +105,18 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
 
     itsCheckInvariants = options.checkInvariants;
     itsPopScripts = options.popScripts;
-    if (options.keepTrace || options.keepSounds)
+    if (options.keepTrace || options.keepSounds || options.traceObserver)
         platform::SetTraceSink([this, options](platform::TraceCategory category,
                                                std::string_view line) {
-            if (category == platform::TraceCategory::Behaviour && options.keepTrace)
+            if (category == platform::TraceCategory::Behaviour && options.traceObserver)
+                options.traceObserver(line);
+            if (category == platform::TraceCategory::Behaviour && options.keepTrace) {
                 itsTrace.emplace_back(line);
-            else if (category == platform::TraceCategory::Sound && options.keepSounds)
+                // A long run keeps its latest lines only, trimmed in bulk.
+                if (options.traceTail && itsTrace.size() >= 2 * options.traceTail)
+                    itsTrace.erase(itsTrace.begin(),
+                                   itsTrace.end() - static_cast<ptrdiff_t>(options.traceTail));
+            } else if (category == platform::TraceCategory::Sound && options.keepSounds)
                 itsSoundLines.push_back("f" + std::to_string(Frame()) + " " + std::string(line));
         });
 }

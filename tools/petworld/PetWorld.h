@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct PetWorldOptions {
     // Each pet's scripts advance every frame even when its body state does not pop them (a
     // stand-in for the body states not built yet), so that its actions play and sound.
     bool popScripts = false;
+    // ---- soak ----
+    // With keepTrace, only this many of the latest lines are kept (0: every line).
+    size_t traceTail = 0;
+    // Sees every behaviour line as it is written, kept or not.
+    std::function<void(std::string_view)> traceObserver;
 };
 
 // What the mouse does in one frame.

@@ -1,0 +1,156 @@
+// A short soak: four pets taking turns through the door among thirty toys, a seeded user and
+// a spell of screen saver, every rule of the world checked after every frame, for three
+// seeds; a seed run twice leaves the same trace. And the world's rules themselves, each
+// shown catching the fault it is there for.
+
+#include "tools/petworld/Soak.h"
+#include "engine/CMouseDriver.h"
+#include "engine/CShlGlobals.h"
+#include "pet/PetSprite.h"
+#include "playpen/PenSprites.h"
+#include "playpen/Sprite_Dirt.h"
+#include "tools/petworld/PetWorld.h"
+#include "tools/petworld/SoakChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+SoakOptions ShortSoak(unsigned seed) {
+    SoakOptions options;
+    options.seed = seed;
+    options.frames = 3000;
+    options.turnFrames = 300;
+    options.toyFolder = KIBO_TEST_TOYS_DIR;
+    return options;
+}
+
+std::string Report(const Soak& soak) {
+    std::string text = "broke at frame " + std::to_string(soak.FramesRun()) + ":\n";
+    for (const std::string& line : soak.Breaks())
+        text += "  " + line + "\n";
+    for (const std::string& line : soak.TraceTail())
+        text += line + "\n";
+    return text;
+}
+
+TEST(Soak, ThreeSeedsKeepEveryRuleAndASeedRepeatsItsTrace) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        uint64_t hash = 0;
+        for (int run = 0; run < (seed == 1 ? 2 : 1); ++run) {
+            Soak soak(ShortSoak(seed));
+            ASSERT_TRUE(soak.Run()) << Report(soak);
+            EXPECT_EQ(soak.FramesRun(), ShortSoak(seed).frames);
+            // The run did what it is for: pets came and went, the user acted, states ran.
+            EXPECT_GE(soak.PairsMet().size(), 2u);
+            EXPECT_GE(soak.UserActs().size(), 6u);
+            EXPECT_GE(soak.Tally().states.size(), 10u);
+            if (run == 1) {
+                EXPECT_EQ(soak.TraceHash(), hash) << "the same seed led elsewhere";
+            }
+            hash = soak.TraceHash();
+        }
+    }
+}
+
+// ---- the rules catch their faults ----
+
+class SoakChecksTest : public ::testing::Test {
+protected:
+    PetWorld world;
+    SoakChecks checks{world};
+    TestBreedSprite* dog = world.AddPet(kTypeDog, "Rex", XTPoint<int>(400, 400));
+
+    std::string Broken() {
+        std::string text;
+        for (const std::string& line : checks.Check())
+            text += line + "\n";
+        return text;
+    }
+};
+
+TEST_F(SoakChecksTest, ASoundWorldBreaksNothing) {
+    world.Step(5);
+    EXPECT_EQ(Broken(), "");
+}
+
+TEST(SoakChecks, EachFaultIsNamed) {
+    struct Case {
+        const char* fault;
+        std::function<void(PetWorld&, TestBreedSprite*)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a toy names the dog its holder, but the dog holds nothing",
+         [](PetWorld& w, TestBreedSprite* pet) {
+             w.AddToy("Ball", XTRect<int>(10, 10, 30, 30), {})->SetGrabbing(pet, nullptr);
+         },
+         "names pet"},
+        {"a heap of dirt with no dig",
+         [](PetWorld& w, TestBreedSprite*) {
+             auto* heap = new Sprite_Dirt;
+             heap->InitToy(GetNewUniqueID(2000), "Dirt", w.desktop);
+             w.Adopt(heap);
+         },
+         "outlasts its dig"},
+        {"the pointer slowed while no pet is held, hangs, is stroked or tugs",
+         [](PetWorld&, TestBreedSprite*) {
+             const float slow = 0.5f;
+             g_ShlGlobals->mouseDriver->SetSpeedFactor(&slow);
+         },
+         "the pointer runs at 0.50"},
+        {"a plan control word out of range",
+         [](PetWorld&, TestBreedSprite* pet) {
+             pet->goals[0].name = kGoalLonely;
+             pet->goals[0].priority = 50;
+             pet->goals[0].plan.control = static_cast<PetPlanStatus>(9);
+         },
+         "control word 9"},
+        {"a body state's report reaching another step than its verb's",
+         [](PetWorld&, TestBreedSprite* pet) {
+             pet->goals[0].name = kGoalFollowSprite;
+             pet->goals[0].priority = 50;
+             pet->goals[0].plan.type = kPlanFollowSprite;
+             pet->goals[0].plan.stepIndex = 9;
+             pet->chainOrigin = {kPlanFollowSprite, 1};
+             pet->SetPlanStepStatus(kPlanStepSucceeded);
+         },
+         "of followSprite step 1 reached followSprite step 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        PetWorld w;
+        SoakChecks soak(w);
+        TestBreedSprite* pet = w.AddPet(kTypeDog, "Rex", XTPoint<int>(400, 400));
+        w.Step(1);
+        ASSERT_TRUE(soak.Check().empty());
+        c.make(w, pet);
+        std::string broken;
+        // A slowed pointer is allowed the frame in which a pet lets go.
+        for (int frame = 0; frame < 2; ++frame)
+            for (const std::string& line : soak.Check())
+                broken += line + "\n";
+        EXPECT_NE(broken.find(c.says), std::string::npos) << broken;
+    }
+}
+
+TEST_F(SoakChecksTest, APetOffTheScreenIsFoundAfterTenSeconds) {
+    dog->goalProcessing = false;
+    const auto away = [&] { dog->SetDrawRect(XTRect<int>(-400, 100, -300, 200), false); };
+    std::string broken;
+    for (int frame = 1; frame <= SoakChecks::kOffScreenFrames; ++frame) {
+        away();
+        for (const std::string& line : checks.Check())
+            broken += "f" + std::to_string(frame) + " " + line + "\n";
+    }
+    EXPECT_EQ(broken.find("f" + std::to_string(SoakChecks::kOffScreenFrames) +
+                          " pet 3000 has been off the screen"),
+              0u)
+        << broken;
+}
+
+} // namespace

@@ -1,0 +1,551 @@
+#include "tools/petworld/Soak.h"
+
+#include "engine/CShlGlobals.h"
+#include "orbo/StageQueries.h"
+#include "pet/PetSprite.h"
+#include "playpen/CursorSprite.h"
+#include "playpen/MouseSprite.h"
+#include "playpen/PenSprites.h"
+#include "playpen/Sprite_PBru.h"
+#include "playpen/Sprite_TBox.h"
+#include "playpen/ToySprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kSprayKind = 17;
+constexpr int kBottleKind = 12;
+constexpr int kWandKind = 6;
+constexpr int kMinTurnFrames = 600;
+constexpr int kPairings = 8;
+// Who is out in each turn: consecutive turns differ by one pet, and the eight together hold
+// every pairing of the four.
+constexpr int kTurnPets[kPairings][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0},
+                                         {0, 2}, {2, 1}, {1, 3}, {3, 0}};
+
+// The toys of the run: the test toy modules (kind by kind), then two mice and a hole.
+constexpr const char* kModuleToys[] = {
+    "Bouncer",  "Ropey",      "Kibbledish", "Slurpbowl",  "Nibbleleaf", "Wickerby", "Cushion",
+    "Clawpole", "Swishy",     "Nursling",   "Biscuitbin", "Spritzer",   "Tinted",   "Skimmer",
+    "Gnawbit",  "Knuckle",    "Twig",       "Bristle",    "Cheesy",     "Bouncer",  "Skimmer",
+    "Ropey",    "Kibbledish", "Cushion",    "Gnawbit",    "Bouncer",    "Bouncer"};
+
+// Through the door and in the playpen (a pet that came through may linger in the door's last
+// state while nothing else moves it).
+bool InPlaypen(PetSprite* pet) {
+    const int state = pet->GetCurState();
+    return pet->onStage && state != kStateEnterPetDoor && state != kStatePreExitPetDoor &&
+           state != kStateWaitBehindPetDoor;
+}
+
+bool IsKind(OrboSprite* sprite, int kind) {
+    return sprite->GetAdjValue(kAdjKind) == kind;
+}
+
+} // namespace
+
+// What the user is doing: a name, its frames and what it works on.
+struct Soak::Act {
+    enum Kind {
+        Idle,
+        Move,
+        GrabPet,
+        ThrowToy,
+        Dangle,
+        Drag,
+        Stroke,
+        Bottle,
+        Treat,
+        Spray,
+        Paint,
+        PutAway,
+        Lock
+    };
+    Kind kind = Idle;
+    int start = 0;
+    int end = 0;
+    SpriteRef pet;
+    SpriteRef toy;
+    bool usesPet = false; // the act ends when its pet or toy goes
+    bool usesToy = false;
+    XTPoint<int> from;
+    XTPoint<int> to;
+};
+
+namespace {
+
+const char* ActName(int kind) {
+    static const char* const names[] = {
+        "idle",       "move",           "grab and throw a pet", "throw a toy",   "dangle a toy",
+        "drag a toy", "stroke",         "hold the bottle",      "offer a treat", "spray",
+        "paint",      "put a toy away", "lock the door"};
+    return names[kind];
+}
+
+} // namespace
+
+Soak::Soak(const SoakOptions& options)
+    : itsOptions(options), itsUserRand(options.seed * 7919u + 1) {
+    PetWorldOptions world;
+    world.seed = options.seed;
+    world.keepTrace = true;
+    world.traceTail = options.traceTail;
+    world.traceObserver = [this](std::string_view line) { ObserveTrace(line); };
+    itsWorld = std::make_unique<PetWorld>(world);
+    itsChecks = std::make_unique<SoakChecks>(*itsWorld);
+    if (!std::filesystem::is_directory(options.toyFolder / "Resource" / "Plunx"))
+        throw std::runtime_error("the soak's toy folder has no Resource/Plunx: " +
+                                 options.toyFolder.string());
+    itsWorld->AddToyModules(options.toyFolder);
+    itsResidents = {{kTypeDog, "Rex"}, {kTypeCat, "Kit"}, {kTypeDog, "Bo"}, {kTypeCat, "Mia"}};
+    const int playpenFrames = options.frames - options.frames / 10;
+    itsTurnFrames = options.turnFrames > 0
+                        ? options.turnFrames
+                        : std::max(kMinTurnFrames, playpenFrames / (4 * kPairings));
+    // The screen saver runs for the tenth of the run around its middle.
+    itsSaverFrom = options.frames / 2 - options.frames / 20;
+    itsSaverTo = itsSaverFrom + options.frames / 10;
+    AddToys();
+    for (int i = 0; i < 2; ++i) {
+        const int resident = kTurnPets[0][i];
+        itsOut[resident] =
+            itsWorld->AddPet(itsResidents[resident].kind, itsResidents[resident].name.c_str(),
+                             XTPoint<int>(350 + 300 * i, 600));
+    }
+    itsMouse.position = XTPoint<int>(512, 300);
+}
+
+Soak::~Soak() {
+    itsChecks.reset();
+    itsWorld.reset();
+}
+
+void Soak::ObserveTrace(std::string_view line) {
+    if (itsOptions.traceFile)
+        std::fprintf(itsOptions.traceFile, "%.*s\n", static_cast<int>(line.size()), line.data());
+    for (char c : line) {
+        itsHash ^= static_cast<unsigned char>(c);
+        itsHash *= 1099511628211ull;
+    }
+    itsHash ^= '\n';
+    itsHash *= 1099511628211ull;
+    if (const size_t arrow = line.find(" -> ");
+        arrow != std::string_view::npos && line.find(" state ") != std::string_view::npos)
+        ++itsTally.states[std::string(line.substr(arrow + 4))];
+    if (const size_t runs = line.find(" runs plan "); runs != std::string_view::npos) {
+        std::string_view plan = line.substr(runs + 11);
+        plan = plan.substr(0, plan.find(' '));
+        ++itsTally.plans[std::string(plan)];
+    }
+}
+
+void Soak::AddToys() {
+    int placed = 0;
+    const auto where = [&placed] {
+        const int i = placed++;
+        return XTPoint<int>(90 + (i % 8) * 115, 110 + (i / 8) * 125);
+    };
+    for (const char* name : kModuleToys) {
+        if (placed >= itsOptions.toys - 3)
+            break;
+        const std::string path = std::string("\\Resource\\Plunx\\") + name + ".toy";
+        if (!itsWorld->AddModuleToy(path.c_str(), where()))
+            throw std::runtime_error(std::string("the toy module ") + name + " made no toy");
+    }
+    const XTPoint<int> hole = where();
+    itsWorld->AddHole(XTRect<int>(hole.x - 30, hole.y - 12, hole.x + 30, hole.y + 12), 1);
+    for (int mouse = 0; mouse < 2 && placed < itsOptions.toys; ++mouse) {
+        const XTPoint<int> at = where();
+        itsWorld->AddMouse(mouse, XTRect<int>(at.x - 10, at.y - 8, at.x + 10, at.y + 8),
+                           mouse == 0 ? MouseSprite::kStateWaitInHole : 2);
+    }
+}
+
+std::vector<PetSprite*> Soak::PetsOut() const {
+    std::vector<PetSprite*> pets;
+    for (const auto& [resident, pet] : itsOut)
+        if (PetSprite* live = dynamic_cast<PetSprite*>(pet.Get()))
+            pets.push_back(live);
+    return pets;
+}
+
+int Soak::Draw(int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(itsUserRand);
+}
+
+XTPoint<int> Soak::RandomPoint() {
+    const XTRect<int> stage = g_ShlGlobals->stageRect;
+    return XTPoint<int>(Draw(40, stage.Width() - 40), Draw(60, stage.Height() - 160));
+}
+
+bool Soak::Frame() {
+    TakeTurns();
+    ScreenSaver();
+    User();
+    itsWorld->SetMouse(itsMouse);
+    const size_t before = itsWorld->Violations().size();
+    itsWorld->Step(1);
+    ++itsFrame;
+    for (size_t i = before; i < itsWorld->Violations().size(); ++i)
+        itsBreaks.push_back(itsWorld->Violations()[i]);
+    for (const std::string& line : itsChecks->Check())
+        itsBreaks.push_back("f" + std::to_string(itsWorld->Frame()) + " " + line);
+    return itsBreaks.empty();
+}
+
+bool Soak::Run() {
+    while (itsFrame < itsOptions.frames)
+        if (!Frame())
+            return false;
+    return true;
+}
+
+// ---- the door's turns --------------------------------------------------------------------
+
+void Soak::TakeTurns() {
+    for (auto it = itsOut.begin(); it != itsOut.end();)
+        if (it->second.Get()) {
+            ++it;
+        } else {
+            itsGone[it->first] = itsFrame;
+            it = itsOut.erase(it);
+        }
+    const std::vector<PetSprite*> out = PetsOut();
+    const bool together = out.size() == 2 && InPlaypen(out[0]) && InPlaypen(out[1]);
+    if (together) {
+        std::string a = out[0]->GetSName();
+        std::string b = out[1]->GetSName();
+        itsPairsMet.insert(a < b ? a + " and " + b : b + " and " + a);
+    }
+    if (g_ShlGlobals->screenSaverRunning)
+        return;
+    if (itsLeaving >= 0) {
+        const auto found = itsOut.find(itsLeaving);
+        if (found == itsOut.end()) {
+            itsLeaving = -1;
+            return;
+        }
+        // Sent again now and then: a pet picked up or called away forgets the door.
+        auto* pet = dynamic_cast<PetSprite*>(found->second.Get());
+        if (pet && InPlaypen(pet) && pet->GetCurState() != kStateEnterPetDoor &&
+            pet->GetCurState() != kStateHeld && (itsFrame - itsTurnStart) % 150 == 0) {
+            g_ShlGlobals->wantDoorLocked = false;
+            itsWorld->shelf->SetLockShut(false);
+            pet->EnterPetDoor0();
+        }
+        return;
+    }
+    // The turn's pets come in by themselves, one at a time; one that turned back at the door
+    // tries again a little later.
+    const int* now = kTurnPets[itsTurn % kPairings];
+    for (int i = 0; i < 2; ++i) {
+        const int resident = now[i];
+        const auto gone = itsGone.find(resident);
+        if (itsOut.count(resident) || (gone != itsGone.end() && itsFrame - gone->second < 30))
+            continue;
+        if (PetsOut().size() >= 2)
+            break;
+        TestBreedSprite* pet =
+            itsWorld->MakePetOnly(itsResidents[resident].kind, itsResidents[resident].name.c_str());
+        pet->cameOutByItself = true;
+        itsOut[resident] = pet;
+        return;
+    }
+    // A turn's time runs once both its pets are out.
+    if (!together)
+        itsTurnStart = itsFrame;
+    if (itsFrame - itsTurnStart < itsTurnFrames)
+        return;
+    const int* next = kTurnPets[(itsTurn + 1) % kPairings];
+    for (int i = 0; i < 2; ++i)
+        if (now[i] != next[0] && now[i] != next[1])
+            itsLeaving = now[i];
+    ++itsTurn;
+    itsTurnStart = itsFrame;
+    // Sent on its way at once.
+    if (!itsOut.count(itsLeaving))
+        itsLeaving = -1;
+    else if (auto* pet = dynamic_cast<PetSprite*>(itsOut[itsLeaving].Get());
+             pet && InPlaypen(pet) && pet->GetCurState() != kStateEnterPetDoor &&
+             pet->GetCurState() != kStateHeld) {
+        g_ShlGlobals->wantDoorLocked = false;
+        itsWorld->shelf->SetLockShut(false);
+        pet->EnterPetDoor0();
+    }
+}
+
+void Soak::ScreenSaver() {
+    CShlGlobals& shell = *g_ShlGlobals;
+    if (itsFrame == itsSaverFrom && itsSaverTo > itsSaverFrom) {
+        EndAct();
+        shell.shellMode = ShellMode::ScreenSaver;
+        shell.screenSaverRunning = true;
+    } else if (itsFrame == itsSaverTo && shell.screenSaverRunning) {
+        shell.shellMode = ShellMode::Playpen;
+        shell.screenSaverRunning = false;
+    }
+}
+
+// ---- the user ----------------------------------------------------------------------------
+
+OrboSprite* Soak::RandomToy(bool (*fits)(OrboSprite*)) {
+    OrboSprite* toys[stagequery::kMaxToys];
+    const int n = GetAllToys(itsWorld->desktop, toys, stagequery::kMaxToys, true);
+    std::vector<OrboSprite*> fitting;
+    for (int i = 0; i < n; ++i)
+        if (toys[i]->GetVisible() && toys[i]->GetGrabable() && !toys[i]->GetGrabbing() &&
+            (!fits || fits(toys[i])))
+            fitting.push_back(toys[i]);
+    if (fitting.empty())
+        return nullptr;
+    return fitting[static_cast<size_t>(Draw(0, static_cast<int>(fitting.size()) - 1))];
+}
+
+PetSprite* Soak::RandomPet() {
+    std::vector<PetSprite*> pets;
+    for (PetSprite* pet : PetsOut())
+        if (InPlaypen(pet) && pet->GetCurState() != kStateHeld)
+            pets.push_back(pet);
+    if (pets.empty())
+        return nullptr;
+    return pets[static_cast<size_t>(Draw(0, static_cast<int>(pets.size()) - 1))];
+}
+
+void Soak::Grab(OrboSprite* toy) {
+    itsMouse.position = toy->GetDrawRect().Center();
+    itsMouse.left = true;
+    itsWorld->SetMouse(itsMouse);
+    toy->AttachedToGrabbing();
+}
+
+void Soak::LetGo(bool throwIt) {
+    itsMouse.left = itsMouse.right = false;
+    OrboSprite* toy = itsAct ? itsAct->toy.Get() : nullptr;
+    if (!toy || toy->GetGrabbing() != itsWorld->cursor)
+        return;
+    toy->SetGrabbing(nullptr, itsWorld->cursor);
+    if (throwIt)
+        toy->SetVelocity(Draw(10, 40), Draw(0, 628) / 100.0);
+}
+
+void Soak::StartAct() {
+    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3};
+    int pick = Draw(0, 101 - 1);
+    int kind = 0;
+    while (pick >= kWeights[kind]) {
+        pick -= kWeights[kind];
+        ++kind;
+    }
+    auto act = std::make_unique<Act>();
+    act->kind = static_cast<Act::Kind>(kind);
+    act->start = itsFrame;
+    act->from = itsMouse.position;
+    act->to = RandomPoint();
+    PetSprite* pet = RandomPet();
+    act->pet = pet;
+    const auto length = [&](int low, int high) { act->end = itsFrame + Draw(low, high); };
+    OrboSprite* toy = nullptr;
+    switch (act->kind) {
+    case Act::Idle:
+        length(30, 300);
+        break;
+    case Act::Move:
+        length(20, 90);
+        break;
+    case Act::GrabPet:
+        if (!pet)
+            return;
+        length(25, 120);
+        itsMouse.position = pet->GetDrawRect().Center();
+        itsMouse.right = true;
+        break;
+    case Act::ThrowToy:
+        toy = RandomToy(nullptr);
+        length(15, 45);
+        break;
+    case Act::Dangle:
+        toy = RandomToy([](OrboSprite* t) { return IsKind(t, kWandKind) || !IsKind(t, 3); });
+        length(100, 400);
+        break;
+    case Act::Drag:
+        toy = RandomToy(nullptr);
+        length(60, 200);
+        break;
+    case Act::Stroke:
+        if (!pet)
+            return;
+        length(60, 250);
+        act->from = pet->GetDrawRect().Center();
+        break;
+    case Act::Bottle:
+        toy = RandomToy([](OrboSprite* t) { return IsKind(t, kBottleKind); });
+        length(150, 400);
+        break;
+    case Act::Treat:
+        // The treat the box offers on top, taken out by the hand.
+        if (auto* box = dynamic_cast<Sprite_TBox*>(
+                RandomToy([](OrboSprite* t) { return dynamic_cast<Sprite_TBox*>(t) != nullptr; })))
+            if (OrboSprite* treat = box->GetTop()) {
+                box->RemSprite(treat, itsWorld->cursor);
+                if (treat->GetParent() == itsWorld->desktop)
+                    toy = treat;
+            }
+        length(60, 150);
+        break;
+    case Act::Spray:
+        toy = RandomToy([](OrboSprite* t) { return IsKind(t, kSprayKind); });
+        length(20, 40);
+        break;
+    case Act::Paint:
+        // The brush, out of its pot if it stands there.
+        for (int i = 0; i < itsWorld->Stage().GetSpriteNum() && !toy; ++i)
+            if (auto* brush = dynamic_cast<Sprite_PBru*>(itsWorld->Stage().GetSpriteList()[i])) {
+                if (auto* pot = dynamic_cast<OrboSprite*>(brush->GetParent());
+                    pot && pot != itsWorld->desktop)
+                    pot->RemSprite(brush, itsWorld->cursor);
+                if (brush->GetParent() == itsWorld->desktop && !brush->GetGrabbing())
+                    toy = brush;
+            }
+        length(60, 150);
+        break;
+    case Act::PutAway:
+        toy = RandomToy(nullptr);
+        length(300, 900);
+        if (toy)
+            itsWorld->shelf->AddSprite(toy, itsWorld->cursor);
+        break;
+    case Act::Lock:
+        if (itsLeaving >= 0)
+            return;
+        length(300, 900);
+        g_ShlGlobals->wantDoorLocked = true;
+        itsWorld->shelf->SetLockShut(true);
+        break;
+    }
+    act->usesToy = act->kind == Act::ThrowToy || act->kind == Act::Dangle ||
+                   act->kind == Act::Drag || act->kind == Act::Bottle || act->kind == Act::Treat ||
+                   act->kind == Act::Spray || act->kind == Act::Paint || act->kind == Act::PutAway;
+    act->usesPet = act->kind == Act::GrabPet || act->kind == Act::Stroke ||
+                   act->kind == Act::Dangle || act->kind == Act::Bottle ||
+                   act->kind == Act::Treat || act->kind == Act::Spray || act->kind == Act::Paint;
+    if ((act->usesToy && !toy) || (act->usesPet && !pet))
+        return;
+    act->toy = toy;
+    ++itsActs[ActName(kind)];
+    itsAct = std::move(act);
+    if (toy && itsAct->kind != Act::PutAway)
+        Grab(toy);
+}
+
+void Soak::EndAct() {
+    if (!itsAct)
+        return;
+    switch (itsAct->kind) {
+    case Act::ThrowToy:
+        LetGo(true);
+        break;
+    case Act::PutAway:
+        // Taken out again, back onto the desktop.
+        if (OrboSprite* toy = itsAct->toy.Get(); toy && toy->GetParent() == itsWorld->shelf)
+            itsWorld->shelf->RemSprite(toy, itsWorld->cursor);
+        break;
+    case Act::Lock:
+        g_ShlGlobals->wantDoorLocked = false;
+        itsWorld->shelf->SetLockShut(false);
+        break;
+    default:
+        LetGo(false);
+        break;
+    }
+    itsMouse.left = itsMouse.right = false;
+    itsAct.reset();
+}
+
+void Soak::User() {
+    if (g_ShlGlobals->screenSaverRunning)
+        return; // a screen saver ends at the first touch: nobody is there
+    if (!itsAct) {
+        itsMouse.left = itsMouse.right = false;
+        StartAct();
+        if (!itsAct)
+            return;
+    }
+    Act& act = *itsAct;
+    auto* pet = dynamic_cast<PetSprite*>(act.pet.Get());
+    OrboSprite* toy = act.toy.Get();
+    const bool lostPet = act.usesPet && !pet;
+    const bool lostToy = act.usesToy && !toy;
+    // A pet took the toy, or the pet went: the user gives up.
+    const bool taken = toy && act.kind != Act::PutAway && toy->GetGrabbing() != itsWorld->cursor;
+    if (itsFrame >= act.end || lostPet || lostToy || taken) {
+        EndAct();
+        return;
+    }
+    const int t = itsFrame - act.start;
+    const double share = std::min(1.0, static_cast<double>(t) / std::max(1, act.end - act.start));
+    const auto toward = [&](XTPoint<int> a, XTPoint<int> b, double f) {
+        return XTPoint<int>(a.x + static_cast<int>((b.x - a.x) * f),
+                            a.y + static_cast<int>((b.y - a.y) * f));
+    };
+    const XTPoint<int> petAt = pet ? pet->GetDrawRect().Center() : itsMouse.position;
+    switch (act.kind) {
+    case Act::Idle:
+    case Act::PutAway:
+    case Act::Lock:
+        break;
+    case Act::Move:
+        itsMouse.position = toward(act.from, act.to, share);
+        break;
+    case Act::GrabPet:
+        // The hand closes on the pet; if the pet's own grab test missed, it is taken anyway.
+        if (t == 1 && pet && pet->GetCurState() != kStateHeld && InPlaypen(pet)) {
+            pet->SetGrabbing(itsWorld->cursor, nullptr);
+            pet->NewState(kStateHeld);
+        }
+        itsMouse.right = true;
+        // Carried, then flung in the last frames.
+        itsMouse.position = toward(act.from, act.to, share * share);
+        break;
+    case Act::ThrowToy:
+        itsMouse.position = toward(act.from, act.to, share);
+        break;
+    case Act::Dangle:
+        itsMouse.left = true;
+        itsMouse.position = XTPoint<int>(petAt.x + static_cast<int>(30 * std::sin(t * 0.15)),
+                                         petAt.y - 70 + static_cast<int>(10 * std::sin(t * 0.4)));
+        break;
+    case Act::Drag:
+        itsMouse.left = true;
+        itsMouse.position = toward(act.from, act.to, share);
+        break;
+    case Act::Stroke: {
+        // Back and forth along the pet's back, six pixels a frame.
+        const int phase = (t * 6) % 160;
+        itsMouse.left = true;
+        itsMouse.position =
+            XTPoint<int>(petAt.x - 40 + (phase < 80 ? phase : 160 - phase), petAt.y - 10);
+        break;
+    }
+    case Act::Bottle:
+        itsMouse.left = true;
+        if (auto* bottle = dynamic_cast<ToySprite*>(toy); bottle && pet)
+            itsMouse.position = bottle->GetPetSnapPoint(pet);
+        break;
+    case Act::Treat:
+        // Held before the pet's nose, circled as a gesture.
+        itsMouse.left = true;
+        itsMouse.position = XTPoint<int>(petAt.x + static_cast<int>(25 * std::cos(t * 0.26)),
+                                         petAt.y - 40 + static_cast<int>(25 * std::sin(t * 0.26)));
+        break;
+    case Act::Spray:
+    case Act::Paint:
+        itsMouse.left = true;
+        itsMouse.position = act.kind == Act::Spray ? toward(act.from, petAt, share)
+                                                   : XTPoint<int>(petAt.x - 30 + (t * 4) % 60,
+                                                                  petAt.y - 10 + (t % 20));
+        break;
+    }
+}
