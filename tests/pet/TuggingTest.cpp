@@ -317,10 +317,12 @@ TEST_F(Tugging, EveryEndingOfTheUserTugGivesThePointerAndTheToyBack) {
             for (int i = 0; i < 300 && !dog->Has("Status 3"); ++i)
                 world.Step();
         }
-        if (c.ending != Interrupted && c.ending != ToyGone)
+        if (c.ending != Interrupted && c.ending != ToyGone) {
             EXPECT_EQ(dog->Count("Status 3"), 1) << c.name;
-        if (c.ending == ToyGone)
+        }
+        if (c.ending == ToyGone) {
             EXPECT_EQ(dog->Count("Status 4"), 1) << c.name;
+        }
         ExpectPointerSlowedThenRestored(c.name);
         if (toy) {
             EXPECT_EQ(toy->GetTugging(), nullptr) << c.name;
