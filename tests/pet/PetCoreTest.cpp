@@ -176,6 +176,10 @@ TEST_F(PetCore, EveryBodyStateDispatchesToItsOwnHandler) {
     KIBO_PET_STATES(KIBO_NAME)
 #undef KIBO_NAME
     pet->recordStates = true;
+    // The plans stay still: a state's entry may report to the active plan, which would
+    // otherwise go on to another state.
+    for (int plan = 1; plan <= kPlanWrestlePet; ++plan)
+        pet->quietPlans.insert(plan);
     for (int state = PetSprite::kFirstState; state <= PetSprite::kLastState; ++state) {
         pet->calls.clear();
         pet->NewState(static_cast<PetState>(state));

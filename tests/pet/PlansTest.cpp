@@ -98,6 +98,20 @@ public:
         pet->SetControlSprite(sprite, kShiftOtherCarried, kStackOnBall, pet->MapFromUBall(3), 0);
     }
     OrboSprite* Cursor() { return world.cursor; }
+    // ---- plans jumpToCeiling to sitOnSprite ----
+    // A crate too big to pick up, and a scratching post, made once.
+    OrboSprite* BigObject() {
+        if (!crate)
+            crate = world.AddToy("Crate", XTRect<int>(500, 300, 640, 420), {{0, 3}, {6, 100}});
+        return crate;
+    }
+    OrboSprite* Post() {
+        if (!post)
+            post = world.AddToy("Post", XTRect<int>(200, 250, 240, 420), {{0, 3}, {1, 16}});
+        return post;
+    }
+    OrboSprite* crate = nullptr;
+    OrboSprite* post = nullptr;
 
     PetWorld world;
     PlanPet* pet = nullptr;
@@ -295,6 +309,74 @@ const PlanCase kPlanCases[] = {
          t.Start(kPlanComfortPet, 1, nullptr, t.other);
      },
      kEventNone},
+    // ---- plans jumpToCeiling to sitOnSprite ----
+    {"jumpToCeiling", kPlanJumpToCeiling,
+     [](Plans& t) { t.Start(kPlanJumpToCeiling, -1, nullptr, nullptr); }, kEventNone},
+    {"lonely", kPlanLonely, [](Plans& t) { t.Start(kPlanLonely, -1, nullptr, nullptr); },
+     kEventNone},
+    {"lonely, nobody comes", kPlanLonely,
+     [](Plans& t) {
+         t.world.cursor->SetIdleFrames(1000);
+         t.Start(kPlanLonely, -1, nullptr, nullptr);
+     },
+     kEventNone},
+    {"lookAroundAtToys", kPlanLookAroundAtToys,
+     [](Plans& t) { t.Start(kPlanLookAroundAtToys, -1, nullptr, nullptr); }, kEventNone},
+    {"maltoscript", kPlanMaltoscript,
+     [](Plans& t) { t.Start(kPlanMaltoscript, 330, t.other, t.other); }, kEventNone},
+    {"markTerritory", kPlanMarkTerritory,
+     [](Plans& t) { t.Start(kPlanMarkTerritory, -1, nullptr, nullptr); }, kEventNone},
+    {"metascript", kPlanMetascript,
+     [](Plans& t) { t.Start(kPlanMetascript, 336, nullptr, nullptr); }, kEventNone},
+    {"metascript, making room first", kPlanMetascript,
+     [](Plans& t) { t.Start(kPlanMetascript, 336, nullptr, nullptr).a3 = 1; }, kEventNone},
+    {"mountSprite, the mounter", kPlanMountSprite,
+     [](Plans& t) { t.Start(kPlanMountSprite, 1, t.other, nullptr); }, kEventInviteMount},
+    {"mountSprite, the mounted", kPlanMountSprite,
+     [](Plans& t) { t.Start(kPlanMountSprite, 0, t.other, nullptr); }, kEventNone},
+    {"mountSprite, a big object", kPlanMountSprite,
+     [](Plans& t) { t.Start(kPlanMountSprite, 1, t.BigObject(), nullptr); }, kEventNone},
+    {"nipAtPet, the biter", kPlanNipAtPet,
+     [](Plans& t) { t.Start(kPlanNipAtPet, 1, t.other, nullptr); }, kEventNone},
+    {"nipAtPet, the bitten", kPlanNipAtPet,
+     [](Plans& t) { t.Start(kPlanNipAtPet, 0, t.other, nullptr); }, kEventNone},
+    {"nudged", kPlanNudged, [](Plans& t) { t.Start(kPlanNudged, -1, t.other, t.other); },
+     kEventNone},
+    {"painted", kPlanPainted, [](Plans& t) { t.Start(kPlanPainted, -1, t.Cursor(), nullptr); },
+     kEventNone},
+    {"pickUpSprite", kPlanPickUpSprite,
+     [](Plans& t) { t.Start(kPlanPickUpSprite, 0, t.toy, nullptr); }, kEventNone},
+    {"playFetch, a thrown toy", kPlanPlayFetch,
+     [](Plans& t) { t.Start(kPlanPlayFetch, -1, t.toy, t.Cursor()); }, kEventNone},
+    {"playFetch, a pet holds the toy", kPlanPlayFetch,
+     [](Plans& t) {
+         t.other->SetControlSprite(t.toy, kShiftOtherCarried, kStackOnBall,
+                                   t.other->MapFromUBall(3), 0);
+         t.Start(kPlanPlayFetch, -1, t.toy, t.other);
+     },
+     kEventInviteFetch},
+    {"playWithCapturedSprite", kPlanPlayWithCapturedSprite,
+     [](Plans& t) { t.Start(kPlanPlayWithCapturedSprite, 129, t.toy, nullptr); }, kEventNone},
+    {"rideOnSprite", kPlanRideOnSprite,
+     [](Plans& t) { t.Start(kPlanRideOnSprite, -1, t.toy, nullptr); }, kEventNone},
+    {"runAwayFromSprite", kPlanRunAwayFromSprite,
+     [](Plans& t) { t.Start(kPlanRunAwayFromSprite, 1, t.other, nullptr); }, kEventNone},
+    {"scarePet, the scarer", kPlanScarePet,
+     [](Plans& t) {
+         t.OtherRuns(kPlanScarePet);
+         t.Start(kPlanScarePet, 1, t.other, t.other);
+     },
+     kEventInviteScare},
+    {"scarePet, the victim", kPlanScarePet,
+     [](Plans& t) {
+         t.OtherRuns(kPlanScarePet);
+         t.Start(kPlanScarePet, 0, t.other, t.other);
+     },
+     kEventNone},
+    {"sharpenClaws", kPlanSharpenClaws,
+     [](Plans& t) { t.Start(kPlanSharpenClaws, -1, t.Post(), nullptr); }, kEventNone},
+    {"sitOnSprite", kPlanSitOnSprite,
+     [](Plans& t) { t.Start(kPlanSitOnSprite, -1, t.BigObject(), nullptr); }, kEventNone},
 };
 
 TEST_F(Plans, EveryPlanEndsOrWaitsForTheNextFrameWhenTheBodyAnswersAtOnce) {

@@ -60,11 +60,19 @@ TEST_F(StrokeScenario, TheStrokeDeepensUntilTheDogFallsAsleep) {
     ASSERT_TRUE(StepUntil(1500, [this] {
         return dog->GetCurState() == kStatePetting && dog->GetPettingModeHistory(0) == 4;
     }));
-    EXPECT_GE(Lines(About(dog, "state None -> Petting")), 1u);
+    // The dog may be busy with a plan of its own when the hand first strokes it.
+    const std::vector<std::string> begun = world->TraceLinesWith(" -> Petting");
+    EXPECT_TRUE(std::any_of(begun.begin(), begun.end(), [this](const std::string& line) {
+        return line.find(About(dog, "state ")) != std::string::npos;
+    }));
     EXPECT_GE(Lines(About(dog, "petting mode 2 -> 3")), 1u);
     EXPECT_GE(Lines(About(cat, "hears event 39 about Rex")), 1u);
     EXPECT_GE(Lines(About(dog, "hand strokes region 1 with cursor sequence 11")), 1u);
-    EXPECT_EQ(world->mouseDevice.Factors(), std::vector<double>{0.6});
+    // A goal the stroke does not hold back (a pause at 99) may take the body for a frame,
+    // and the pointer gets its speed back until the stroke goes on.
+    const std::vector<double> stroked = world->mouseDevice.Factors();
+    ASSERT_FALSE(stroked.empty());
+    EXPECT_EQ(stroked.back(), 0.6);
 
     // Long in the deepest stroke, and with the chances forced, the dog falls asleep.
     dog->pettingFrames = 281;
@@ -77,7 +85,9 @@ TEST_F(StrokeScenario, TheStrokeDeepensUntilTheDogFallsAsleep) {
     EXPECT_EQ(std::vector<int>({dog->goals[0].p1, dog->goals[0].p2, dog->goals[0].p3}),
               std::vector<int>({1, 1, 0}));
     EXPECT_TRUE(dog->sleepAfterPetting);
-    EXPECT_EQ(world->mouseDevice.Factors(), (std::vector<double>{0.6, 1.0}));
+    std::vector<double> asleep = stroked;
+    asleep.push_back(1.0);
+    EXPECT_EQ(world->mouseDevice.Factors(), asleep);
 
     // The hand goes on stroking, but no new stroke begins before the next drive check.
     world->ClearTrace();
@@ -94,7 +104,7 @@ TEST_F(StrokeScenario, TheStrokeDeepensUntilTheDogFallsAsleep) {
     });
     EXPECT_FALSE(dog->sleepAfterPetting);
     EXPECT_FALSE(strokedWhileSleepy);
-    EXPECT_EQ(factorsWhileSleepy, 2u);
+    EXPECT_EQ(factorsWhileSleepy, asleep.size());
 }
 
 TEST_F(StrokeScenario, ARestingHandLetsThePettingEnd) {

@@ -320,7 +320,12 @@ void TestBreedSprite::TugOfWarWithSprite1(OrboSprite* sprite) {
                        PetSprite::TugOfWarWithSprite1(sprite));
 }
 
-// ---- plans sleepOnSprite to wrestlePet ----
+// ---- plans jumpToCeiling to wrestlePet ----
+
+void TestBreedSprite::BePaintedBySprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("BePaintedBySprite1 " + NameOf(sprite),
+                       PetSprite::BePaintedBySprite1(sprite));
+}
 
 void TestBreedSprite::BlendDockToSprite1(OrboSprite* sprite) {
     KIBO_SCRIPTED_VERB("BlendDockToSprite1 " + NameOf(sprite),
@@ -361,6 +366,51 @@ void TestBreedSprite::StealToyFromSprite1(OrboSprite* sprite) {
 
 void TestBreedSprite::SuckleSprite1(OrboSprite* sprite) {
     KIBO_SCRIPTED_VERB("SuckleSprite1 " + NameOf(sprite), PetSprite::SuckleSprite1(sprite));
+void TestBreedSprite::GimmeSpace0() {
+    KIBO_SCRIPTED_VERB("GimmeSpace0", PetSprite::GimmeSpace0());
+}
+
+void TestBreedSprite::JumpToCeiling1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("JumpToCeiling1 " + NameOf(sprite), PetSprite::JumpToCeiling1(sprite));
+}
+
+void TestBreedSprite::JumpToSprite2(OrboSprite* sprite, EdgeName edge) {
+    KIBO_SCRIPTED_VERB("JumpToSprite2 " + NameOf(sprite) + " " + std::to_string(edge),
+                       PetSprite::JumpToSprite2(sprite, edge));
+}
+
+void TestBreedSprite::LookAroundAtToys1(UAction action) {
+    KIBO_SCRIPTED_VERB("LookAroundAtToys1 " + std::to_string(action),
+                       PetSprite::LookAroundAtToys1(action));
+}
+
+void TestBreedSprite::MountSprite1(OrboSprite* pet) {
+    KIBO_SCRIPTED_VERB("MountSprite1 " + NameOf(pet), PetSprite::MountSprite1(pet));
+}
+
+void TestBreedSprite::NipAtPet2(OrboSprite* pet, vlbool leader) {
+    KIBO_SCRIPTED_VERB("NipAtPet2 " + NameOf(pet) + (leader ? " leads" : " follows"),
+                       PetSprite::NipAtPet2(pet, leader));
+}
+
+void TestBreedSprite::PlayDogAction4(int action, vlbool lookAt, OrboSprite* sprite,
+                                     OrboSprite* sprite2) {
+    KIBO_SCRIPTED_VERB("PlayDogAction4 " + std::to_string(action) + " " + NameOf(sprite),
+                       PetSprite::PlayDogAction4(action, lookAt, sprite, sprite2));
+}
+
+void TestBreedSprite::PlayMaltoUAction4(UAction talk, UAction listen, vlbool flag,
+                                        OrboSprite* partner) {
+    KIBO_SCRIPTED_VERB("PlayMaltoUAction4 " + std::to_string(talk) + " " + NameOf(partner),
+                       PetSprite::PlayMaltoUAction4(talk, listen, flag, partner));
+}
+
+void TestBreedSprite::RideOnSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("RideOnSprite1 " + NameOf(sprite), PetSprite::RideOnSprite1(sprite));
+}
+
+void TestBreedSprite::SitOnSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("SitOnSprite1 " + NameOf(sprite), PetSprite::SitOnSprite1(sprite));
 }
 
 void TestBreedSprite::ThrowSprite1(UAction action) {

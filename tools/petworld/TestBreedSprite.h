@@ -177,6 +177,19 @@ public:
     void TossSpriteWithPet2(OrboSprite* sprite, OrboSprite* pet) override;
     void UserTugSprite1(OrboSprite* sprite) override;
     void WrestlePet2(OrboSprite* pet, vlbool leader) override;
+    // ---- plans jumpToCeiling to sitOnSprite ----
+    void BePaintedBySprite1(OrboSprite* sprite) override;
+    void GimmeSpace0() override;
+    void JumpToCeiling1(OrboSprite* sprite) override;
+    void JumpToSprite2(OrboSprite* sprite, EdgeName edge) override;
+    void LookAroundAtToys1(UAction action) override;
+    void MountSprite1(OrboSprite* pet) override;
+    void NipAtPet2(OrboSprite* pet, vlbool leader) override;
+    void PlayDogAction4(int action, vlbool lookAt, OrboSprite* sprite,
+                        OrboSprite* sprite2) override;
+    void PlayMaltoUAction4(UAction talk, UAction listen, vlbool flag, OrboSprite* partner) override;
+    void RideOnSprite1(OrboSprite* sprite) override;
+    void SitOnSprite1(OrboSprite* sprite) override;
 
 private:
     // Records a scripted verb and reports its step.
