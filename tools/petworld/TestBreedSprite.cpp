@@ -366,6 +366,8 @@ void TestBreedSprite::StealToyFromSprite1(OrboSprite* sprite) {
 
 void TestBreedSprite::SuckleSprite1(OrboSprite* sprite) {
     KIBO_SCRIPTED_VERB("SuckleSprite1 " + NameOf(sprite), PetSprite::SuckleSprite1(sprite));
+}
+
 void TestBreedSprite::GimmeSpace0() {
     KIBO_SCRIPTED_VERB("GimmeSpace0", PetSprite::GimmeSpace0());
 }
