@@ -452,8 +452,20 @@ TEST(TossRound, TheCatcherDocksOppositeBeforeTheTossAndTheRoundEndsForBoth) {
     }
     ASSERT_GE(catcherDockedAt, 0) << world.TraceText();
     ASSERT_GE(tossedAt, 0);
-    EXPECT_GT(tossedAt, catcherDockedAt) << "the toss waits for the catcher's dock";
+    // Within a frame the pets update in drawing order: the catcher may dock and the tosser
+    // toss in one frame, the dock first.
+    EXPECT_GE(tossedAt, catcherDockedAt) << "the toss waits for the catcher's dock";
+    const std::string trace = world.TraceText();
+    const std::string docked =
+        "pet " + std::to_string(catcher->GetUniqueID()) + " plan tossSprite step 13";
+    const std::string tossed =
+        "pet " + std::to_string(tosser->GetUniqueID()) + " plan tossSprite step 5";
+    ASSERT_NE(trace.find(docked), std::string::npos);
+    ASSERT_NE(trace.find(tossed), std::string::npos);
+    EXPECT_LT(trace.find(docked), trace.find(tossed)) << "the toss waits for the catcher's dock";
     EXPECT_TRUE(Reached(world, tosser, "4")) << "it watched the partner come";
     ASSERT_GE(tosserEndedAt, 0);
-    EXPECT_EQ(catcherEndedAt, tosserEndedAt);
+    // The catcher ends in the tosser's frame, or the next when it updates first.
+    EXPECT_GE(catcherEndedAt, tosserEndedAt);
+    EXPECT_LE(catcherEndedAt, tosserEndedAt + 1);
 }

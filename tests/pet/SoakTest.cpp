@@ -23,7 +23,7 @@ SoakOptions ShortSoak(unsigned seed) {
     SoakOptions options;
     options.seed = seed;
     options.frames = 3000;
-    options.turnFrames = 300;
+    options.turnFrames = 200;
     options.toyFolder = KIBO_TEST_TOYS_DIR;
     return options;
 }
