@@ -7,7 +7,9 @@
 # with them; the dish is bitten through its stages (the E key). Then, with the dog again, the
 # wand is dragged with its pom-pom swinging and the pom-pom pulled until the wand follows; a
 # bone and a stick are thrown, tumble and come to rest; the tug toy is held near the dog and
-# points at its mouth. A screenshot is taken at each step, and what toyview --groups prints
+# points at its mouth. Then the shipped toy modules: every one laid out by toyview --all, and
+# one toy of each kind thrown into the empty half of the stage, where it comes to rest.
+# A screenshot is taken at each step, and what toyview --groups prints
 # (frame groups, moves, what the hand and the containers hold, the bites) shows that each did
 # what it should.
 #   tools/scenarios/toys.sh OUT_FOLDER [BUILD_FOLDER]
@@ -272,5 +274,78 @@ else
     echo "FAILED: the bone did not move" >&2
     fail=1
 fi
+kill "$viewer" 2>/dev/null || true
+wait "$viewer" 2>/dev/null || true
+
+# ---- the shipped toy modules ----
+# Every module's toy laid out on a 1024 x 768 stage.
+shipped="$out/toyview-shipped.log"
+"$build/tools/toyview/toyview" --all --root "$build/root" --size 1024 768 --groups \
+    --seconds 60 >"$shipped" 2>&1 &
+viewer=$!
+scenario_track "$viewer"
+win=$(wait_window "Kibo II toys")
+sleep 2
+shot "40-every-shipped-toy.png"
+kill "$viewer" 2>/dev/null || true
+wait "$viewer" 2>/dev/null || true
+laid=$(grep -c "^toyview: .* from .*Resource.Plunx" "$shipped" || true)
+if [ "${laid:-0}" -ge 34 ] && ! grep -qi "warning\|error" "$shipped"; then
+    echo "ok: every shipped toy was laid out ($laid)"
+else
+    echo "FAILED: $laid shipped toys laid out, or a warning (see $shipped)" >&2
+    fail=1
+fi
+
+# One toy of each kind, laid out in the lower half, thrown one by one into the upper half.
+kinds="$out/toyview-kinds.log"
+plunx="$build/root/Resource/Plunx"
+modules=()
+for module in Chimeorb Willowcot Bone Mintsprig Sleekcomb Gnawkin Flitwand Snownest Jutetower \
+    Mistflask Bâton Sirloinbin Sundisc Dyepail; do
+    modules+=(--module "$plunx/$module.toy")
+done
+"$build/tools/toyview/toyview" "${modules[@]}" --root "$build/root" --size 1024 768 --groups \
+    --seconds 300 >"$kinds" 2>&1 &
+viewer=$!
+scenario_track "$viewer"
+win=$(wait_window "Kibo II toys")
+sleep 2
+shot "41-one-of-each-kind.png"
+# name|kind|where to take it, from the centre of its resting frame (a box below its treat, a
+# basket by its rim, a pot below its brush)
+n=42
+for toy in "Chimeorb|0|0" "Willowcot|1|-40" "Bone|2|0" "Mintsprig|3|10" "Sleekcomb|4|0" \
+    "Gnawkin|5|0" "Flitwand|6|0" "Snownest|15|0" "Jutetower|16|10" "Mistflask|17|0" \
+    "Stick|19|0" "Sirloinbin|20|12" "Sundisc|22|0" "Dyepail|14|12"; do
+    IFS="|" read -r name kind dy <<<"$toy"
+    read -r x y < <(sed -n "s/^toyview: $name (kind $kind) from .* at \([0-9]*\) \([0-9]*\)\$/\1 \2/p" \
+        "$kinds" | head -1)
+    if [ -z "${x:-}" ]; then
+        echo "FAILED: toyview did not lay out $name (kind $kind)" >&2
+        fail=1
+        continue
+    fi
+    before=$(grep -c " $name rests at " "$kinds" || true)
+    drag "$win" "$x" $((y + dy)) 500 260 8
+    sleep 0.2
+    xdotool mousemove --window "$win" 560 220 sleep 0.02 \
+        mousemove --window "$win" 640 170 mouseup 1
+    sleep 0.2
+    shot "$n-$name-thrown.png"
+    sleep 4
+    shot "$n-$name-at-rest.png"
+    n=$((n + 1))
+    after=$(grep -c " $name rests at " "$kinds" || true)
+    if [ "${after:-0}" -gt "${before:-0}" ]; then
+        echo "ok: $name (kind $kind) was thrown and came to rest at $(grep " $name rests at " "$kinds" | tail -1 | sed 's/.* rests at //')"
+    else
+        echo "FAILED: $name (kind $kind) did not come to rest after its throw" >&2
+        fail=1
+    fi
+done
+kill "$viewer" 2>/dev/null || true
+wait "$viewer" 2>/dev/null || true
+
 echo "screenshots and the toys' frame groups in $out"
 exit "$fail"
