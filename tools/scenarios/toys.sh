@@ -278,9 +278,9 @@ kill "$viewer" 2>/dev/null || true
 wait "$viewer" 2>/dev/null || true
 
 # ---- the shipped toy modules ----
-# Every module's toy laid out on a 1024 x 768 stage.
+# Every module's toy laid out on the 800 x 600 stage.
 shipped="$out/toyview-shipped.log"
-"$build/tools/toyview/toyview" --all --root "$build/root" --size 1024 768 --groups \
+"$build/tools/toyview/toyview" --all --root "$build/root" --size 800 600 --groups \
     --seconds 60 >"$shipped" 2>&1 &
 viewer=$!
 scenario_track "$viewer"
@@ -305,7 +305,7 @@ for module in Chimeorb Willowcot Bone Mintsprig Sleekcomb Gnawkin Flitwand Snown
     Mistflask Bâton Sirloinbin Sundisc Dyepail; do
     modules+=(--module "$plunx/$module.toy")
 done
-"$build/tools/toyview/toyview" "${modules[@]}" --root "$build/root" --size 1024 768 --groups \
+"$build/tools/toyview/toyview" "${modules[@]}" --root "$build/root" --size 800 600 --groups \
     --seconds 300 >"$kinds" 2>&1 &
 viewer=$!
 scenario_track "$viewer"
@@ -333,10 +333,16 @@ for toy in "Chimeorb|0|0" "Willowcot|1|-40" "Bone|2|0" "Mintsprig|3|10" "Sleekco
         mousemove --window "$win" 640 170 mouseup 1
     sleep 0.2
     shot "$n-$name-thrown.png"
-    sleep 4
+    # A toy slid far comes to rest later; it is given up to ten seconds.
+    after=$before
+    for _ in $(seq 20); do
+        sleep 0.5
+        after=$(grep -c " $name rests at " "$kinds" || true)
+        [ "${after:-0}" -gt "${before:-0}" ] && break
+    done
+    sleep 0.5
     shot "$n-$name-at-rest.png"
     n=$((n + 1))
-    after=$(grep -c " $name rests at " "$kinds" || true)
     if [ "${after:-0}" -gt "${before:-0}" ]; then
         echo "ok: $name (kind $kind) was thrown and came to rest at $(grep " $name rests at " "$kinds" | tail -1 | sed 's/.* rests at //')"
     else
