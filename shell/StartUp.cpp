@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
+#include "shell/AdoptionPledge.h"
 #include "shell/CommandLine.h"
 #include "shell/ModalDialog.h"
 #include "shell/OneCopy.h"
@@ -124,6 +125,7 @@ bool StartUpShell(ShellRunParts& parts, const std::string& commandLine) {
     SetAdoptedPetWriter(&CShlGlobals::SaveAnAdoptedPet);
     SetStagePetMindSaver(&SaveStagePetMind);
     SetStagePetIdentifier(&IdentifyPetOnStage);
+    SetAdoptionPledgeRunner(&ShowAdoptionPledge);
     CreateGlobals();
     CShlGlobals& shell = *g_ShlGlobals;
     g_ShellRun.startRequest = ParseCommandLine(commandLine);

@@ -86,21 +86,29 @@ def jingle_ball(r=15):
 
 
 def fur_clump(turn=0.0):
-    """Furclump: a grey-brown tangle of cat hair with loose wisps."""
-    fur = mat((150, 128, 106), gloss=0.05, glow=0.12)
-    dark = mat((104, 86, 70), gloss=0.0, glow=0.1, edge=False)
+    """Furclump: a soft grey-brown tangle of cat hair, tufts sticking out all round; fur has
+    no hard edge, so its outline is a soft shade."""
+    fur = mat((160, 140, 118), gloss=0.03, glow=0.14, rim=0.58)
+    light = mat((196, 178, 156), gloss=0.02, glow=0.16, edge=False)
+    dark = mat((118, 100, 84), gloss=0.0, glow=0.1, edge=False)
     shapes = []
-    for i in range(9):
-        a = math.radians(turn + i * 40)
-        shapes.append(Ellipse(fur, 9 * math.cos(a), 6 * math.sin(a), 5, 3.5, rot=math.degrees(a)))
-    body = Ellipse(fur, 0, 0, 10, 8, round=0.9)
+    scatter = random.Random(26)
+    for i in range(14):
+        a = turn + i * 360 / 14 + scatter.uniform(-8, 8)
+        r = math.radians(a)
+        reach = scatter.uniform(8.5, 11.5)
+        shapes.append(Ellipse(fur, reach * math.cos(r), reach * 0.78 * math.sin(r),
+                              scatter.uniform(2.6, 4.2), scatter.uniform(1.3, 2.0), rot=a))
+    body = Ellipse(fur, 0, 0, 9.5, 7.5, round=0.8)
     shapes.append(body)
-    for i in range(4):
-        a = math.radians(turn + i * 95 + 20)
-        x0, y0 = 6 * math.cos(a), 4 * math.sin(a)
-        shapes.append(Capsule(dark, x0, y0, x0 + 5 * math.cos(a + 1.2), y0 + 4 * math.sin(a + 1.2),
-                              0.8))
-    return 30, 24, shapes
+    for i in range(6):
+        a = math.radians(turn + i * 60 + 15)
+        x0, y0 = 4.5 * math.cos(a), 3.2 * math.sin(a)
+        shapes.append(Decal(dark if i % 2 else light, body,
+                            lambda x, y, x0=x0, y0=y0, a=a: abs((x - x0) * math.sin(a + 1.3) -
+                                                                (y - y0) * math.cos(a + 1.3)) < 0.6
+                            and math.hypot(x - x0, y - y0) < 4.5))
+    return 34, 28, shapes
 
 
 # ---- the paint pot and its brush ----------------------------------------------------------
@@ -602,17 +610,22 @@ def flying_disc(letter, tilt=0.34, spin=0.0):
 
 
 def chew_toy():
-    """Gnawkin: a white knotted rawhide chew, twisted along its length."""
-    hide = mat((242, 236, 220), gloss=0.25)
-    shade = mat((214, 200, 170), gloss=0.2, edge=False)
-    bar = Capsule(hide, -17, 0, 17, 0, 4.2)
-    shapes = [bar, Decal(shade, bar, lambda x, y: ((x - y * 1.5) % 6.0) < 1.3)]
-    for x in (-22, 22):
-        for dy, r in ((-4, 4.6), (4, 4.6), (0, 3.4)):
-            knot = Ellipse(hide, x + (2 if dy == 0 else 0) * (1 if x > 0 else -1), dy, r, r)
+    """Gnawkin: a white rawhide chew, a twisted roll tied in a fat knot at each end."""
+    hide = mat((244, 238, 222), gloss=0.25)
+    twist = mat((206, 184, 146), gloss=0.2, edge=False)
+    band = mat((186, 150, 100), gloss=0.25)
+    bar = Capsule(hide, -16, 0, 16, 0, 4.0)
+    shapes = [bar, Decal(twist, bar, lambda x, y: ((x - y * 1.8) % 5.0) < 1.8)]
+    for side in (-1, 1):
+        x = side * 20
+        for dx, dy in ((0, -4.2), (0, 4.2), (side * 3.5, 0)):
+            knot = Ellipse(hide, x + dx, dy, 4.6, 4.6)
             shapes.append(knot)
-        shapes.append(Box(mat((196, 176, 140), gloss=0.2), x - 1.6 if x < 0 else x - 5.4, -4.4,
-                          x + 5.4 if x < 0 else x + 1.6, 4.4, radius=1, bevel=1.5))
+            shapes.append(Decal(twist, knot, lambda px, py, cx=x + dx, cy=dy:
+                                0.62 < math.hypot(px - cx, py - cy) / 4.6 < 0.8 and
+                                px * side < cx * side))
+        shapes.append(Box(band, x - 2 if side < 0 else x - 4.5, -3.8, x + 4.5 if side < 0
+                          else x + 2, 3.8, radius=1.2, bevel=1.5))
     return 62, 22, shapes
 
 
