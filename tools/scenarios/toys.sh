@@ -170,6 +170,49 @@ seen() {
         fail=1
     fi
 }
+
+# What the hand took since line MARK of a toyview log ("holding <name>"), empty while nothing.
+taken_since() {
+    tail -n +$(($2 + 1)) "$1" | grep -m1 "holding " | sed 's/^f[0-9]* holding //' || true
+}
+has_taken() { [ -n "$(taken_since "$1" "$2")" ]; }
+let_go_since() { tail -n +$(($2 + 1)) "$1" | grep -q "holding nothing"; }
+
+# Presses at X Y of $win and keeps the button down once the hand holds the toy NAME (the
+# log's "holding NAME"). A toy that came to rest over it is taken instead: that one is carried
+# to a free corner and let go, and the press tried again. Fails when NAME was never taken.
+take() {
+    local file=$1 name=$2 x=$3 y=$4 attempt mark held=
+    for attempt in 1 2 3; do
+        mark=$(wc -l <"$file")
+        pointer_to "$win" "$x" "$y"
+        sleep 0.1
+        press
+        wait_until 3 has_taken "$file" "$mark" || true
+        held=$(taken_since "$file" "$mark")
+        [ "$held" = "$name" ] && return 0
+        echo "the press at $x $y took \"${held:-nothing}\", not $name (attempt $attempt)"
+        mark=$(wc -l <"$file")
+        local i
+        for i in $(seq 1 8); do
+            pointer_to "$win" $((x + (20 + 40 * attempt - x) * i / 8)) $((y + (20 - y) * i / 8))
+            sleep 0.05
+        done
+        release
+        wait_until 3 let_go_since "$file" "$mark" || true
+    done
+    return 1
+}
+
+# True once the toy NAME lies still: its last line in the log says where it rests, and no
+# further move of it comes within 0.6 s.
+lies_still() {
+    local file=$1 name=$2 moves
+    moves=$(grep -c " $name moves$" "$file" || true)
+    tail -n 200 "$file" | grep " $name " | tail -1 | grep -q " rests at " || return 1
+    sleep 0.6
+    [ "$(grep -c " $name moves$" "$file" || true)" = "$moves" ]
+}
 seen "the pillow bounced under the ball" " Cushion UsedA$"
 seen "the ball rolled" " Bouncer Ball Used[A-H]$"
 seen "the brush brushed the dog" " Bristle Brush UsedA$"
@@ -240,19 +283,29 @@ moves_after=$(grep -c " Swishy Wand moves$" "$models" || true)
 read -r wand_x2 wand_y2 < <(rest "Swishy Wand")
 
 # A bone and a stick thrown with a flick: they tumble, then lie flat.
+# The wand may have come to rest over one of them: take() sets it aside first.
 throw() {
-    local x=$1 y=$2 shot=$3
-    drag "$win" "$x" "$y" 420 200 8
+    local name=$1 x=$2 y=$3 shot=$4 i
+    if ! take "$models" "$name" "$x" "$y"; then
+        release
+        echo "FAILED: the $name was never taken at $x $y" >&2
+        fail=1
+        return
+    fi
+    for i in $(seq 1 8); do
+        pointer_to "$win" $((x + (420 - x) * i / 8)) $((y + (200 - y) * i / 8))
+        sleep 0.05
+    done
     sleep 0.2
     xdotool mousemove --window "$win" 480 170 sleep 0.02 \
         mousemove --window "$win" 560 130 mouseup 1
     sleep 0.15
     shot "$shot-thrown.png"
-    sleep 4
+    wait_until 10 lies_still "$models" "$name" || true
     shot "$shot-at-rest.png"
 }
-throw "$bone_x" "$bone_y" 35-bone
-throw "$stick_x" "$stick_y" 36-stick
+throw "Knuckle Bone" "$bone_x" "$bone_y" 35-bone
+throw "Twig" "$stick_x" "$stick_y" 36-stick
 
 # The tug toy held near the dog points at its mouth.
 drag "$win" "$tug_x" "$tug_y" 230 200 12
@@ -418,25 +471,34 @@ for toy in "Chimeorb|0|0" "Willowcot|1|-40" "Bone|2|0" "Mintsprig|3|10" "Sleekco
         fail=1
         continue
     fi
-    before=$(grep -c " $name rests at " "$kinds" || true)
-    drag "$win" "$x" $((y + dy)) 500 260 8
+    if ! take "$kinds" "$name" "$x" $((y + dy)); then
+        release
+        echo "FAILED: $name (kind $kind) was never taken at $x $((y + dy))" >&2
+        fail=1
+        continue
+    fi
+    # Carried in steps of about a frame into the empty half and flicked up and to the right.
+    for i in $(seq 1 8); do
+        pointer_to "$win" $((x + (500 - x) * i / 8)) $((y + dy + (260 - y - dy) * i / 8))
+        sleep 0.05
+    done
     sleep 0.2
     xdotool mousemove --window "$win" 560 220 sleep 0.02 \
         mousemove --window "$win" 640 170 mouseup 1
     sleep 0.2
     shot "$n-$name-thrown.png"
     # A toy slid far comes to rest later; it is given up to ten seconds.
-    after=$before
-    for _ in $(seq 20); do
-        sleep 0.5
-        after=$(grep -c " $name rests at " "$kinds" || true)
-        [ "${after:-0}" -gt "${before:-0}" ] && break
-    done
-    sleep 0.5
+    wait_until 10 lies_still "$kinds" "$name" || true
     shot "$n-$name-at-rest.png"
     n=$((n + 1))
-    if [ "${after:-0}" -gt "${before:-0}" ]; then
-        echo "ok: $name (kind $kind) was thrown and came to rest at $(grep " $name rests at " "$kinds" | tail -1 | sed 's/.* rests at //')"
+    if lies_still "$kinds" "$name"; then
+        at=$(grep " $name rests at " "$kinds" | tail -1 | sed 's/.* rests at //')
+        if [ "$at" != "$x $y" ]; then
+            echo "ok: $name (kind $kind) was thrown and came to rest at $at"
+        else
+            echo "FAILED: $name (kind $kind) came to rest where it lay, $at" >&2
+            fail=1
+        fi
     else
         echo "FAILED: $name (kind $kind) did not come to rest after its throw" >&2
         fail=1
