@@ -8,6 +8,8 @@
 // A paint brush held over a still dog (its stage walk and colour-group test every frame: the tip
 // lies where no sphere is, so no stroke starts a delay), and a frame in which a spray's mist
 // acts on 30 toys lying under it.
+// ---- toy modules ----
+// With --modules: the shipped toy modules' figures (ToyModuleFigures.cpp) in place of these.
 
 #include "engine/Xflmstrp.h"
 #include "playpen/PenSprites.h"
@@ -324,7 +326,13 @@ BENCHMARK(BM_MistActingOverThirtyToys)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
+int RunModuleFigures();
+
 int main(int argc, char** argv) {
+    // ---- toy modules ----
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--modules")
+            return RunModuleFigures();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     double empty = 0;

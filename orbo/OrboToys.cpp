@@ -120,6 +120,11 @@ void OrboSprite::KillKids(vlbool now) {
 }
 
 void OrboSprite::InitAndAddToy(OrboSprite* made, int cIndex, int shelfSpot) {
+    if (!made) {
+        XTrace("OrboSprite::InitAndAddToy() - no toy to take in; \"%s\" stays as it is",
+               GetSName());
+        return;
+    }
     OrboSprite* toy = SetUpToy(made, GetNewUniqueID(kFirstToyID), nullptr, nullptr);
     if (!toy || !KeepIfStaged(toy))
         return;

@@ -548,7 +548,9 @@ TEST_F(Shelf, DefaultToysByLastRunModeSkipTheModulesThatCantBeMade) {
         int gnawkinSpot;
         int mintsprigSpot;
         int skipped;
-    } cases[] = {{-1, 5, 3, 16}, {0, 3, -1, 7}, {1, -1, 3, 7}};
+        // The shipped toy modules of the program root are made; the default toys still to come
+        // (the basket, the song box, the vase, ...) are skipped.
+    } cases[] = {{-1, 5, 3, 8}, {0, 3, -1, 4}, {1, -1, 3, 4}};
     for (const auto& c : cases) {
         g_ShlGlobals->lastRunMode = c.lastRunMode;
         trace.clear();
@@ -581,11 +583,18 @@ TEST_F(Shelf, TheToyBoxListReadsNoMoreNamesThanItHoldsAndGainsNoDuplicates) {
                            CDataFile::kTypeBinary);
     g_ShlGlobals->lastRunMode = -1;
     MakeShelf();
-    const std::vector<std::string> expected = {"\\Resource\\Plunx\\Gnawkin.toy",
-                                               "\\Resource\\Plunx\\Other.toy",
-                                               "\\Resource\\Plunx\\Reedcrib.toy"};
+    // The two names read, then every default toy the shelf made (the shipped toy modules of
+    // the program root) and the basket's module, each once.
+    const std::vector<std::string> expected = {
+        "\\Resource\\Plunx\\Gnawkin.toy",   "\\Resource\\Plunx\\Other.toy",
+        "\\Resource\\Plunx\\Dyepail.toy",   "\\Resource\\Plunx\\Mistflask.toy",
+        "\\Resource\\Plunx\\Mintsprig.toy", "\\Resource\\Plunx\\Mossdish.toy",
+        "\\Resource\\Plunx\\Frostwell.toy", "\\Resource\\Plunx\\Sirloinbin.toy",
+        "\\Resource\\Plunx\\Flitwand.toy",  "\\Resource\\Plunx\\Bone.toy",
+        "\\Resource\\Plunx\\Minnowbin.toy", "\\Resource\\Plunx\\Reedcrib.toy"};
     EXPECT_EQ(StoredToyBoxList(), expected);
-    EXPECT_EQ(g_DataFile.GetInstVLInt("ToyBox's ListSize", 0, true), 3);
+    EXPECT_EQ(g_DataFile.GetInstVLInt("ToyBox's ListSize", 0, true),
+              static_cast<int>(expected.size()));
     // Again: nothing new.
     shelf->InitToys();
     EXPECT_EQ(StoredToyBoxList(), expected);

@@ -7,10 +7,12 @@
 # with them; the dish is bitten through its stages (the E key). Then, with the dog again, the
 # wand is dragged with its pom-pom swinging and the pom-pom pulled until the wand follows; a
 # bone and a stick are thrown, tumble and come to rest; the tug toy is held near the dog and
-# points at its mouth. Last, with the dog: the paint pot's swatches opened with a right click
+# points at its mouth. Then, with the dog: the paint pot's swatches opened with a right click
 # and a colour chosen, the dog's ear painted with the brush, the spray bottle dropped beside
-# the dog, and a disc thrown out of the window that comes back from that side and lands. A
-# screenshot is taken at each step, and what toyview --groups prints
+# the dog, and a disc thrown out of the window that comes back from that side and lands. Last,
+# the shipped toy modules: every one laid out by toyview --all, and one toy of each kind
+# thrown into the empty half of the stage, where it comes to rest. A screenshot is taken at
+# each step, and what toyview --groups prints
 # (frame groups, moves, what the hand and the containers hold, the bites) shows that each did
 # what it should.
 #   tools/scenarios/toys.sh OUT_FOLDER [BUILD_FOLDER]
@@ -168,6 +170,49 @@ seen() {
         fail=1
     fi
 }
+
+# What the hand took since line MARK of a toyview log ("holding <name>"), empty while nothing.
+taken_since() {
+    tail -n +$(($2 + 1)) "$1" | grep -m1 "holding " | sed 's/^f[0-9]* holding //' || true
+}
+has_taken() { [ -n "$(taken_since "$1" "$2")" ]; }
+let_go_since() { tail -n +$(($2 + 1)) "$1" | grep -q "holding nothing"; }
+
+# Presses at X Y of $win and keeps the button down once the hand holds the toy NAME (the
+# log's "holding NAME"). A toy that came to rest over it is taken instead: that one is carried
+# to a free corner and let go, and the press tried again. Fails when NAME was never taken.
+take() {
+    local file=$1 name=$2 x=$3 y=$4 attempt mark held=
+    for attempt in 1 2 3; do
+        mark=$(wc -l <"$file")
+        pointer_to "$win" "$x" "$y"
+        sleep 0.1
+        press
+        wait_until 3 has_taken "$file" "$mark" || true
+        held=$(taken_since "$file" "$mark")
+        [ "$held" = "$name" ] && return 0
+        echo "the press at $x $y took \"${held:-nothing}\", not $name (attempt $attempt)"
+        mark=$(wc -l <"$file")
+        local i
+        for i in $(seq 1 8); do
+            pointer_to "$win" $((x + (20 + 40 * attempt - x) * i / 8)) $((y + (20 - y) * i / 8))
+            sleep 0.05
+        done
+        release
+        wait_until 3 let_go_since "$file" "$mark" || true
+    done
+    return 1
+}
+
+# True once the toy NAME lies still: its last line in the log says where it rests, and no
+# further move of it comes within 0.6 s.
+lies_still() {
+    local file=$1 name=$2 moves
+    moves=$(grep -c " $name moves$" "$file" || true)
+    tail -n 200 "$file" | grep " $name " | tail -1 | grep -q " rests at " || return 1
+    sleep 0.6
+    [ "$(grep -c " $name moves$" "$file" || true)" = "$moves" ]
+}
 seen "the pillow bounced under the ball" " Cushion UsedA$"
 seen "the ball rolled" " Bouncer Ball Used[A-H]$"
 seen "the brush brushed the dog" " Bristle Brush UsedA$"
@@ -238,19 +283,29 @@ moves_after=$(grep -c " Swishy Wand moves$" "$models" || true)
 read -r wand_x2 wand_y2 < <(rest "Swishy Wand")
 
 # A bone and a stick thrown with a flick: they tumble, then lie flat.
+# The wand may have come to rest over one of them: take() sets it aside first.
 throw() {
-    local x=$1 y=$2 shot=$3
-    drag "$win" "$x" "$y" 420 200 8
+    local name=$1 x=$2 y=$3 shot=$4 i
+    if ! take "$models" "$name" "$x" "$y"; then
+        release
+        echo "FAILED: the $name was never taken at $x $y" >&2
+        fail=1
+        return
+    fi
+    for i in $(seq 1 8); do
+        pointer_to "$win" $((x + (420 - x) * i / 8)) $((y + (200 - y) * i / 8))
+        sleep 0.05
+    done
     sleep 0.2
     xdotool mousemove --window "$win" 480 170 sleep 0.02 \
         mousemove --window "$win" 560 130 mouseup 1
     sleep 0.15
     shot "$shot-thrown.png"
-    sleep 4
+    wait_until 10 lies_still "$models" "$name" || true
     shot "$shot-at-rest.png"
 }
-throw "$bone_x" "$bone_y" 35-bone
-throw "$stick_x" "$stick_y" 36-stick
+throw "Knuckle Bone" "$bone_x" "$bone_y" 35-bone
+throw "Twig" "$stick_x" "$stick_y" 36-stick
 
 # The tug toy held near the dog points at its mouth.
 drag "$win" "$tug_x" "$tug_y" 230 200 12
@@ -366,5 +421,91 @@ seen "the disc went out of the window's right side" " Skimmer Disc rests at \(6[
 seen "the disc came back and landed" " Skimmer Disc DroppedA$" "$out/disc-flight.log"
 kill "$painter" 2>/dev/null || true
 wait "$painter" 2>/dev/null || true
+
+# ---- the shipped toy modules ----
+# Every module's toy laid out on the 800 x 600 stage.
+shipped="$out/toyview-shipped.log"
+"$build/tools/toyview/toyview" --all --root "$build/root" --size 800 600 --groups \
+    --seconds 60 >"$shipped" 2>&1 &
+viewer=$!
+scenario_track "$viewer"
+win=$(wait_window "Kibo II toys")
+sleep 2
+shot "50-every-shipped-toy.png"
+kill "$viewer" 2>/dev/null || true
+wait "$viewer" 2>/dev/null || true
+laid=$(grep -c "^toyview: .* from .*Resource.Plunx" "$shipped" || true)
+if [ "${laid:-0}" -ge 34 ] && ! grep -qi "warning\|error" "$shipped"; then
+    echo "ok: every shipped toy was laid out ($laid)"
+else
+    echo "FAILED: $laid shipped toys laid out, or a warning (see $shipped)" >&2
+    fail=1
+fi
+
+# One toy of each kind, laid out in the lower half, thrown one by one into the upper half.
+kinds="$out/toyview-kinds.log"
+plunx="$build/root/Resource/Plunx"
+modules=()
+for module in Chimeorb Willowcot Bone Mintsprig Sleekcomb Gnawkin Flitwand Snownest Jutetower \
+    Mistflask Bâton Sirloinbin Sundisc Dyepail; do
+    modules+=(--module "$plunx/$module.toy")
+done
+"$build/tools/toyview/toyview" "${modules[@]}" --root "$build/root" --size 800 600 --groups \
+    --seconds 300 >"$kinds" 2>&1 &
+viewer=$!
+scenario_track "$viewer"
+win=$(wait_window "Kibo II toys")
+sleep 2
+shot "51-one-of-each-kind.png"
+# name|kind|where to take it, from the centre of its resting frame (a box below its treat, a
+# basket by its rim, a pot below its brush)
+n=52
+for toy in "Chimeorb|0|0" "Willowcot|1|-40" "Bone|2|0" "Mintsprig|3|10" "Sleekcomb|4|0" \
+    "Gnawkin|5|0" "Flitwand|6|0" "Snownest|15|0" "Jutetower|16|10" "Mistflask|17|0" \
+    "Stick|19|0" "Sirloinbin|20|12" "Sundisc|22|0" "Dyepail|14|12"; do
+    IFS="|" read -r name kind dy <<<"$toy"
+    read -r x y < <(sed -n "s/^toyview: $name (kind $kind) from .* at \([0-9]*\) \([0-9]*\)\$/\1 \2/p" \
+        "$kinds" | head -1)
+    if [ -z "${x:-}" ]; then
+        echo "FAILED: toyview did not lay out $name (kind $kind)" >&2
+        fail=1
+        continue
+    fi
+    if ! take "$kinds" "$name" "$x" $((y + dy)); then
+        release
+        echo "FAILED: $name (kind $kind) was never taken at $x $((y + dy))" >&2
+        fail=1
+        continue
+    fi
+    # Carried in steps of about a frame into the empty half and flicked up and to the right.
+    for i in $(seq 1 8); do
+        pointer_to "$win" $((x + (500 - x) * i / 8)) $((y + dy + (260 - y - dy) * i / 8))
+        sleep 0.05
+    done
+    sleep 0.2
+    xdotool mousemove --window "$win" 560 220 sleep 0.02 \
+        mousemove --window "$win" 640 170 mouseup 1
+    sleep 0.2
+    shot "$n-$name-thrown.png"
+    # A toy slid far comes to rest later; it is given up to ten seconds.
+    wait_until 10 lies_still "$kinds" "$name" || true
+    shot "$n-$name-at-rest.png"
+    n=$((n + 1))
+    if lies_still "$kinds" "$name"; then
+        at=$(grep " $name rests at " "$kinds" | tail -1 | sed 's/.* rests at //')
+        if [ "$at" != "$x $y" ]; then
+            echo "ok: $name (kind $kind) was thrown and came to rest at $at"
+        else
+            echo "FAILED: $name (kind $kind) came to rest where it lay, $at" >&2
+            fail=1
+        fi
+    else
+        echo "FAILED: $name (kind $kind) did not come to rest after its throw" >&2
+        fail=1
+    fi
+done
+kill "$viewer" 2>/dev/null || true
+wait "$viewer" 2>/dev/null || true
+
 echo "screenshots and the toys' frame groups in $out"
 exit "$fail"

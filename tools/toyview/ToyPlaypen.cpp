@@ -63,15 +63,18 @@ bool ToyPlaypen::SetUp() {
     if (itsOptions.pet)
         world.AddPet<StillPet>(*itsOptions.pet, *itsOptions.pet == kTypeDog ? "Rex" : "Tom",
                                XTPoint<int>(width / 6, height / 2));
-    // Rows of four across the lower half, right of the pet.
+    // Rows of four across the lower half, right of the pet; more than sixteen toys (every
+    // module) in rows of six over the whole stage.
     const int n = static_cast<int>(toys.size());
-    const int columns = std::min(n, 4);
-    const int rows = (n + 3) / 4;
+    const int across = n > 16 ? 6 : 4;
+    const int columns = std::min(n, across);
+    const int rows = (n + across - 1) / across;
     const int left = itsOptions.pet ? width / 3 : 0;
+    const int top = n > 16 ? 0 : height / 2;
     int made = 0;
     for (int i = 0; i < n; ++i) {
-        const int x = left + (width - left) * (2 * (i % 4) + 1) / (2 * columns);
-        const int y = height / 2 + (height / 2) * (2 * (i / 4) + 1) / (2 * rows) - 20;
+        const int x = left + (width - left) * (2 * (i % across) + 1) / (2 * columns);
+        const int y = top + (height - top) * (2 * (i / across) + 1) / (2 * rows) - 20;
         if (OrboSprite* toy =
                 world.AddModuleToy(toys[i].modulePath, XTPoint<int>(x, y), toys[i].index)) {
             std::printf("toyview: %s (kind %d) from %s at %d %d\n", toy->GetSName(),

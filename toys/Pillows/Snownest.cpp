@@ -1,0 +1,32 @@
+// A white cushion.
+#include "playpen/Sprite_Pill.h"
+#include "toys/common/ToyModule.h"
+#include "toys/common/ToyRecipe.h"
+
+namespace {
+
+const ToyRecipe kRecipe = {
+    .kindVariant = "Pill_W1",
+    .folder = "Pill_W1",
+    .kind = 15,
+    .friction = 0.66,
+    .frictionRule = ToyFriction::Drawn,
+    .adjectives = {Fixed(6, 100), Drawn(7, 35, 45), Fixed(4, 0), Fixed(5, 2), Drawn(16, 75, 85),
+                   Drawn(19, 90, 100), Drawn(20, 15, 25), Drawn(22, 15, 25)},
+    .foley = {},
+    .sounds = false, // a cushion makes only its material's sounds
+};
+
+} // namespace
+
+class Sprite_Pill_W1 : public ModuleToy<Sprite_Pill> {
+public:
+    Sprite_Pill_W1() : ModuleToy(kRecipe) {}
+};
+
+const ModuleDescriptor kModule = {
+    kShippedToyFlags,
+    {"Sprite_Pill_W1", "NULL_OBJECT", "NULL_OBJECT", "NULL_OBJECT", "NULL_OBJECT"},
+    MakeToyObject<Sprite_Pill_W1>,
+    nullptr,
+};
