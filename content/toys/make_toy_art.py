@@ -280,6 +280,7 @@ def modules():
     table["Chimeorb"] = ({"Ball_J1": ball_strip(d.jingle_ball, 60)}, d.jingle_ball)
     table["Duobounce"] = ({"Ball_D1": ball_strip(d.duo_ball, 180)}, d.duo_ball)
     table["Starbounce"] = ({"Ball_S1": ball_strip(d.star_ball, 120)}, d.star_ball)
+    table["Skeinlet"] = ({"Ball_Y1": ball_strip(d.yarn_ball, 90)}, d.yarn_ball)
     table["Gnawkin"] = ({"Chew_W1": plain_strip(
         d.chew_toy, [(0.9, 1.15), (1.08, 0.85), (1.0, 1.0)])}, d.chew_toy)
     table["Sleekcomb"] = ({"Brus_D1": plain_strip(

@@ -70,6 +70,33 @@ def duo_ball(r=19):
     return 2 * r + 2, 2 * r + 2, shapes
 
 
+def yarn_ball(r=16):
+    """Skeinlet: a ball of rust-red wool, its strands wound round it in two crossing
+    windings, the colour of the strand it trails; a loose end hangs from it."""
+    wool = mat((196, 58, 16), gloss=0.15)
+    base = Ellipse(wool, 0, 0, r, r)
+    shapes = [base]
+    groove = mat((118, 28, 4), gloss=0.0, edge=False)
+
+    def winding(angle, bulge):
+        # Strands run round the ball, bowed like lines of latitude seen at a slant.
+        c, s = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+
+        def on(x, y):
+            u, v = x * c + y * s, -x * s + y * c
+            v += bulge * (u / r) ** 2 * r * 0.35
+            return v % 3.4 < 1.0
+
+        return on
+
+    half = lambda side: (lambda x, y: (x - 0.3 * y > 0) == side)
+    for angle, bulge, side in ((30, 1.0, True), (-60, -1.0, False)):
+        test = winding(angle, bulge)
+        shapes.append(Decal(groove, base, lambda x, y, t=test, h=half(side): t(x, y) and h(x, y)))
+    shapes.append(Capsule(wool, r * 0.55, r * 0.8, r * 0.95, r * 1.0, 1.1))
+    return 2 * r + 4, 2 * r + 4, shapes
+
+
 def jingle_ball(r=15):
     """Chimeorb: a silvery cat ball pierced with holes, a golden bell showing in one."""
     base = Ellipse(mat((226, 228, 236), gloss=0.7), 0, 0, r, r)

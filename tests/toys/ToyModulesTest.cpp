@@ -234,6 +234,13 @@ std::vector<Module> Modules() {
                  kBoth,
                  {"Sprite_Ball_S1", 0, 0.95, Friction::Bouncing,
                   Keep(With(kBounce, "6:40-50 7:40-50 4:4")), "RestingA", 1}});
+    m.push_back({"Skeinlet",
+                 "Skeinlet",
+                 kBoth,
+                 {"Sprite_Ball_Y1", 0, 0.93, Friction::Drawn,
+                  "6:35-45 7:35-45 4:2 5:2 8:25-35 16:75-85 18:75-85 19:35-45 20:90-100 21:90-100 "
+                  "22:75-85 23:35-45 29:50-60",
+                  "RestingA", 1}});
     m.push_back(
         {"Gnawkin",
          "Gnawkin",
@@ -399,7 +406,7 @@ void ExpectRows(OrboSprite* made, const Toy& toy) {
 
 TEST_F(ToyModules, EachModuleCarriesItsFrameAndMakesItsToyByItsRows) {
     const std::vector<Module> modules = Modules();
-    ASSERT_EQ(modules.size(), 32u);
+    ASSERT_EQ(modules.size(), 33u); // the thirty-two and the yarn ball
     for (const Module& m : modules) {
         SCOPED_TRACE(m.file);
         const std::string path = PathOf(m.file);
@@ -521,6 +528,8 @@ TEST_F(ToyModules, FoleyMapsPlayTheirEntriesAndLeaveTheRestToTheMaterial) {
         {"Chimeorb", 5, 1, "TOY_CHIMEDROP_01"},
         {"Duobounce", 5, -1, "TOY_BOING_00"},
         {"Starbounce", 0, -1, nullptr},
+        {"Skeinlet", 5, -1, nullptr}, // the yarn ball maps nothing onto its list
+        {"Skeinlet", 1, -1, nullptr},
         {"Gnawkin", 6, 1, "TOY_SQUEAK_01"},
         {"Gnawkin", 1, -1, nullptr},
         {"Sleekcomb", 6, 3, "TOY_BRUSHING_03"},
@@ -850,7 +859,7 @@ TEST_F(ToyModules, BadModulesInTheToyFolderAreReportedOnceAndEveryOtherToyComes)
         if (std::strstr(entry.modulePath, "Cushion"))
             EXPECT_EQ(toy->GetEventBanners().GetSize(), 0);
     }
-    EXPECT_EQ(made, 32 + 2 + 1); // the modules, the two brushes and the cushion
+    EXPECT_EQ(made, 33 + 2 + 1); // the modules, the two brushes and the cushion
     world.Step(1);
     ASSERT_EQ(world.dialogs.shown.size(), 2u);
     EXPECT_NE(world.dialogs.shown[1].text.find("Ball_T3"), std::string::npos)
