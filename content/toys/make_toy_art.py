@@ -287,6 +287,14 @@ def modules():
         d.grooming_brush, [(1.0, 1.0, -6), (1.0, 1.0, 0), (1.0, 1.0, 6), (1.0, 1.0, 0)])},
         d.grooming_brush)
     table["Willowcot"] = ({"Bask_X1": basket_strip()}, d.basket)
+    # Our own modules: the English twins draw as their French ones; the oak brush its own.
+    for twin, original in (("Reedcrib", "Willowcot"), ("Glimmerhop", "Starbounce"),
+                           ("Twinspring", "Duobounce"), ("Fernglider", "Jadedisc"),
+                           ("Pewterdish", "Ashdish"), ("Woolwhorl", "Skeinlet")):
+        table[twin] = table[original]
+    table["Oakbristle"] = ({"Brus_O1": plain_strip(
+        d.bristle_brush, [(1.0, 1.0, -6), (1.0, 1.0, 0), (1.0, 1.0, 6), (1.0, 1.0, 0)])},
+        d.bristle_brush)
     return table
 
 

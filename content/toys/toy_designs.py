@@ -657,6 +657,24 @@ def grooming_brush():
     return 58, 24, shapes
 
 
+def bristle_brush():
+    """Oakbristle: a bristle brush with an oval oak back and a short handle, its tufts of
+    pale boar bristle showing round the rim."""
+    oak = mat((150, 100, 52), gloss=0.35)
+    grain = mat((118, 76, 36), gloss=0.2, edge=False)
+    bristle = mat((226, 210, 176), gloss=0.1)
+    tufts = Ellipse(bristle, -12, 0, 17, 12)
+    back = Ellipse(oak, -11, 0, 12, 7.5)
+    handle = Capsule(oak, 0, 0, 26, 2, 3.4, 4.0)
+    shapes = [handle, tufts,
+              Decal(mat((196, 178, 144), gloss=0.05, edge=False), tufts,
+                    lambda x, y: ((x + 40) % 2.4) < 0.8),
+              back,
+              Decal(grain, back, lambda x, y: ((y + 0.08 * (x + 12) ** 2 / 6 + 40) % 3.0) < 0.8),
+              Decal(grain, handle, lambda x, y: ((y + 40) % 2.2) < 0.6)]
+    return 58, 26, shapes
+
+
 def basket(front=False):
     """Willowcot: a wicker pet basket with a handle and a red cushion; its front wall is
     drawn again over whatever lies in it."""
