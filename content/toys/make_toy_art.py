@@ -280,12 +280,21 @@ def modules():
     table["Chimeorb"] = ({"Ball_J1": ball_strip(d.jingle_ball, 60)}, d.jingle_ball)
     table["Duobounce"] = ({"Ball_D1": ball_strip(d.duo_ball, 180)}, d.duo_ball)
     table["Starbounce"] = ({"Ball_S1": ball_strip(d.star_ball, 120)}, d.star_ball)
+    table["Skeinlet"] = ({"Ball_Y1": ball_strip(d.yarn_ball, 90)}, d.yarn_ball)
     table["Gnawkin"] = ({"Chew_W1": plain_strip(
         d.chew_toy, [(0.9, 1.15), (1.08, 0.85), (1.0, 1.0)])}, d.chew_toy)
     table["Sleekcomb"] = ({"Brus_D1": plain_strip(
         d.grooming_brush, [(1.0, 1.0, -6), (1.0, 1.0, 0), (1.0, 1.0, 6), (1.0, 1.0, 0)])},
         d.grooming_brush)
     table["Willowcot"] = ({"Bask_X1": basket_strip()}, d.basket)
+    # Our own modules: the English twins draw as their French ones; the oak brush its own.
+    for twin, original in (("Reedcrib", "Willowcot"), ("Glimmerhop", "Starbounce"),
+                           ("Twinspring", "Duobounce"), ("Fernglider", "Jadedisc"),
+                           ("Pewterdish", "Ashdish"), ("Woolwhorl", "Skeinlet")):
+        table[twin] = table[original]
+    table["Oakbristle"] = ({"Brus_O1": plain_strip(
+        d.bristle_brush, [(1.0, 1.0, -6), (1.0, 1.0, 0), (1.0, 1.0, 6), (1.0, 1.0, 0)])},
+        d.bristle_brush)
     return table
 
 

@@ -70,6 +70,33 @@ def duo_ball(r=19):
     return 2 * r + 2, 2 * r + 2, shapes
 
 
+def yarn_ball(r=16):
+    """Skeinlet: a ball of rust-red wool, its strands wound round it in two crossing
+    windings, the colour of the strand it trails; a loose end hangs from it."""
+    wool = mat((196, 58, 16), gloss=0.15)
+    base = Ellipse(wool, 0, 0, r, r)
+    shapes = [base]
+    groove = mat((118, 28, 4), gloss=0.0, edge=False)
+
+    def winding(angle, bulge):
+        # Strands run round the ball, bowed like lines of latitude seen at a slant.
+        c, s = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+
+        def on(x, y):
+            u, v = x * c + y * s, -x * s + y * c
+            v += bulge * (u / r) ** 2 * r * 0.35
+            return v % 3.4 < 1.0
+
+        return on
+
+    half = lambda side: (lambda x, y: (x - 0.3 * y > 0) == side)
+    for angle, bulge, side in ((30, 1.0, True), (-60, -1.0, False)):
+        test = winding(angle, bulge)
+        shapes.append(Decal(groove, base, lambda x, y, t=test, h=half(side): t(x, y) and h(x, y)))
+    shapes.append(Capsule(wool, r * 0.55, r * 0.8, r * 0.95, r * 1.0, 1.1))
+    return 2 * r + 4, 2 * r + 4, shapes
+
+
 def jingle_ball(r=15):
     """Chimeorb: a silvery cat ball pierced with holes, a golden bell showing in one."""
     base = Ellipse(mat((226, 228, 236), gloss=0.7), 0, 0, r, r)
@@ -641,6 +668,24 @@ def grooming_brush():
                                                                        3.6, 4.2),
                     in_ellipse(21, 2.7, 2.0, 1.5))]
     return 58, 24, shapes
+
+
+def bristle_brush():
+    """Oakbristle: a bristle brush with an oval oak back and a short handle, its tufts of
+    pale boar bristle showing round the rim."""
+    oak = mat((150, 100, 52), gloss=0.35)
+    grain = mat((118, 76, 36), gloss=0.2, edge=False)
+    bristle = mat((226, 210, 176), gloss=0.1)
+    tufts = Ellipse(bristle, -12, 0, 17, 12)
+    back = Ellipse(oak, -11, 0, 12, 7.5)
+    handle = Capsule(oak, 0, 0, 26, 2, 3.4, 4.0)
+    shapes = [handle, tufts,
+              Decal(mat((196, 178, 144), gloss=0.05, edge=False), tufts,
+                    lambda x, y: ((x + 40) % 2.4) < 0.8),
+              back,
+              Decal(grain, back, lambda x, y: ((y + 0.08 * (x + 12) ** 2 / 6 + 40) % 3.0) < 0.8),
+              Decal(grain, handle, lambda x, y: ((y + 40) % 2.2) < 0.6)]
+    return 58, 26, shapes
 
 
 def basket(front=False):

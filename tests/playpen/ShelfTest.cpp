@@ -8,6 +8,8 @@
 #include "engine/XMessages.h"
 #include "orbo/StageQueries.h"
 #include "orbo/ToyMaker.h"
+#include "platform/PathMapper.h"
+#include "platform/Roots.h"
 #include "platform/Trace.h"
 #include "platform/testing/FakeKeyboard.h"
 #include "playpen/LockSprite.h"
@@ -16,6 +18,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <tuple>
 
 namespace toytest {
@@ -549,8 +552,8 @@ TEST_F(Shelf, DefaultToysByLastRunModeSkipTheModulesThatCantBeMade) {
         int mintsprigSpot;
         int skipped;
         // The shipped toy modules of the program root are made; the default toys still to come
-        // (the basket, the song box, the vase, ...) are skipped.
-    } cases[] = {{-1, 5, 3, 8}, {0, 3, -1, 4}, {1, -1, 3, 4}};
+        // (the cheese, the milk bottle, the pull rope, ...) are skipped.
+    } cases[] = {{-1, 5, 3, 3}, {0, 3, -1, 1}, {1, -1, 3, 2}};
     for (const auto& c : cases) {
         g_ShlGlobals->lastRunMode = c.lastRunMode;
         trace.clear();
@@ -586,12 +589,15 @@ TEST_F(Shelf, TheToyBoxListReadsNoMoreNamesThanItHoldsAndGainsNoDuplicates) {
     // The two names read, then every default toy the shelf made (the shipped toy modules of
     // the program root) and the basket's module, each once.
     const std::vector<std::string> expected = {
-        "\\Resource\\Plunx\\Gnawkin.toy",   "\\Resource\\Plunx\\Other.toy",
-        "\\Resource\\Plunx\\Dyepail.toy",   "\\Resource\\Plunx\\Mistflask.toy",
-        "\\Resource\\Plunx\\Mintsprig.toy", "\\Resource\\Plunx\\Mossdish.toy",
-        "\\Resource\\Plunx\\Frostwell.toy", "\\Resource\\Plunx\\Sirloinbin.toy",
-        "\\Resource\\Plunx\\Flitwand.toy",  "\\Resource\\Plunx\\Bone.toy",
-        "\\Resource\\Plunx\\Minnowbin.toy", "\\Resource\\Plunx\\Reedcrib.toy"};
+        "\\Resource\\Plunx\\Gnawkin.toy",    "\\Resource\\Plunx\\Other.toy",
+        "\\Resource\\Plunx\\Dyepail.toy",    "\\Resource\\Plunx\\Mistflask.toy",
+        "\\Resource\\Plunx\\Mintsprig.toy",  "\\Resource\\Plunx\\Mossdish.toy",
+        "\\Resource\\Plunx\\Frostwell.toy",  "\\Resource\\Plunx\\Pewterdish.toy",
+        "\\Resource\\Plunx\\Sirloinbin.toy", "\\Resource\\Plunx\\Flitwand.toy",
+        "\\Resource\\Plunx\\Oakbristle.toy", "\\Resource\\Plunx\\Bone.toy",
+        "\\Resource\\Plunx\\Fernglider.toy", "\\Resource\\Plunx\\Twinspring.toy",
+        "\\Resource\\Plunx\\Minnowbin.toy",  "\\Resource\\Plunx\\Woolwhorl.toy",
+        "\\Resource\\Plunx\\Reedcrib.toy"};
     EXPECT_EQ(StoredToyBoxList(), expected);
     EXPECT_EQ(g_DataFile.GetInstVLInt("ToyBox's ListSize", 0, true),
               static_cast<int>(expected.size()));
@@ -629,6 +635,31 @@ TEST_F(Shelf, ADeliveryPutsThePetsInTheBasketOnTheSecondFrame) {
 }
 
 TEST_F(Shelf, WithoutTheBasketModuleThePetsComeInThroughTheDoorAndItIsNamedOnce) {
+    // A program root like the build's, without the basket's module.
+    const platform::Roots roots = platform::TheRoots();
+    const std::filesystem::path root = world.UserRoot().parent_path() / "root-without-basket";
+    std::filesystem::create_directories(root / "Resource" / "Plunx");
+    for (const auto& entry : std::filesystem::directory_iterator(roots.program))
+        if (entry.path().filename() != "Resource")
+            std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(roots.program / "Resource"))
+        if (entry.path().filename() != "Plunx")
+            std::filesystem::create_directory_symlink(entry.path(),
+                                                      root / "Resource" / entry.path().filename());
+    for (const auto& entry :
+         std::filesystem::directory_iterator(roots.program / "Resource" / "Plunx"))
+        if (entry.path().filename() != "Reedcrib.toy")
+            std::filesystem::create_symlink(entry.path(),
+                                            root / "Resource" / "Plunx" / entry.path().filename());
+    platform::SetRoots({root, roots.user, roots.config});
+    platform::ForgetMappedPaths();
+    struct RootsBack {
+        platform::Roots roots;
+        ~RootsBack() {
+            platform::SetRoots(roots);
+            platform::ForgetMappedPaths();
+        }
+    } back{roots};
     MakeShelf();
     for (int delivery = 0; delivery < 2; ++delivery) {
         auto* pet = world.MakePetOnly<DeliveredPet>(kTypeDog, "Rex");

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -234,6 +235,13 @@ std::vector<Module> Modules() {
                  kBoth,
                  {"Sprite_Ball_S1", 0, 0.95, Friction::Bouncing,
                   Keep(With(kBounce, "6:40-50 7:40-50 4:4")), "RestingA", 1}});
+    m.push_back({"Skeinlet",
+                 "Skeinlet",
+                 kBoth,
+                 {"Sprite_Ball_Y1", 0, 0.93, Friction::Drawn,
+                  "6:35-45 7:35-45 4:2 5:2 8:25-35 16:75-85 18:75-85 19:35-45 20:90-100 21:90-100 "
+                  "22:75-85 23:35-45 29:50-60",
+                  "RestingA", 1}});
     m.push_back(
         {"Gnawkin",
          "Gnawkin",
@@ -252,6 +260,28 @@ std::vector<Module> Modules() {
                  kBoth,
                  {"Sprite_Bask_X1", 1, 0.7, Friction::Exact, "6:100 7:40 4:9 5:4 16:20 22:20 27:40",
                   "RestingA", 5}});
+    // Our own modules: English builds of French ones (their rows under their own names) and
+    // a second grooming brush.
+    for (const auto& [twin, original] : {std::pair{"Reedcrib", "Willowcot"},
+                                         {"Glimmerhop", "Starbounce"},
+                                         {"Twinspring", "Duobounce"},
+                                         {"Fernglider", "Jadedisc"},
+                                         {"Pewterdish", "Ashdish"},
+                                         {"Woolwhorl", "Skeinlet"}}) {
+        auto found = std::find_if(m.begin(), m.end(), [original = original](const Module& row) {
+            return std::strcmp(row.file, original) == 0;
+        });
+        Module copy = *found;
+        copy.file = copy.name = twin;
+        m.push_back(copy);
+    }
+    m.push_back({"Oakbristle",
+                 "Oakbristle",
+                 kBoth,
+                 {"Sprite_Brus_O1", 4, 0.67, Friction::Drawn,
+                  "6:55-65 7:55-65 4:9 5:4 16:15-25 19:15-25 20:15-25 22:15-25 24:90-100 "
+                  "26:90-100 27:35-45",
+                  "RestingA", 4}});
     return m;
 }
 
@@ -399,7 +429,7 @@ void ExpectRows(OrboSprite* made, const Toy& toy) {
 
 TEST_F(ToyModules, EachModuleCarriesItsFrameAndMakesItsToyByItsRows) {
     const std::vector<Module> modules = Modules();
-    ASSERT_EQ(modules.size(), 32u);
+    ASSERT_EQ(modules.size(), 40u); // the thirty-two, the yarn ball and our own seven
     for (const Module& m : modules) {
         SCOPED_TRACE(m.file);
         const std::string path = PathOf(m.file);
@@ -521,9 +551,12 @@ TEST_F(ToyModules, FoleyMapsPlayTheirEntriesAndLeaveTheRestToTheMaterial) {
         {"Chimeorb", 5, 1, "TOY_CHIMEDROP_01"},
         {"Duobounce", 5, -1, "TOY_BOING_00"},
         {"Starbounce", 0, -1, nullptr},
+        {"Skeinlet", 5, -1, nullptr}, // the yarn ball maps nothing onto its list
+        {"Skeinlet", 1, -1, nullptr},
         {"Gnawkin", 6, 1, "TOY_SQUEAK_01"},
         {"Gnawkin", 1, -1, nullptr},
         {"Sleekcomb", 6, 3, "TOY_BRUSHING_03"},
+        {"Oakbristle", 6, 1, "TOY_BRUSHING_01"},
         {"Willowcot", 0, 1, "TOY_WICKERUP_01"},
         {"Willowcot", 1, 2, "TOY_WICKERDOWN_02"},
     };
@@ -796,6 +829,31 @@ TEST_F(ToyModules, TheFurClumpIsDeletedAtCleanUpWhileOtherToysAreShelved) {
     EXPECT_FALSE(ball->GetShouldIBeDeleted());
 }
 
+TEST_F(ToyModules, EachEnglishTwinLivesBesideItsFrenchModuleWithItsOwnTexts) {
+    for (const auto& [english, french] : {std::pair{"Reedcrib", "Willowcot"},
+                                          {"Glimmerhop", "Starbounce"},
+                                          {"Twinspring", "Duobounce"},
+                                          {"Fernglider", "Jadedisc"},
+                                          {"Pewterdish", "Ashdish"},
+                                          {"Woolwhorl", "Skeinlet"}}) {
+        SCOPED_TRACE(english);
+        OrboSprite* a = Make(english, XTPoint<int>(300, 300));
+        OrboSprite* b = Make(french, XTPoint<int>(600, 300));
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        // One class each, from its own module: the same name, two loaded types.
+        EXPECT_EQ(ClassOf(a), ClassOf(b));
+        EXPECT_NE(&typeid(*a), &typeid(*b));
+        EXPECT_STREQ(a->GetSName(), english);
+        EXPECT_STREQ(b->GetSName(), french);
+        ASSERT_EQ(a->GetEventBanners().GetSize(), 1);
+        ASSERT_EQ(b->GetEventBanners().GetSize(), 1);
+        EXPECT_STRNE(a->GetEventBanners()[0].text, b->GetEventBanners()[0].text);
+        world.Delete(a);
+        world.Delete(b);
+    }
+}
+
 TEST_F(ToyModules, ThePetsFindOneStickAndOneBoneInTheCatalogue) {
     for (const auto& [name, kind] : {std::pair{"Stick", 19}, {"Bone", 2}}) {
         SCOPED_TRACE(name);
@@ -850,7 +908,7 @@ TEST_F(ToyModules, BadModulesInTheToyFolderAreReportedOnceAndEveryOtherToyComes)
         if (std::strstr(entry.modulePath, "Cushion"))
             EXPECT_EQ(toy->GetEventBanners().GetSize(), 0);
     }
-    EXPECT_EQ(made, 32 + 2 + 1); // the modules, the two brushes and the cushion
+    EXPECT_EQ(made, 40 + 2 + 1); // the modules, the two brushes and the cushion
     world.Step(1);
     ASSERT_EQ(world.dialogs.shown.size(), 2u);
     EXPECT_NE(world.dialogs.shown[1].text.find("Ball_T3"), std::string::npos)
