@@ -19,8 +19,9 @@ with a pale blue one.
 """
 import math
 import os
-import struct
 import sys
+
+from stageart import Painter, mix, read_palette, write_bmp
 
 KEY = 253
 DOOR_W, DOOR_H = 48, 64
@@ -40,49 +41,6 @@ STYLES = {
 OUTLINE = (28, 22, 18)
 NIGHT = (20, 28, 44)
 GRASS = (36, 74, 40)
-
-
-def read_palette(path):
-    colours = [(0, 0, 0)] * 256
-    for line in open(path):
-        parts = line.split()
-        if len(parts) == 4 and parts[0].isdigit():
-            colours[int(parts[0])] = tuple(int(p, 16) for p in parts[1:])
-    return colours
-
-
-class Painter:
-    """Maps colours to the palette's nearest entry, never the transparent key."""
-
-    def __init__(self, palette):
-        self.palette = palette
-        self.usable = [i for i in range(10, 250) if i != KEY]
-        self.cache = {}
-
-    def index(self, rgb):
-        if rgb not in self.cache:
-            self.cache[rgb] = min(self.usable, key=lambda i: sum(
-                (a - b) ** 2 for a, b in zip(self.palette[i], rgb)))
-        return self.cache[rgb]
-
-
-def write_bmp(path, width, height, pixels, palette):
-    row_bytes = (width + 3) & ~3
-    image = bytearray()
-    for y in reversed(range(height)):
-        row = bytes(pixels[y * width:(y + 1) * width])
-        image += row + bytes(row_bytes - width)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
-    offset = 14 + 40 + len(table)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(image), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(image), 2835, 2835,
-                       256, 0)
-    with open(path, "wb") as out:
-        out.write(header + info + table + image)
-
-
-def mix(a, b, t):
-    return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
 
 
 def in_arch(x, y, left, top, right, bottom):
@@ -211,7 +169,7 @@ def main():
     if len(sys.argv) != 7 or sys.argv[2] not in ("door", "lock") or sys.argv[3] not in STYLES:
         sys.exit("usage: make_door_art.py PAL.out door|lock shelf|adopt OUT_FOLDER X Y")
     palette = read_palette(sys.argv[1])
-    painter = Painter(palette)
+    painter = Painter(palette, KEY)
     what, style, out = sys.argv[2], sys.argv[3], sys.argv[4]
     at_x, at_y = int(sys.argv[5]), int(sys.argv[6])
     os.makedirs(out, exist_ok=True)

@@ -9,8 +9,9 @@ the mark of a pet that ran away: a white "no entry" ring with its bar on black, 
 the menu paints the white in red over the item.
 """
 import os
-import struct
 import sys
+
+from stageart import write_bmp
 
 # One letter a pixel: . white, k black, and the fills below.
 COLOURS = {
@@ -103,21 +104,10 @@ def rows_of(art):
     return rows
 
 
-def write_bmp(path, rows):
+def write_icon(path, rows):
     letters = list(COLOURS)
-    width, height = len(rows[0]), len(rows)
-    row_bytes = (width + 3) & ~3
-    image = bytearray()
-    for row in reversed(rows):
-        data = bytes(letters.index(c) for c in row)
-        image += data + bytes(row_bytes - width)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in COLOURS.values())
-    offset = 14 + 40 + len(table)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(image), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(image), 2835, 2835,
-                       len(COLOURS), 0)
-    with open(path, "wb") as out:
-        out.write(header + info + table + image)
+    pixels = [letters.index(c) for row in rows for c in row]
+    write_bmp(path, len(rows[0]), len(rows), pixels, list(COLOURS.values()))
 
 
 def main():
@@ -126,8 +116,8 @@ def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     for number, art in ((504, DOG), (505, CAT), (506, MOUSE)):
-        write_bmp(os.path.join(folder, "%d.bmp" % number), rows_of(art))
-    write_bmp(os.path.join(folder, "507.bmp"), no_entry())
+        write_icon(os.path.join(folder, "%d.bmp" % number), rows_of(art))
+    write_icon(os.path.join(folder, "507.bmp"), no_entry())
 
 
 if __name__ == "__main__":

@@ -14,8 +14,9 @@ centre and toy-box buttons) follows the shelf's right edge.
 """
 import math
 import os
-import struct
 import sys
+
+from stageart import read_palette, write_bmp
 
 KEY, BLACK, WHITE = 253, 244, 245
 # Wood ramps of the palette: light tan 40-49, dark brown 50-59, amber 60-69.
@@ -38,30 +39,6 @@ ICONS = ((20, 130, 38, 146), (20, 154, 38, 170))
 SMALL_BUTTONS = [(10 + 32 * i, 98, 36 + 32 * i, 122) for i in range(4)]  # G, H, I, J
 TOY_COLUMNS = (0, 3, 5)  # sizes 0, 1, 2
 BOX_BORDER = 10  # the toy box's shelves frame the toy area
-
-
-def read_palette(path):
-    colours = [(0, 0, 0)] * 256
-    for line in open(path):
-        parts = line.split()
-        if len(parts) == 4 and parts[0].isdigit():
-            colours[int(parts[0])] = tuple(int(p, 16) for p in parts[1:])
-    return colours
-
-
-def write_bmp(path, width, height, pixels, palette):
-    row_bytes = (width + 3) & ~3
-    image = bytearray()
-    for y in reversed(range(height)):
-        row = bytes(pixels[y * width:(y + 1) * width])
-        image += row + bytes(row_bytes - width)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
-    offset = 14 + 40 + len(table)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(image), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(image), 2835, 2835,
-                       256, 0)
-    with open(path, "wb") as out:
-        out.write(header + info + table + image)
 
 
 class Canvas:

@@ -11,32 +11,10 @@ with hearts) and ToyboxBackground.bmp (wooden boards) are written too.
 Resting shapes 0 to 7 differ in how far the fingers are curled; animation frames curl them
 step by step between the shapes they lead from and to.
 """
-import struct
+import os
 import sys
 
-
-def read_palette(path):
-    colours = [(0, 0, 0)] * 256
-    for line in open(path):
-        parts = line.split()
-        if len(parts) == 4 and parts[0].isdigit():
-            colours[int(parts[0])] = tuple(int(p, 16) for p in parts[1:])
-    return colours
-
-
-def write_bmp(path, width, height, pixels, palette, hot=(0, 0)):
-    row_bytes = (width + 3) & ~3
-    image = bytearray()
-    for y in reversed(range(height)):
-        row = bytes(pixels[y * width:(y + 1) * width])
-        image += row + bytes(row_bytes - width)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
-    offset = 14 + 40 + len(table)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(image), hot[0], hot[1], offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(image), 2835, 2835,
-                       256, 0)
-    with open(path, "wb") as out:
-        out.write(header + info + table + image)
+from stageart import read_palette, write_bmp
 
 
 def paw(pixels, width, cx, cy, index):
@@ -141,6 +119,7 @@ def backgrounds(palette, root):
 
 def main():
     palette = read_palette(sys.argv[1])
+    os.makedirs(sys.argv[2], exist_ok=True)
     size = 48
     ground, shade, print_index = 10, 11, 43
     pixels = [ground] * (size * size)
