@@ -4,6 +4,7 @@
 #include "bench/MicrosecondsPerCall.h"
 #include "engine/CShlGlobals.h"
 #include "playpen/AdoptSprite.h"
+#include "playpen/LockSprite.h"
 #include "playpen/PenSprites.h"
 #include "tools/petworld/PetWorld.h"
 

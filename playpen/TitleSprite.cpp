@@ -1,6 +1,8 @@
 #include "playpen/TitleSprite.h"
 
+#include "engine/XApex.h"
 #include "engine/XDrawPort.h"
+#include "engine/XTrace.h"
 #include "engine/Xflmstrp.h"
 #include "playpen/AdoptSprite.h"
 
@@ -19,10 +21,18 @@ void TitleSprite::InitTitleSprite(int16_t id, const char* name, XSprite* parent)
     InitOrboSprite(id, name, parent, kTypeOther);
     auto* strip = new Filmstrip(GetLibraryList());
     SetFilmstrip(strip);
-    strip->LoadBMPFilmstrip(kLogoPath, XDrawPort::kTransparentIndex);
-    XTRect<int> r = strip->GetBounds(0);
-    r.Offset(XTPoint<int>(kCentreX, kCentreY) - r.Center());
-    SetDrawRect(r, false);
+    try {
+        strip->LoadBMPFilmstrip(kLogoPath, XDrawPort::kTransparentIndex);
+    } catch (ErrorType) {
+        // The title is decoration: without its logo the program goes on, and says so.
+        XApex::theirError = ErrNone;
+        XTrace("###WARNING: the title's logo %s can't be loaded", kLogoPath);
+    }
+    if (strip->GetFilmstripLoaded() && strip->GetNumFrames() > 0) {
+        XTRect<int> r = strip->GetBounds(0);
+        r.Offset(XTPoint<int>(kCentreX, kCentreY) - r.Center());
+        SetDrawRect(r, false);
+    }
     // Nothing moves over the logo but the cursor: it lives in the background.
     InitDeadSprite();
 }
@@ -38,7 +48,8 @@ vlbool TitleSprite::Update(vlbool force) {
 }
 
 void TitleSprite::Draw(const XTRect<int>& clip, const XTRect<int>&, XDrawPort* port, EStackDraw) {
-    if (Filmstrip* strip = GetFilmstrip(); strip && strip->GetFilmstripLoaded())
+    if (Filmstrip* strip = GetFilmstrip();
+        strip && strip->GetFilmstripLoaded() && strip->GetNumFrames() > 0)
         strip->DrawFilmstripImage(0, port, GetDrawRect(), &clip, XDrawPort::kTransparentIndex,
                                   false);
 }
