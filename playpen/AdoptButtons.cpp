@@ -51,8 +51,9 @@ void AskShell(int action) {
 } // namespace
 
 void AdoptSprite::PreUpdate() {
+    // The panel is never dragged: it offers no grab area to the grabbing step.
+    SetGrabNull();
     OrboSprite::PreUpdate();
-    // The panel is never dragged.
     SetGrabNull();
     if (AmIOrMyParentInLimbo(this))
         return;
