@@ -175,6 +175,53 @@ void BM_DockPointProbe(benchmark::State& state) {
 }
 BENCHMARK(BM_DockPointProbe)->Unit(benchmark::kMicrosecond);
 
+// ---- paired fights and tugging ----
+// A dog and a cat wrestling among 40 toys: the pair starts again whenever it breaks up.
+
+struct WrestleWorld {
+    PetWorld world{PetWorldOptions{std::nullopt, 3, 1024, 768, false, false}};
+    TestBreedSprite* dog = nullptr;
+    TestBreedSprite* cat = nullptr;
+
+    WrestleWorld() {
+        dog = world.AddPet(kTypeDog, "Rex", XTPoint<int>(450, 420));
+        cat = world.AddPet(kTypeCat, "Kit", XTPoint<int>(530, 420));
+        for (int i = 0; i < kToys; ++i) {
+            const int x = 150 + (i % 10) * 75;
+            const int y = 150 + (i / 10) * 150;
+            world.AddToy("Toy", XTRect<int>(x, y, x + 20, y + 20), {{0, 3}, {1, 2}});
+        }
+        dog->goalProcessing = cat->goalProcessing = false;
+    }
+
+    void Frame() {
+        const auto wrestling = [](PetSprite* pet) {
+            const int state = pet->GetCurState();
+            return pet->wrestleEngaged && (state == kStateWrestler || state == kStateWrestlee ||
+                                           state == kStateWrestleSwitch);
+        };
+        if (!wrestling(dog) || !wrestling(cat)) {
+            dog->targetSprite = cat;
+            cat->targetSprite = dog;
+            dog->stateLatch = cat->stateLatch = 0;
+            dog->NewState(kStateWrestler);
+            cat->NewState(kStateWrestlee);
+        }
+        world.Step();
+    }
+};
+
+WrestleWorld& TheWrestleWorld() {
+    static WrestleWorld world;
+    return world;
+}
+
+void BM_WrestlingPairFrame(benchmark::State& state) {
+    for (auto _ : state)
+        TheWrestleWorld().Frame();
+}
+BENCHMARK(BM_WrestlingPairFrame)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +242,11 @@ int main(int argc, char** argv) {
                 "frame\n",
                 kToys, eating, 100.0 * eating / kFrameMicroseconds, dockProbe,
                 100.0 * dockProbe / kFrameMicroseconds);
+    // ---- paired fights and tugging ----
+    const double wrestling = MicrosecondsPerCall(40, [] { TheWrestleWorld().Frame(); });
+    std::printf("a dog and a cat wrestling among %d toys: %.1f us a frame, %.2f %% of a 30 ms "
+                "frame\n",
+                kToys, wrestling, 100.0 * wrestling / kFrameMicroseconds);
     benchmark::Shutdown();
     return 0;
 }

@@ -108,8 +108,12 @@ int ScriptSprite::PopScript() {
     if (!IsSaved())
         KeepOnScreen(rect);
     SetDrawRect(rect);
-    if (usedUp)
+    if (usedUp) {
+        // An idle pet's finished script gets this word every frame: the words already read
+        // go first, or a long wait fills the stack.
+        queues.GetItsCurStack().Compress();
         queues.GetItsCurStack().Push(Word(EScriptVerb::alignScripts0));
+    }
     // A simulation (the environment saved) only looks ahead; it starts no requests.
     if (!IsSaved()) {
         if (requests.alignGo)

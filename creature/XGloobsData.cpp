@@ -10,7 +10,10 @@
 #include <cstring>
 #include <string>
 
-XBallGroupMaster XBallGroupMaster::s_Global(0x200000);
+// Loaded frame groups are held up to 32 MB. Our frame sets are several megabytes a species
+// (one group of displays alone is over 3 MB), so a 2 MB budget would free and reload a group,
+// and rerun its load-time reshaping, nearly every frame a pet plays from it.
+XBallGroupMaster XBallGroupMaster::s_Global(0x2000000);
 XGloobsDataBase* XGloobsData::theirMissingGroupSet = nullptr;
 
 namespace {

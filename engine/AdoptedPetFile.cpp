@@ -86,7 +86,8 @@ bool IsPetThumbnail(std::span<const unsigned char> bytes, std::string* problem) 
         return Refuse(problem, "the thumbnail is no uncompressed packed bitmap");
     if (bits != 8)
         return Refuse(problem, "the thumbnail has " + std::to_string(bits) + " bits per pixel");
-    if (width != kThumbnailWidth || (height != kThumbnailHeight && height != -kThumbnailHeight))
+    if (width < kThumbnailWidth || width > kWidestThumbnail ||
+        (height != kThumbnailHeight && height != -kThumbnailHeight))
         return Refuse(problem, "the thumbnail is " + std::to_string(width) + " by " +
                                    std::to_string(height) + " pixels");
     if (colours > 256)
@@ -102,8 +103,8 @@ bool IsPetThumbnail(std::span<const unsigned char> bytes, std::string* problem) 
 XMemory* MakeBlankThumbnail() {
     using namespace PetFile;
     auto dib = std::make_unique<XMemory>();
-    dib->XAllocate(static_cast<int32_t>(kLargestThumbnail), 0);
-    std::span<unsigned char> bytes(static_cast<unsigned char*>(dib->XLock()), kLargestThumbnail);
+    dib->XAllocate(static_cast<int32_t>(kThumbnailSize), 0);
+    std::span<unsigned char> bytes(static_cast<unsigned char*>(dib->XLock()), kThumbnailSize);
     std::fill(bytes.begin(), bytes.end(), 0);
     Put32(bytes, 0, kThumbnailHeaderSize);
     Put32(bytes, 4, kThumbnailWidth);

@@ -1,13 +1,15 @@
 #pragma once
 // The adopted-pet file: the pet's catalogue entry (800 bytes), its record (33220 bytes),
 // a signed 32-bit byte count and the head-shot thumbnail, a packed 8-bit bitmap of 105 by
-// 80 pixels. Nothing follows the thumbnail. The file is outside input: every size, sum and
+// 80 pixels (108 wide as the head shot makes it, with the picture's spare bytes after its
+// rows). Nothing follows the thumbnail. The file is outside input: every size, sum and
 // count is checked before use. It is replaced atomically, so that a crash or a full disk
 // leaves either the old file or the new one, never half of one.
 
 #include "engine/KiboInfo.h"
 #include "engine/XApex.h"
 #include "engine/XDownload.h"
+#include "engine/XDrawPort.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -28,17 +30,22 @@ constexpr int kThumbnailWidth = 105;
 constexpr int kThumbnailHeight = 80;
 constexpr size_t kThumbnailHeaderSize = 40;
 constexpr size_t kThumbnailRowBytes = (kThumbnailWidth + 3) / 4 * 4; // rows padded to 4 bytes
-// The largest thumbnail: header, a full colour table, the rows.
-constexpr size_t kLargestThumbnail =
+// The head shot is a picture of its rows' full width (108), and a picture made from a port
+// carries spare bytes after its rows; a thumbnail may be as wide as its rows.
+constexpr int kWidestThumbnail = static_cast<int>(kThumbnailRowBytes);
+// A thumbnail with a full colour table and no more than its rows.
+constexpr size_t kThumbnailSize =
     kThumbnailHeaderSize + 256 * 4 + kThumbnailRowBytes * kThumbnailHeight;
+// The largest thumbnail: one with the spare bytes pictures are made with.
+constexpr size_t kLargestThumbnail = kThumbnailSize + XDrawPort::kPictureSpareBytes;
 constexpr size_t kLargestFile = kThumbnailAt + kLargestThumbnail;
 } // namespace PetFile
 
 // The byte sum of the format: every byte added as 0 to 255, the low 16 bits kept.
 uint16_t PetFileCheckSum(std::span<const unsigned char> bytes);
 
-// Whether bytes are a complete uncompressed 8-bit packed bitmap of 105 by 80 pixels with
-// its header, colour table and rows inside them; the reason when not.
+// Whether bytes are a complete uncompressed 8-bit packed bitmap of 105 (up to 108) by 80
+// pixels with its header, colour table and rows inside them; the reason when not.
 bool IsPetThumbnail(std::span<const unsigned char> bytes, std::string* problem = nullptr);
 
 // A thumbnail showing nothing: every pixel the transparent key.

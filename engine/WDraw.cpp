@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kInfoHeaderBytes = 40;
 constexpr int kPaletteBytes = 1024;
-constexpr int kPictureSpareBytes = 4000;
 // A light neutral shown where there is no wallpaper.
 constexpr int kNoWallpaperIndex = 10;
 

@@ -61,6 +61,8 @@ using XFontHandle = std::shared_ptr<platform::Font>;
 class XDrawPort : public XAbstractDraw {
 public:
     static constexpr int kTransparentIndex = 253;
+    // What MakePictureFromBuffer allocates after a picture's rows.
+    static constexpr int kPictureSpareBytes = 4000;
     static constexpr int kCircleTableSize = 8385;
 
     XDrawPort() = default;

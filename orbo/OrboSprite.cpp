@@ -587,13 +587,22 @@ void OrboSprite::ReleaseByCursor() {
         XCursor::theirCursor->PushTransitionToNeutral(0);
 }
 
-void OrboSprite::PreUpdate() {
+void OrboSprite::BeginFrameHistory() {
     itsPrevGrabbing = itsGrabbing;
     itsPrevParent = GetParent();
     if (itsPendingPrevGrabbing) {
         itsPrevGrabbing = itsPendingPrevGrabbing;
         itsPendingPrevGrabbing = nullptr;
     }
+}
+
+void OrboSprite::EndFrameFlags() {
+    itsBounced = false;
+    itsGrabRect = XTRect<int>();
+}
+
+void OrboSprite::PreUpdate() {
+    BeginFrameHistory();
     if (itsGrabable) {
         if (!itsGrabbing && !s_GrabbingSprite && !s_BlockingSprite &&
             Inside(Mouse(0), GetGrabRect())) {
@@ -614,8 +623,7 @@ void OrboSprite::PreUpdate() {
         }
     }
     // The frame's flags start afresh for every object, grabbable or not.
-    itsBounced = false;
-    itsGrabRect = XTRect<int>();
+    EndFrameFlags();
 }
 
 void OrboSprite::PushHistory() {

@@ -242,6 +242,10 @@ protected:
     void SendTakeOutEvents();
     // Foley 0 and event 3.
     void SendGrabbedEvents();
+    // The two ends of PreUpdate that every object needs, for a kind that takes input its own
+    // way: the start of the frame's grab and parent history, and the per-frame flags cleared.
+    void BeginFrameHistory();
+    void EndFrameFlags();
     // Kept inside the playpen; foley 1 and event 4, or event 6 when thrown.
     void SendDroppedEvents();
 

@@ -61,6 +61,10 @@ PetSprite::~PetSprite() {
 
 void PetSprite::PrepareForDelete() {
     SaveBeforeDestruction();
+    // A pet taken away in the middle of digging takes its heap of dirt with it.
+    if (OrboSprite* heap = dirtSprite.Get())
+        heap->SetShouldIBeDeleted(true);
+    dirtSprite = nullptr;
     OrboSprite::PrepareForDelete();
 }
 
@@ -96,6 +100,9 @@ void PetSprite::InitPetSprite(int16_t requestedID, const char* name, EType kind,
 
     // 2. Identity.
     InitOrboSprite(id, name, g_ShelfSprite, kind == kTypeDog ? kTypeDog : kTypeCat);
+    // A pet counts as out, can be brushed and is no prisoner of a container only while it is
+    // grabbable; the hand takes it by PreUpdate's own rules, which the pet-door flag blocks.
+    SetGrabable(true);
     SetPhotoChance(100);
     cameOutByItself = cameOutByItselfFlag;
 

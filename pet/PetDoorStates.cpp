@@ -320,8 +320,9 @@ void PetSprite::DoPetWaitBehindPetDoor(vlbool enter, vlbool exit) {
     if (PopScript(&popped))
         return;
     if (IsCued(static_cast<int>(CueType::swatObject)) && !pen::InAdoptionMode()) {
-        if (OrboSprite* area = PenArea())
-            area->PlaySoundIndex(PercentChance(25) ? 12 + XRand() % 8 : 8 + XRand() % 4);
+        // The paw rattles or scrapes the door's own flap: its list holds these sounds.
+        if (DoorSprite* flap = Flap())
+            flap->PlaySoundIndex(PercentChance(25) ? 12 + XRand() % 8 : 8 + XRand() % 4);
     }
     LookAtCue(static_cast<int>(CueType::lookAtInteractor), targetSprite2.Get());
     LookAtCue(static_cast<int>(CueType::lookAtInterest), targetSprite.Get());

@@ -65,9 +65,9 @@ void PetSprite::GrabWithCursor() {
 }
 
 void PetSprite::PreUpdate() {
-    // The grabbable object's frame flags first (a pet is never grabbable the plain way),
-    // so that a grab below counts as this frame's.
-    OrboSprite::PreUpdate();
+    // The grabbable object's frame history first, so that a grab below counts as this
+    // frame's; a pet is never picked up by the plain left-button grab.
+    BeginFrameHistory();
     const CShlGlobals* shell = Shell();
     if (shell && !GetGrabbing() && !OrboSprite::GetGrabbingSprite() &&
         Inside(shell->mousePosition[0], GetDrawRect())) {
@@ -96,6 +96,7 @@ void PetSprite::PreUpdate() {
         XDrawPort::theirScreenDrawPort->XFrameRect(GetExtraRect(), 250);
         XDrawPort::theirScreenDrawPort->XFrameRect(GetGrabRect(), 249);
     }
+    EndFrameFlags();
 }
 
 // ---- the frame ----------------------------------------------------------------------------

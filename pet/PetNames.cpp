@@ -147,6 +147,20 @@ constexpr const char* kPlanNames[] = {
     "wrestlePet",
 };
 
+// The general behaviour each plan carries out as its a4, by plan number; -1 where the plan
+// leaves a4 as its goal handler set it (the naughty and trick plans choose their own).
+constexpr int32_t kPlanBehaviors[] = {
+    -1, -1, -1, 14, -1, -1, -1, -1, 11, -1, // 0 to 9
+    -1, -1, 6,  16, -1, -1, 5,  -1, -1, -1, // 10 to 19
+    -1, -1, -1, -1, -1, -1, -1, 12, -1, -1, // 20 to 29
+    -1, -1, -1, 15, -1, 10, -1, -1, -1, -1, // 30 to 39
+    -1, -1, -1, 8,  13, 18, -1, 19, -1, 17, // 40 to 49
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, // 50 to 59
+    9,  -1, -1, 20, -1, -1, -1, -1, -1, -1, // 60 to 69
+    -1, -1, -1,                             // 70 to 72
+};
+static_assert(std::size(kPlanBehaviors) == std::size(kPlanNames));
+
 constexpr const char* kEmotionNames[] = {
     "NOTANEMOTION", "happy",   "sad",     "calm",  "anger", "brave",
     "fear",         "content", "jealous", "proud", "shame",
@@ -169,6 +183,11 @@ const char* PetGoalNameText(int goal) {
 
 const char* PetPlanNameText(int plan) {
     return Lookup(kPlanNames, plan);
+}
+
+int32_t PlanGeneralBehavior(int plan) {
+    return plan >= 0 && plan < static_cast<int>(std::size(kPlanBehaviors)) ? kPlanBehaviors[plan]
+                                                                           : -1;
 }
 
 const char* EmotionNameText(int emotion) {

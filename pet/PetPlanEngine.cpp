@@ -8,6 +8,8 @@
 #include "pet/PetHandlerLists.h"
 #include "pet/PetTrace.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -15,6 +17,9 @@ namespace {
 // Deeper than any plan goes by design: a step's entry, its report and the next step's
 // entry within one frame are a handful of calls.
 constexpr int kMaxPlanDepth = 24;
+// How often one step may be entered within one outermost plan update: a few retries are
+// fine (a trick's waits repeat four times), further entries wait for the next update.
+constexpr int kMaxStepEntriesPerPass = 5;
 
 using PlanHandler = void (PetSprite::*)(PetPlanType*);
 
@@ -39,6 +44,8 @@ void PetSprite::UpdatePlan(PetPlanType* plan) {
                       PetPlanNameText(plan->type), plan->stepIndex);
         return;
     }
+    if (itsPlanDepth == 0)
+        BeginPlanPass(plan);
     CallDepth depth(itsPlanDepth);
     const int before = StepOf(plan->stepIndex);
 
@@ -50,6 +57,8 @@ void PetSprite::UpdatePlan(PetPlanType* plan) {
     switch (plan->control) {
     case kPlanIdle:
         plan->stepIndex = 0;
+        if (const int32_t behavior = PlanGeneralBehavior(plan->type); behavior >= 0)
+            plan->a4 = behavior;
         break;
     case kPlanGoToPending:
         plan->control = kPlanRunning;
@@ -76,6 +85,8 @@ void PetSprite::UpdatePlan(PetPlanType* plan) {
         break;
     }
 
+    if (plan->stepIndex >= 0 && plan->stepIndex % 4 == kPhaseEntered)
+        NoteStepEntered(plan);
     if (plan->type >= 1 && plan->type <= kLastPlan)
         (this->*kPlanHandlers[plan->type - 1])(plan);
 
@@ -101,6 +112,8 @@ void PetSprite::MoveToPhase(PetPlanType* plan, PlanStepIndex phase) {
 }
 
 void PetSprite::SetupGoToStep(PetPlanType* plan, PlanStepIndex index) {
+    if (itsPlanDepth == 0)
+        BeginPlanPass(plan);
     if (StepOf(index) != StepOf(plan->stepIndex)) {
         plan->framesInStep = 0;
         plan->secondsInStep = 0;
@@ -108,7 +121,36 @@ void PetSprite::SetupGoToStep(PetPlanType* plan, PlanStepIndex index) {
     plan->stepIndex = index;
     plan->control = kPlanGoToPending;
     plan->pendingStep = -1;
+    if (StepEntriesThisPass(plan, StepOf(index)) >= kMaxStepEntriesPerPass) {
+        // A step whose body reports at once would be entered again and again within the
+        // frame: after a few tries it waits, running, and is entered afresh on the plan's
+        // next update.
+        MoveToPhase(plan, kPhaseRunning);
+        PetTraceAbout(this, "plan %s step %d entered again next frame", PetPlanNameText(plan->type),
+                      StepOf(index));
+        return;
+    }
     UpdatePlan(plan);
+}
+
+void PetSprite::BeginPlanPass(const PetPlanType* plan) {
+    itsPassPlan = plan;
+    itsPassPlanType = plan->type;
+    std::fill(std::begin(itsStepEntries), std::end(itsStepEntries), uint8_t{0});
+}
+
+void PetSprite::NoteStepEntered(const PetPlanType* plan) {
+    if (itsPassPlan != plan || itsPassPlanType != plan->type)
+        BeginPlanPass(plan);
+    const int step = StepOf(plan->stepIndex);
+    if (step >= 0 && step < kPassSteps && itsStepEntries[step] < UINT8_MAX)
+        ++itsStepEntries[step];
+}
+
+int PetSprite::StepEntriesThisPass(const PetPlanType* plan, int step) const {
+    if (itsPassPlan != plan || itsPassPlanType != plan->type || step < 0 || step >= kPassSteps)
+        return 0;
+    return itsStepEntries[step];
 }
 
 void PetSprite::FinishPlanStep(PetPlanType* plan, PetPlanName type) {

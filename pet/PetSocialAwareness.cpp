@@ -190,6 +190,12 @@ void PetSprite::HandleSpriteDestroyed(OrboSprite* sprite, int16_t id) {
         return;
     DeleteAllGoalsWithSprite(sprite, true);
     DeleteAllEmotionsWithSprite(sprite);
+    // A sprite held (a toy, or the partner of a pair) is let go of at once: nothing may draw
+    // or move it any more.
+    if (GetControlSprite() == sprite) {
+        EndControlSprite();
+        heldBall = -1;
+    }
     if (lookBackSprite.Get() == sprite) {
         lookBackSprite = nullptr;
         StopAnySocialDiversion();

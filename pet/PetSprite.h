@@ -1200,6 +1200,46 @@ public:
     int32_t contactRotation = 0;
     vlbool toBackWithBottle = false; // the suckling pet rolls onto its back
 
+    // ---- paired fights and tugging ----
+    // The partner of a pair or tug (targetSprite) as a pet, none once it is destroyed, and its
+    // body state (kStateNone without one): a vanished partner reads as one that left the pair.
+    PetSprite* PairPartner();
+    int PairPartnerState();
+    // In an exit handler: the state entered next lies outside the family.
+    bool LeavingFamily(std::initializer_list<int> family);
+    // The common clean-up of the pairs: once per engagement, a held partner is let go; with
+    // report the stack is reset and the step succeeds.
+    void CleanUpAfterPair(vlbool& engaged, vlbool report);
+    // The other pet is drawn on top and this pet just below it, when this one is turned away.
+    void DrawBelowPartner(OrboSprite* partner);
+    // The slave copies the master's extra rotation of this frame.
+    void FollowSway(int sway);
+    // The pointer speed back after a tug with the user (once).
+    void RestoreUserTugPointer();
+    // The next action of a tug with the user once the last has played, by how far the hand
+    // pulls beyond the toy and how far the toy is stretched.
+    static UAction NextUserTugAction(UAction current, int pull, int stretch);
+    int32_t pairDirection = 0;      // -1, 0 or 1: which way the master turns
+    int32_t wrestleSway = 0;        // the master's extra rotation this frame; the slave copies it
+    int32_t pairStrikes = 0;        // script ends the master spent wholly off the screen
+    int32_t pairFrames = 0;         // frames of the nipper's current action
+    vlbool catFightEngaged = false; // each family's clean-up runs once per engagement
+    vlbool nipEngaged = false;
+    vlbool wrestleEngaged = false;
+    vlbool switchLeads = false; // in a role switch, this pet becomes the master
+    XTPoint<int> grabStart;     // the other pet's location as the nip turned to a wrestle
+    vlbool userTugFlag = false; // tugging against the user: the pointer is slowed
+    vlbool pointerSlowedForTug = false;
+    vlbool userTugEnding = false;  // state 56 plays its last action
+    vlbool userTugRestored = true; // EndUserTugToyTugging ran for this tug
+    int32_t userTugSavedMode = 0;  // the toy's attach mode before the tug
+    XTPoint<int> tugStart;         // the toy's location as the tug began (or last moved on)
+    XTPoint<int> tugCurrent;
+    XTPoint<int> tugDrawPoint; // where the toy was when the pet last followed it
+    int32_t tugRotation = 0;   // the reference rotation of the tuggee
+    SpriteRef tugToy;
+    SpriteRef stealToy;
+
     // The operations still to be filled in that this pet has called (each traced once).
     std::unordered_set<const char*> pendingSaid;
 
@@ -1217,6 +1257,17 @@ private:
     // How deep UpdatePlan calls itself within one frame.
     int itsPlanDepth = 0;
     int32_t itsPlanDepthFrame = -1;
+    // ---- plans A to C ----
+    // How often each step of one plan was entered within the current outermost plan update
+    // (a pass): a jump back into a step entered often already waits for the next update
+    // instead of looping.
+    static constexpr int kPassSteps = 32;
+    const PetPlanType* itsPassPlan = nullptr; // only compared, never followed
+    PetPlanName itsPassPlanType = kPlanNone;
+    uint8_t itsStepEntries[kPassSteps] = {};
+    void BeginPlanPass(const PetPlanType* plan);
+    void NoteStepEntered(const PetPlanType* plan);
+    int StepEntriesThisPass(const PetPlanType* plan, int step) const;
     // ---- goals ----
     // How deep UpdateGoals calls itself, and the frame (of frameCounter) in which it went
     // too deep and left the rest to the next frame.
@@ -1281,4 +1332,44 @@ private:
     void InvitePet(OrboSprite* other, EventName event);
     // Plays action at the plan's target and second, letting the social awareness divert.
     void PlayPlanAction(PetPlanType* plan, UAction action);
+    // The walk up to the cursor, and the bounce dock that brings the mouth to it.
+    void WalkUpToCursor(OrboSprite* cursor);
+    void NuzzleCursor(OrboSprite* cursor);
+    // Keeps where sprite is in scratch[slot] and scratch[slot + 1]; whether it moved since.
+    void NoteSpritePlace(PetPlanType* plan, OrboSprite* sprite, int slot);
+    bool SpriteMovedSince(const PetPlanType* plan, OrboSprite* sprite, int slot);
+    // playStartAction set with probability percent in 100, else cleared; the second form
+    // only during the plan's first second, cleared after it.
+    void PlayStartAt(int percent);
+    void PlayStartInFirstSecond(const PetPlanType* plan, int percent);
+    // The pet knows better than to carry out the plan's behaviour (a4) about sprite.
+    bool KnowsBetter(const PetPlanType* plan, OrboSprite* about);
+    // The pet holds sprite at its mouth ball.
+    bool HoldsInMouth(OrboSprite* sprite);
+    // Some sprite holds sprite.
+    bool IsHeld(OrboSprite* sprite);
+    // A random point of the screen.
+    XTPoint<int> RandomScreenPoint();
+    // Shows the banner sprite's event banner index at once; nothing when it has none such.
+    void ShowEventBanner(int index);
+
+public:
+    // ---- plans defendToy to investigateSprite ----
+    // Repeat, or go back to an earlier step: its entry runs at once. A body that answers the
+    // step's verb at once would run the same entry again and again within one frame, so a
+    // second jump back to one step in one frame waits for the next frame.
+    void GoBackToStep(PetPlanType* plan, int step);
+    // The walk of the digging plan away from the shelf, and its running check: once clear,
+    // the pet is drawn below the shelf and the plan goes to next.
+    void WalkClearOfShelf();
+    void GoOnOnceClearOfShelf(PetPlanType* plan, int next);
+    // The dock at the hole, its mouth ball and angle as the digging or filling step asks.
+    void DockAtHole(OrboSprite* hole, int mouthUBall, int angle, int tolerance);
+    // The toys given in the exchange of gifts running now; the plan's counter is its length.
+    static constexpr int kGifts = 40;
+    SpriteRef gifts[kGifts];
+    // Where the last jump back went, so that a second one in a frame waits.
+    int32_t backJumpFrame = -1;
+    PetPlanName backJumpPlan = kPlanNone;
+    int32_t backJumpStep = -1;
 };

@@ -434,6 +434,9 @@ struct NoticedSprite {
 const char* PetStateName(int state);
 const char* PetGoalNameText(int goal);
 const char* PetPlanNameText(int plan);
+// The general behaviour a plan sets as its a4 when it starts; -1 where it leaves a4 as the
+// goal handler set it, and for a number the table lacks.
+int32_t PlanGeneralBehavior(int plan);
 const char* EmotionNameText(int emotion);
 // The table's name, or the number for one the table lacks (a breed's own goals and plans).
 std::string PetGoalLabel(int goal);

@@ -22,3 +22,8 @@ constexpr int Failed(int step) {
 inline void ResumeAt(PetPlanType* plan, int step) {
     plan->pendingStep = Entered(step);
 }
+
+// The step is running: the phase in which a plan checks its limits and conditions.
+inline bool InRunningPhase(const PetPlanType* plan) {
+    return plan->stepIndex >= 0 && plan->stepIndex % 4 == kPhaseRunning;
+}

@@ -2,6 +2,12 @@
 
 #include "pet/PetSprite.h"
 
+#include "engine/XStage.h"
+#include "pet/PetChance.h"
+#include "playpen/BannerSprite.h"
+
+#include <algorithm>
+
 bool PetSprite::FailsStandardCheck(OrboSprite* sprite) {
     if (!sprite)
         return true;
@@ -18,4 +24,68 @@ void PetSprite::InvitePet(OrboSprite* other, EventName event) {
 
 void PetSprite::PlayPlanAction(PetPlanType* plan, UAction action) {
     PlayUAction4(action, false, plan->target, plan->second, true);
+}
+
+void PetSprite::PlayStartAt(int percent) {
+    playStartAction = PercentChance(percent) ? 1 : 0;
+}
+
+void PetSprite::PlayStartInFirstSecond(const PetPlanType* plan, int percent) {
+    if (plan->secondsInPlan == 0)
+        PlayStartAt(percent);
+    else
+        playStartAction = 0;
+}
+
+bool PetSprite::KnowsBetter(const PetPlanType* plan, OrboSprite* about) {
+    return IKnowIShouldntBeDoingThis(plan->a4, about);
+}
+
+bool PetSprite::HoldsInMouth(OrboSprite* sprite) {
+    return HoldsSprite(sprite) && GetShiftBall() == MapFromUBall(3);
+}
+
+bool PetSprite::IsHeld(OrboSprite* sprite) {
+    return sprite && GetSpriteHoldingSprite1(sprite) != nullptr;
+}
+
+XTPoint<int> PetSprite::RandomScreenPoint() {
+    const XTRect<int> screen = GetTheScreenRect();
+    const int width = std::max(1, screen.right - screen.left);
+    const int height = std::max(1, screen.bottom - screen.top);
+    return XTPoint<int>(screen.left + XRand() % width, screen.top + XRand() % height);
+}
+
+void PetSprite::ShowEventBanner(int index) {
+    if (!g_BannerSprite)
+        return;
+    vlvector<Banner>& banners = g_BannerSprite->GetEventBanners();
+    if (index >= 0 && index < banners.GetSize())
+        SetBannerToDisplayNow(banners[index]);
+}
+
+void PetSprite::WalkUpToCursor(OrboSprite* cursor) {
+    ResetLocomoteVariables0();
+    facingTolerance = 64;
+    LocomoteToSprite1(cursor);
+}
+
+void PetSprite::NuzzleCursor(OrboSprite* cursor) {
+    LookForward();
+    EyeTrackSprite1(cursor);
+    ResetDockingVariables0();
+    mouthBall = MapFromUBall(10);
+    dockAngle = std::clamp(MyRotation(), -64, 64);
+    BounceDockToSprite2(cursor, -1);
+}
+
+void PetSprite::NoteSpritePlace(PetPlanType* plan, OrboSprite* sprite, int slot) {
+    const XTPoint<int> at = GetSpriteLocation1(sprite);
+    plan->scratch[slot] = at.x;
+    plan->scratch[slot + 1] = at.y;
+}
+
+bool PetSprite::SpriteMovedSince(const PetPlanType* plan, OrboSprite* sprite, int slot) {
+    const XTPoint<int> at = GetSpriteLocation1(sprite);
+    return at.x != plan->scratch[slot] || at.y != plan->scratch[slot + 1];
 }

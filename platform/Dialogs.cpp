@@ -61,6 +61,22 @@ DialogRequest MessageBoxDialog(const MessageBoxRequest& request) {
     return dialog;
 }
 
+std::string FormAnswer::Field(int id) const {
+    for (const auto& [field, text] : fields)
+        if (field == id)
+            return text;
+    return {};
+}
+
+FormAnswer FormAsItStands(const FormRequest& request, int command) {
+    FormAnswer answer;
+    answer.command = command;
+    for (const FormControl& control : request.controls)
+        if (control.kind == FormControl::Kind::Field)
+            answer.fields.emplace_back(control.id, control.text);
+    return answer;
+}
+
 DialogAnswer ConsoleDialogService::Run(const DialogRequest& request) {
     std::fprintf(stderr, "== %s ==\n%s\n", request.caption.c_str(), request.text.c_str());
     DialogAnswer answer;

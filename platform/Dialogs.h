@@ -4,8 +4,12 @@
 // service draws with Dear ImGui in an SDL window; without a display it writes the box to
 // standard error; tests install a fake that records what was shown.
 
+#include "platform/Menus.h"
+
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -70,12 +74,63 @@ struct DialogAnswer {
 // The buttons, icon and close answer of a standard message box of the given style.
 DialogRequest MessageBoxDialog(const MessageBoxRequest& request);
 
+// ---- forms: the program's own dialogs, laid out control by control ----
+// The faces a form's texts use: the dialogs' own, its bold form (DejaVu Sans Bold at the
+// same size), and the bold title faces of 33 and 40 pixels.
+enum class FormFont { Dialog, DialogBold, Title, LargeTitle };
+
+struct FormControl {
+    enum class Kind { Text, Field, Picture, Button, Frame };
+    Kind kind = Kind::Text;
+    int id = 0;
+    // Where it lies in the dialog's client area, in pixels.
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string text; // the program's single-byte (Windows-1252) text
+    FormFont font = FormFont::Dialog;
+    bool centred = false; // a text: centred in its box, else wrapped from its left edge
+    bool hidden = false;
+    size_t maxLength = 0; // a field: the most bytes it takes
+    std::string refused;  // a field: characters that typing can't enter (it beeps instead)
+    MenuImage picture;    // a picture: drawn centred in its box
+    // A frame is a double border around its box.
+};
+
+struct FormRequest {
+    std::string caption;
+    int width = 0; // of the client area
+    int height = 0;
+    std::vector<FormControl> controls;
+    int defaultCommand = 0; // what Enter presses
+    int closeCommand = 0;   // what Escape or closing the window answers
+    int focus = 0;          // the field that opens with the focus and all of its text selected
+};
+
+struct FormAnswer {
+    int command = 0;
+    std::vector<std::pair<int, std::string>> fields; // each field's id and text
+    // The text of field id; empty when there is none.
+    std::string Field(int id) const;
+};
+
+// The texts of a form's fields as they stand, answered with command.
+FormAnswer FormAsItStands(const FormRequest& request, int command);
+// The width of one line of text in a form's face, measured as the forms draw it, and the
+// height of its lines.
+int FormTextWidth(FormFont font, std::string_view text);
+int FormLineHeight(FormFont font);
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
     // Runs the dialog modally and returns the command of the button pressed (or the
     // close command) and the state of the check box.
     virtual DialogAnswer Run(const DialogRequest& request) = 0;
+
+    // Runs a form modally and returns the command of the button pressed (or its close
+    // command) with its fields' texts; a service that can't draw forms closes it.
+    virtual FormAnswer RunForm(const FormRequest& request) {
+        return FormAsItStands(request, request.closeCommand);
+    }
 
     int ShowMessageBox(const MessageBoxRequest& request) {
         return Run(MessageBoxDialog(request)).command;

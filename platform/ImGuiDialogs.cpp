@@ -1,5 +1,6 @@
 #include "platform/ImGuiDialogs.h"
 
+#include "platform/ImGuiForms.h"
 #include "platform/ImGuiLook.h"
 #include "platform/Trace.h"
 
@@ -9,6 +10,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,10 +103,21 @@ std::optional<int> KeyAnswer(const DialogRequest& request) {
     return std::nullopt;
 }
 
+// What a dialog window shows: its caption, its width and a body that draws itself from a
+// top edge down and reports a button pressed and the height it took.
+struct WindowContent {
+    std::string caption;
+    bool topmost = false;
+    float width = kDialogWidth;
+    int closeCommand = 0;
+    int enterCommand = 0;
+    std::function<BodyResult(float top)> draw;
+};
+
 // One dialog window with its own renderer and ImGui context, alive for one Run.
 class DialogWindow {
 public:
-    explicit DialogWindow(const DialogRequest& request) : itsRequest(request) {}
+    explicit DialogWindow(WindowContent content) : itsContent(std::move(content)) {}
     ~DialogWindow() {
         if (itsContext) {
             ImGui_ImplSDLRenderer_Shutdown();
@@ -119,10 +132,10 @@ public:
     }
 
     bool Open() {
-        Uint32 flags = SDL_WINDOW_HIDDEN | (itsRequest.topmost ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
-        itsWindow =
-            SDL_CreateWindow(itsRequest.caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, static_cast<int>(kDialogWidth), 160, flags);
+        Uint32 flags = SDL_WINDOW_HIDDEN | (itsContent.topmost ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+        itsWindow = SDL_CreateWindow(itsContent.caption.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, static_cast<int>(itsContent.width),
+                                     160, flags);
         if (!itsWindow)
             return false;
         itsRenderer = SDL_CreateRenderer(itsWindow, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -139,9 +152,10 @@ public:
         return true;
     }
 
-    DialogAnswer Run() {
+    // The command of the button pressed, or of the window closed.
+    int Run() {
         bool shown = false;
-        while (!itsAnswered) {
+        while (!itsAnswer) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 ImGui_ImplSDL2_ProcessEvent(&event);
@@ -150,19 +164,18 @@ public:
                     (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
                      event.window.windowID == SDL_GetWindowID(itsWindow));
                 if (closing || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)) {
-                    Answer(itsRequest.closeCommand);
+                    itsAnswer = itsContent.closeCommand;
                 } else if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_RETURN ||
                                                          event.key.keysym.sym == SDLK_KP_ENTER)) {
-                    Answer(itsRequest.buttons.empty() ? itsRequest.closeCommand
-                                                      : itsRequest.buttons[0].command);
+                    itsAnswer = itsContent.enterCommand;
                 }
             }
-            if (itsAnswered)
+            if (itsAnswer)
                 break;
             DrawFrame();
             if (!shown) {
                 // The first frame measured the text: fit the window to it, then show it.
-                SDL_SetWindowSize(itsWindow, static_cast<int>(kDialogWidth),
+                SDL_SetWindowSize(itsWindow, static_cast<int>(itsContent.width),
                                   static_cast<int>(itsContentHeight));
                 SDL_SetWindowPosition(itsWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
                 SDL_ShowWindow(itsWindow);
@@ -171,16 +184,10 @@ public:
             }
             SDL_Delay(10);
         }
-        return itsAnswer;
+        return *itsAnswer;
     }
 
 private:
-    void Answer(int command) {
-        itsAnswer.command = command;
-        itsAnswer.checked = itsChecked;
-        itsAnswered = true;
-    }
-
     void DrawFrame() {
         ImGui_ImplSDLRenderer_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -191,9 +198,9 @@ private:
         ImGui::Begin("##dialog", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                          ImGuiWindowFlags_NoSavedSettings);
-        const BodyResult body = DrawDialogBody(itsRequest, &itsChecked, 0.0f);
+        const BodyResult body = itsContent.draw(0.0f);
         if (body.command)
-            Answer(*body.command);
+            itsAnswer = body.command;
         itsContentHeight = body.height;
         ImGui::End();
         ImGui::Render();
@@ -203,26 +210,43 @@ private:
         SDL_RenderPresent(itsRenderer);
     }
 
-    const DialogRequest& itsRequest;
+    WindowContent itsContent;
     SDL_Window* itsWindow = nullptr;
     SDL_Renderer* itsRenderer = nullptr;
     ImGuiContext* itsContext = nullptr;
     ImGuiContext* itsPreviousContext = nullptr;
-    bool itsChecked = false;
-    bool itsAnswered = false;
-    DialogAnswer itsAnswer;
+    std::optional<int> itsAnswer;
     float itsContentHeight = 160.0f;
 };
 
 class ImGuiDialogService final : public DialogService {
 public:
     DialogAnswer Run(const DialogRequest& request) override {
-        DialogWindow window(request);
+        bool checked = false;
+        DialogWindow window(WindowContent{
+            request.caption, request.topmost, kDialogWidth, request.closeCommand,
+            request.buttons.empty() ? request.closeCommand : request.buttons[0].command,
+            [&](float top) { return DrawDialogBody(request, &checked, top); }});
         if (!window.Open()) {
             TraceLine(TraceCategory::General, "dialog window failed: %s", SDL_GetError());
             return itsFallback.Run(request);
         }
-        return window.Run();
+        const int command = window.Run();
+        return {command, checked};
+    }
+
+    FormAnswer RunForm(const FormRequest& request) override {
+        FormState state(request);
+        DialogWindow window(
+            WindowContent{request.caption, false, static_cast<float>(request.width),
+                          request.closeCommand, request.defaultCommand, [&](float top) {
+                              return BodyResult{state.Draw(top), top + request.height};
+                          }});
+        if (!window.Open()) {
+            TraceLine(TraceCategory::General, "dialog window failed: %s", SDL_GetError());
+            return itsFallback.RunForm(request);
+        }
+        return state.Answer(window.Run());
     }
 
 private:
@@ -232,7 +256,9 @@ private:
 // ---- dialogs in the main window ----
 // A dialog up in the main window, the newest last: only the newest is drawn and answered.
 struct WindowDialog {
-    const DialogRequest* request;
+    const DialogRequest* request = nullptr; // a message box or dialog
+    const FormRequest* form = nullptr;      // or a form, with its fields' state
+    FormState* formState = nullptr;
     bool checked = false;
     std::optional<int> answer;
     bool opened = false;
@@ -246,7 +272,8 @@ int s_dialogSerial = 0;
 class MainWindowDialogService final : public DialogService {
 public:
     DialogAnswer Run(const DialogRequest& request) override {
-        WindowDialog dialog{&request};
+        WindowDialog dialog;
+        dialog.request = &request;
         dialog.serial = ++s_dialogSerial;
         s_windowDialogs.push_back(&dialog);
         struct Closing {
@@ -255,6 +282,20 @@ public:
         // The loop returns without an answer when the run must end: the dialog is closed.
         s_dialogLoop([&dialog] { return dialog.answer.has_value(); });
         return {dialog.answer.value_or(request.closeCommand), dialog.checked};
+    }
+
+    FormAnswer RunForm(const FormRequest& request) override {
+        FormState state(request);
+        WindowDialog dialog;
+        dialog.form = &request;
+        dialog.formState = &state;
+        dialog.serial = ++s_dialogSerial;
+        s_windowDialogs.push_back(&dialog);
+        struct Closing {
+            ~Closing() { s_windowDialogs.pop_back(); }
+        } closing;
+        s_dialogLoop([&dialog] { return dialog.answer.has_value(); });
+        return state.Answer(dialog.answer.value_or(request.closeCommand));
     }
 };
 
@@ -280,27 +321,36 @@ void DrawMainWindowDialog() {
     if (s_windowDialogs.empty())
         return;
     WindowDialog& dialog = *s_windowDialogs.back();
-    const DialogRequest& request = *dialog.request;
-    const std::string name = request.caption + "##dialog" + std::to_string(dialog.serial);
+    const std::string& caption = dialog.form ? dialog.form->caption : dialog.request->caption;
+    const std::string name = caption + "##dialog" + std::to_string(dialog.serial);
     // Opening it closes any menu that was open.
     if (!dialog.opened || !ImGui::IsPopupOpen(name.c_str())) {
         ImGui::OpenPopup(name.c_str());
         dialog.opened = true;
     }
     const ImGuiIO& io = ImGui::GetIO();
+    const float titleHeight = ImGui::GetFrameHeight();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
                             ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(kDialogWidth, dialog.height));
+    ImGui::SetNextWindowSize(dialog.form
+                                 ? ImVec2(static_cast<float>(dialog.form->width),
+                                          titleHeight + static_cast<float>(dialog.form->height))
+                                 : ImVec2(kDialogWidth, dialog.height));
     if (!ImGui::BeginPopupModal(name.c_str(), nullptr,
                                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                                     ImGuiWindowFlags_NoSavedSettings |
                                     ImGuiWindowFlags_NoScrollbar))
         return;
-    const float top = ImGui::GetFrameHeight(); // below the title bar
-    const BodyResult body = DrawDialogBody(request, &dialog.checked, top);
-    dialog.height = body.height;
+    std::optional<int> command;
+    if (dialog.form) {
+        command = dialog.formState->Draw(titleHeight);
+    } else {
+        const BodyResult body = DrawDialogBody(*dialog.request, &dialog.checked, titleHeight);
+        dialog.height = body.height;
+        command = body.command ? body.command : KeyAnswer(*dialog.request);
+    }
     if (!dialog.answer)
-        dialog.answer = body.command ? body.command : KeyAnswer(request);
+        dialog.answer = command;
     if (dialog.answer)
         ImGui::CloseCurrentPopup();
     ImGui::EndPopup();

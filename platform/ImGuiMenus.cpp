@@ -1,5 +1,6 @@
 #include "platform/ImGuiMenus.h"
 
+#include "platform/ImGuiForms.h"
 #include "platform/Menus.h"
 
 #include <imgui.h>
@@ -57,23 +58,7 @@ public:
             Draw()->AddRectFilled(At(r.left, r.top), At(r.right, r.bottom), ImColour(colour));
     }
     void Picture(int x, int y, const MenuImage& image, std::optional<uint32_t> tint) override {
-        if (image.width <= 0 || image.height <= 0 ||
-            image.pixels.size() < static_cast<size_t>(image.width) * image.height)
-            return;
-        // Runs of one colour along each row: a menu's small pictures need no texture.
-        for (int row = 0; row < image.height; ++row) {
-            const uint32_t* pixels = &image.pixels[static_cast<size_t>(row) * image.width];
-            for (int start = 0; start < image.width;) {
-                int end = start + 1;
-                while (end < image.width && pixels[end] == pixels[start])
-                    ++end;
-                const uint32_t pixel = pixels[start];
-                if ((pixel >> 24) != 0)
-                    Draw()->AddRectFilled(At(x + start, y + row), At(x + end, y + row + 1),
-                                          ImColour(tint.value_or(pixel), (pixel >> 24) & 0xFF));
-                start = end;
-            }
-        }
+        DrawPictureRuns(Draw(), At(x, y), image, tint);
     }
     void Text(int x, int y, std::string_view text, uint32_t colour) override {
         Draw()->AddText(At(x, y), ImColour(colour), text.data(), text.data() + text.size());

@@ -203,4 +203,40 @@ std::string AnsiToUtf8(std::string_view text) {
     return utf8;
 }
 
+std::optional<char> AnsiOf(char32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return static_cast<char>(code);
+    for (size_t i = 0; i < std::size(kHighControls); ++i)
+        if (kHighControls[i] != 0 && kHighControls[i] == code)
+            return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
+std::string Utf8ToAnsi(std::string_view text) {
+    std::string ansi;
+    ansi.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
+        char32_t code = length == 1   ? lead
+                        : length == 2 ? lead & 0x1F
+                        : length == 3 ? lead & 0x0F
+                                      : lead & 0x07;
+        bool whole = length != 0 && i + length <= text.size();
+        for (size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const std::optional<char> byte = whole ? AnsiOf(code) : std::nullopt;
+        ansi += byte.value_or('?');
+        i += whole ? length : 1;
+    }
+    return ansi;
+}
+
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +47,11 @@ TextMask Render(const Font& font, std::string_view text);
 // The UTF-8 form of a Windows-1252 text (the five bytes it leaves unassigned keep their
 // Latin-1 code points, as Windows converts them).
 std::string AnsiToUtf8(std::string_view text);
+
+// The Windows-1252 byte of a Unicode code point; nothing when the code page lacks it.
+std::optional<char> AnsiOf(char32_t code);
+// The Windows-1252 form of a UTF-8 text: a character the code page lacks, or a broken
+// sequence, becomes '?', which no pet name may hold, so nothing unknown passes silently.
+std::string Utf8ToAnsi(std::string_view text);
 
 } // namespace platform

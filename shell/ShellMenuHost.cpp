@@ -5,6 +5,7 @@
 #include "engine/XStage.h"
 #include "platform/MainWindow.h"
 #include "shell/ShellState.h"
+#include "shell/ShlMenuItems.h"
 
 using platform::MenuItem;
 
@@ -53,9 +54,15 @@ void ShellMenus::ShowRequestedPopup() {
         if (shell.currentWindow)
             shell.currentWindow->CaptureMouse(false);
     }
-    if (shell.popupMenu)
+    if (shell.popupMenu) {
+        // A sprite's menu of pets (the shelf's name tags) shows them as the program's own
+        // pet items, with their species pictures, like the menu bar's.
+        for (MenuItem& item : shell.popupMenu->items)
+            if (!item.drawer && item.picture != platform::MenuPicture::None)
+                item.drawer = &PetItemDrawer();
         platform::ShowPopupMenu(shell.popupMenu, shell.popupPoint.x + shell.stageOrigin.x,
                                 shell.popupPoint.y + shell.stageOrigin.y);
+    }
     shell.popupPoint = XTPoint<int>();
 }
 

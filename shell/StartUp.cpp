@@ -20,6 +20,7 @@
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
 #include "playpen/LimboSprite.h"
+#include "shell/AdoptionPledge.h"
 #include "shell/CommandLine.h"
 #include "shell/ModalDialog.h"
 #include "shell/OneCopy.h"
@@ -125,6 +126,7 @@ bool StartUpShell(ShellRunParts& parts, const std::string& commandLine) {
     SetAdoptedPetWriter(&CShlGlobals::SaveAnAdoptedPet);
     SetStagePetMindSaver(&SaveStagePetMind);
     SetStagePetIdentifier(&IdentifyPetOnStage);
+    SetAdoptionPledgeRunner(&ShowAdoptionPledge);
     CreateGlobals();
     CShlGlobals& shell = *g_ShlGlobals;
     g_ShellRun.startRequest = ParseCommandLine(commandLine);

@@ -14,4 +14,13 @@ DialogAnswer FakeDialogs::Run(const DialogRequest& request) {
     return answer;
 }
 
+FormAnswer FakeDialogs::RunForm(const FormRequest& request) {
+    forms.push_back(request);
+    if (itsFormAnswers.empty())
+        return FormAsItStands(request, request.defaultCommand);
+    FormAnswer answer = std::move(itsFormAnswers.front());
+    itsFormAnswers.pop_front();
+    return answer;
+}
+
 } // namespace platform::testing

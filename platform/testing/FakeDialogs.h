@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace platform::testing {
@@ -23,8 +24,15 @@ public:
     void AnswerNext(int command, bool checked = false) { itsAnswers.push_back({command, checked}); }
     std::vector<DialogRequest> shown;
 
+    // Forms: each is recorded and answered from its own queue; with none queued the
+    // default button is pressed on the fields as they stand.
+    FormAnswer RunForm(const FormRequest& request) override;
+    void AnswerNextForm(FormAnswer answer) { itsFormAnswers.push_back(std::move(answer)); }
+    std::vector<FormRequest> forms;
+
 private:
     std::deque<DialogAnswer> itsAnswers;
+    std::deque<FormAnswer> itsFormAnswers;
 };
 
 } // namespace platform::testing

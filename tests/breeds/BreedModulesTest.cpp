@@ -110,15 +110,19 @@ std::vector<std::string> LiveRun(const char* module, int frames, std::vector<std
     return world.Trace();
 }
 
-TEST(BreedModules, APetOfEachBreedLivesTenThousandFramesTheSameWayTwice) {
-    for (const BreedCase& breed : kBreeds) {
-        std::vector<std::string> broken;
-        const std::vector<std::string> first = LiveRun(breed.module, 10000, &broken);
-        EXPECT_TRUE(broken.empty()) << breed.module << ": " << (broken.empty() ? "" : broken[0]);
-        EXPECT_GT(first.size(), 10u) << breed.module;
-        const std::vector<std::string> second = LiveRun(breed.module, 10000, &broken);
-        EXPECT_EQ(first, second) << breed.module;
-    }
+// One test per breed: each pet now lives a full life of plans, so the breeds run side by side.
+class BreedLife : public ::testing::TestWithParam<BreedCase> {};
+
+TEST_P(BreedLife, APetLivesTenThousandFramesTheSameWayTwice) {
+    const BreedCase& breed = GetParam();
+    std::vector<std::string> broken;
+    const std::vector<std::string> first = LiveRun(breed.module, 10000, &broken);
+    EXPECT_TRUE(broken.empty()) << breed.module << ": " << (broken.empty() ? "" : broken[0]);
+    EXPECT_GT(first.size(), 10u) << breed.module;
+    const std::vector<std::string> second = LiveRun(breed.module, 10000, &broken);
+    EXPECT_EQ(first, second) << breed.module;
 }
+
+INSTANTIATE_TEST_SUITE_P(BreedModules, BreedLife, ::testing::ValuesIn(kBreeds));
 
 } // namespace

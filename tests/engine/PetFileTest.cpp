@@ -10,6 +10,7 @@
 #include "engine/XDrawPort.h"
 #include "engine/XMemory.h"
 #include "engine/XPath.h"
+#include "engine/Xdib.h"
 #include "platform/testing/FakeClock.h"
 #include "tests/engine/DistinctRecord.h"
 #include "tests/support/TestWorld.h"
@@ -186,6 +187,29 @@ TEST_F(PetFiles, AFileReadsBackAndIsWrittenAgainByteForByte) {
     ASSERT_NE(back->thumbnail.Get(), nullptr);
     EXPECT_NE(back->thumbnail.Get()->GetBitmap(), nullptr);
     EXPECT_GT(fileTime, 0);
+    back->freshFlag = record->freshFlag;
+    EXPECT_EQ(Save(info, *back), bytes);
+}
+
+TEST_F(PetFiles, AHeadShotAsThePetTakesItIsWrittenAndReadBack) {
+    // The head shot is a picture of its rows' whole width, with the spare bytes every
+    // picture made from a port carries: the file must take it as it is.
+    XDrawPort port;
+    port.XInitPort(XTRect<int>(0, 0, 140, 110), 8, true, true, false);
+    port.XFillRect(XTRect<int>(0, 0, 140, 110), XDrawPort::kTransparentIndex);
+    XMemory* picture = port.MakePictureFromBuffer(XTRect<int>(0, 0, 108, 80));
+    ASSERT_NE(picture, nullptr);
+    auto record = LivedRecord();
+    auto shot = std::make_unique<XDib>();
+    shot->Init(picture, kHighlightColor);
+    record->thumbnail.Reset(shot.release());
+    const std::vector<unsigned char> bytes = Save(PetEntry(3008, "Rex"), *record);
+    EXPECT_EQ(Get32(bytes, PetFile::kThumbnailAt + 4), 108);
+
+    LoadInfo info{};
+    auto back = std::make_unique<KiboInfo>();
+    ASSERT_TRUE(CShlGlobals::LoadAnAdoptedPet(File("Rex"), info, *back, nullptr, false));
+    ASSERT_NE(back->thumbnail.Get(), nullptr);
     back->freshFlag = record->freshFlag;
     EXPECT_EQ(Save(info, *back), bytes);
 }

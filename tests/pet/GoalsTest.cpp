@@ -266,6 +266,7 @@ TEST_F(Goals, GoalProcessingSwitchedOnReportsTugsAndToyFightsDropsNoResumeGoalsA
         {"a goal not worth resuming", kPlanDig, 5, false, true, -2},
         {"any other resumes its step", kPlanDig, 6, false, false, 5},
     };
+    pet->quietPlans = {kPlanDefendToy, kPlanDig}; // only the goals' report moves the step
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetGoals({{kGoalIdle, 98, Who::Self, kGoalRunning, c.noResume}, {kGoalGroom, 75}});

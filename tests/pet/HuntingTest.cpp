@@ -332,3 +332,38 @@ TEST(HuntingScenarios, TwoDogsTossABoneAndSwapRoles) {
 }
 
 } // namespace
+
+// ---- paired fights and tugging ----
+
+namespace {
+
+TEST(PairScenarios, TwoCatsFightAsAPairAndBreakOff) {
+    HuntingScenario run("cat-fight.txt");
+    EXPECT_TRUE(run.Went("Tom", {"CatFighter", "CatFightEnd"}));
+    EXPECT_TRUE(run.Went("Kit", {"CatFightee", "CatFightEnd"}));
+}
+
+TEST(PairScenarios, ADogAndACatWrestle) {
+    HuntingScenario run("wrestle.txt");
+    EXPECT_TRUE(run.Went("Rex", {"Wrestler"}));
+    EXPECT_TRUE(run.Went("Kit", {"Wrestlee"}));
+}
+
+TEST(PairScenarios, TwoDogsNip) {
+    HuntingScenario run("nip.txt");
+    EXPECT_TRUE(run.Went("Rex", {"Nipper"}));
+    EXPECT_TRUE(run.Went("Max", {"Nippee"}));
+}
+
+TEST(PairScenarios, TwoDogsTugABone) {
+    HuntingScenario run("tug-of-war.txt");
+    EXPECT_TRUE(run.Went("Rex", {"Tugger"}));
+    EXPECT_TRUE(run.Went("Max", {"Tuggee"}));
+}
+
+TEST(PairScenarios, ADogTugsAgainstTheHand) {
+    HuntingScenario run("user-tug.txt");
+    EXPECT_TRUE(run.Went("Rex", {"UserTugToyTugging"}));
+}
+
+} // namespace

@@ -3,7 +3,10 @@
 // species-neutral action carries its moment's sound; a purring cat plays cycle after cycle
 // while its mouth layer is free, and stops.
 
+#include "engine/CShlGlobals.h"
+#include "playpen/PenSprites.h"
 #include "tools/petworld/PetWorld.h"
+#include "tools/petworld/TestBreedSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,28 @@ TEST_F(PetSounds, APurringCatPlaysCyclesUntilItStops) {
     const std::vector<std::string> after = Played(120);
     for (const std::string& wave : after)
         EXPECT_EQ(wave.find("PURR"), std::string::npos) << Joined(after);
+}
+
+TEST_F(PetSounds, APetWaitingBehindTheDoorRattlesAndScrapesTheFlap) {
+    g_ShlGlobals->wantDoorLocked = true;
+    world.shelf->SetLockShut(true);
+    world.shelf->SetDoorShut(true);
+    auto* cat = world.MakePetOnly<TestBreedSprite>(kTypeCat, "Kit");
+    cat->cameOutByItself = true;
+    for (int i = 0; i < 400 && cat->GetCurState() != kStateWaitBehindPetDoor; ++i)
+        world.Step();
+    ASSERT_EQ(cat->GetCurState(), kStateWaitBehindPetDoor);
+    world.TakeSoundLines();
+    world.Step(400);
+    const std::vector<std::string> lines = world.TakeSoundLines();
+    // The door's own list holds these sounds; the shelf's is too short for them.
+    bool flap = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("Bad sound number"), std::string::npos) << line;
+        flap = flap || line.find("PEN_RATTLE") != std::string::npos ||
+               line.find("PEN_CLAWS") != std::string::npos;
+    }
+    EXPECT_TRUE(flap);
 }
 
 } // namespace

@@ -634,6 +634,13 @@ TEST_F(Shelf, TheLockFollowsTheSettingAndTheMouseHoleItsCover) {
     world.Step(1);
     EXPECT_EQ(shelf->GetPetDoorRect(), shelf->GetDoorRect());
     EXPECT_EQ(shelf->GetDoorRect().left - shelf->GetDrawRect().left, 30);
+    // The door's own art fills the shelf's doorway exactly, and the lock lies on the door.
+    EXPECT_EQ(shelf->GetDoorSprite()->GetDrawRect(), shelf->GetDoorRect());
+    const XTRect<int> lock = shelf->GetLockSprite()->GetDrawRect();
+    const XTRect<int> door = shelf->GetDoorRect();
+    EXPECT_TRUE(lock.left >= door.left && lock.right <= door.right && lock.top >= door.top &&
+                lock.bottom <= door.bottom)
+        << lock.left << "," << lock.top << " " << lock.right << "," << lock.bottom;
 }
 
 } // namespace

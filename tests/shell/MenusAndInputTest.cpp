@@ -18,6 +18,7 @@
 #include "shell/ShellMenus.h"
 #include "shell/ShellState.h"
 #include "shell/ShlFrame.h"
+#include "shell/ShlMenuItems.h"
 #include "shell/ShlWndProc.h"
 #include "tools/petworld/PetWorld.h"
 #include "tools/petworld/StillPet.h"
@@ -272,6 +273,23 @@ TEST_F(MenusAndInput, AChosenSwatchColoursThePotThatAskedOnce) {
     world.Delete(pot);
     EXPECT_EQ(g_ShlGlobals->popupTarget.Get(), nullptr);
     Send(WM_COMMAND, Sprite_PCan::kFirstColorCommand + 5);
+}
+
+TEST_F(MenusAndInput, ASpritesMenuOfPetsShowsThemAsTheProgramsPetItems) {
+    // As the shelf's name tag asks for it: a dog, a cat and a plain item.
+    MenuItem menu = MenuItem::Submenu("", {MenuItem::Command("Rex the Bulldog", 3001),
+                                           MenuItem::Command("Tib the Persan", 3002),
+                                           MenuItem::Command("Plain", 3003)});
+    menu.items[0].picture = MenuPicture::Dog;
+    menu.items[1].picture = MenuPicture::Cat;
+    g_ShlGlobals->popupMenu = &menu;
+    TheShellMenus().ShowRequestedPopup();
+    ASSERT_EQ(ShownPopupMenu(), &menu);
+    EXPECT_EQ(menu.items[0].drawer, &PetItemDrawer());
+    EXPECT_EQ(menu.items[1].drawer, &PetItemDrawer());
+    EXPECT_EQ(menu.items[2].drawer, nullptr);
+    ShowPopupMenu(nullptr, 0, 0);
+    g_ShlGlobals->popupMenu = nullptr;
 }
 
 TEST_F(MenusAndInput, AnOpenMenuHoldsTheButtonsAndItsClosingRedrawsEverySprite) {

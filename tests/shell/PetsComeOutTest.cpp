@@ -13,6 +13,7 @@
 #include "playpen/PenSprites.h"
 #include "playpen/Sprite_Util.h"
 #include "tools/petworld/PetWorld.h"
+#include "tools/petworld/TestBreedSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,33 @@ TEST_F(PetsComeOut, EachSituationBringsOutTheRightPetOrNone) {
             EXPECT_EQ(cat.lastAttentionAfterNeglect, now - 2 * kDay); // the 30% draw failed
         }
     }
+}
+
+TEST_F(PetsComeOut, APetJustMadeAndStillBehindTheDoorIsOutAndNeverComesOutTwice) {
+    PetSprite* mia = world.MakePetOnly<TestBreedSprite>(kTypeCat, "Mia");
+    CShlGlobals& shell = *g_ShlGlobals;
+    shell.adoptedList[1].uniqueID = mia->GetUniqueID();
+    shell.frameCount = 1700;
+    shell.framesUntilPetComesOut = 1;
+    FramePetLastCameOut() = 0;
+    std::vector<int16_t> loaded;
+    // The stage's own pets out; only the loading is watched.
+    SetPetsComingOutHooks(
+        {nullptr, [] { return true; }, [&](int16_t id, vlbool) { loaded.push_back(id); }});
+    // The draw would pick the second candidate, which is Mia unless she counts as out.
+    const std::vector<int> kSecondCandidate = {0, 1, 0};
+    platform::QueueRandResults(kSecondCandidate);
+
+    PetsComeOutByThemselves();
+
+    EXPECT_EQ(loaded, std::vector<int16_t>{kDog});
+    // Put away, she no longer counts as out.
+    g_LimboSprite->AddSprite(mia, nullptr);
+    loaded.clear();
+    shell.framesUntilPetComesOut = 1;
+    platform::QueueRandResults(kSecondCandidate);
+    PetsComeOutByThemselves();
+    EXPECT_EQ(loaded, std::vector<int16_t>{mia->GetUniqueID()});
 }
 
 TEST_F(PetsComeOut, TheCountdownRestartsBetween420And826FramesInStepsOf14) {

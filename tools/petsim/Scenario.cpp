@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -61,6 +62,45 @@ void RunScenarioVerb(const ScenarioVerb& verb, TestBreedSprite* pet, TestBreedSp
         if (!other->AmIAttachedToSprite1(toy))
             other->AttachSprite(toy, other->MapFromUBall(20), 0, -1, nullptr, false);
         pet->TossSpriteWithPet2(nullptr, other);
+    }
+}
+
+// ---- paired fights and tugging ----
+bool IsPairVerb(const std::string& command) {
+    for (const char* verb : {"catfight", "nip", "wrestle", "tug", "usertug"})
+        if (command == verb)
+            return true;
+    return false;
+}
+
+// Starts a pair or a tug as the plans that start them leave the pets.
+void RunPairVerb(const ScenarioVerb& verb, TestBreedSprite* pet, TestBreedSprite* other) {
+    OrboSprite* toy = FindScenarioToy(verb.toy);
+    const auto pair = [&](PetState lead, PetState answer) {
+        if (!other)
+            return;
+        pet->targetSprite = other;
+        other->targetSprite = pet;
+        pet->stateLatch = 0;
+        other->stateLatch = 0;
+        pet->NewState(lead);
+        other->NewState(answer);
+    };
+    if (verb.verb == "catfight") {
+        pair(kStateCatFighter, kStateCatFightee);
+    } else if (verb.verb == "nip") {
+        pair(kStateNipper, kStateNippee);
+    } else if (verb.verb == "wrestle") {
+        pair(kStateWrestler, kStateWrestlee);
+    } else if (verb.verb == "tug" && other && toy) {
+        if (!other->AmIAttachedToSprite1(toy))
+            other->AttachSprite(toy, other->MapFromUBall(3), 0, -1, nullptr, false);
+        other->targetSprite = pet;
+        other->NewState(kStateTugger);
+        pet->TugOfWarWithSprite1(other);
+    } else if (verb.verb == "usertug" && toy) {
+        toy->SetGrabbing(GetPenSprite(PenRole::Cursor), nullptr);
+        pet->UserTugSprite1(toy);
     }
 }
 
@@ -188,6 +228,24 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
             event.event < 1 || event.event > kEventGoToBasket)
             return Fail(error, line, "event needs a pet, a frame, an event 1 to 47 and a pet");
         s.events.push_back(event);
+    } else if (command == "goal") { // ---- plans defendToy to investigateSprite ----
+        ScenarioGoal goal;
+        if (!(words >> goal.pet >> goal.frame >> goal.goal >> goal.target) || goal.frame < 0 ||
+            goal.goal < 1 || goal.goal > kGoalWrestlePet)
+            return Fail(error, line, "goal needs a pet, a frame, a goal 1 to 56 and a target");
+        std::vector<std::string> rest{std::istream_iterator<std::string>(words), {}};
+        if (!rest.empty() && rest.front() == "held") {
+            goal.held = true;
+            rest.erase(rest.begin());
+        }
+        if (rest.size() > 3)
+            return Fail(error, line, "goal takes at most three parameters");
+        for (size_t i = 0; i < rest.size(); ++i) {
+            std::istringstream number(rest[i]);
+            if (!(number >> goal.p[i]))
+                return Fail(error, line, "a goal's parameters are numbers");
+        }
+        s.goalCues.push_back(goal);
     } else if (command == "finicky") {
         ScenarioFinicky finicky;
         std::string answer;
@@ -295,6 +353,24 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
                         command + " needs a pet, a frame and a toy" +
                             (command == "toss" || command == "catch" ? " and the other pet" : ""));
         s.verbs.push_back(verb);
+        // ---- paired fights and tugging ----
+    } else if (command == "tugtoy") {
+        ScenarioBottle toy;
+        if (!(words >> toy.name >> toy.pet))
+            return Fail(error, line, "tugtoy needs a name and a pet");
+        s.tugToys.push_back(toy);
+    } else if (IsPairVerb(command)) {
+        ScenarioVerb verb;
+        verb.verb = command;
+        const bool withOther = command != "usertug";
+        const bool withToy = command == "tug" || command == "usertug";
+        if (!(words >> verb.pet >> verb.frame) || verb.frame < 0 ||
+            (withOther && !(words >> verb.other)) || (withToy && !(words >> verb.toy)))
+            return Fail(error, line,
+                        command + " needs a pet, a frame" +
+                            (withOther ? " and the other pet" : "") +
+                            (withToy ? " and a toy" : ""));
+        s.pairs.push_back(verb);
     } else {
         return Fail(error, line, "unknown command " + command);
     }
@@ -407,6 +483,12 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world,
             if (dangle.until >= 0)
                 world.ScriptMouse(dangle.until, {at, false});
         }
+    // ---- paired fights and tugging ----
+    for (const ScenarioBottle& toy : scenario.tugToys)
+        if (const auto found = pets.find(toy.pet); found != pets.end()) {
+            auto* made = world.AddToy<WorldTugToy>(toy.name.c_str(), XTRect<int>(0, 0, 60, 30), {});
+            made->PlaceAt(made->GetPetSnapPoint(found->second));
+        }
     // The shelf's lock follows the setting every frame.
     g_ShlGlobals->wantDoorLocked = scenario.locked;
     world.shelf->SetLockShut(scenario.locked);
@@ -499,6 +581,14 @@ void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int fra
         const auto other = pets.find(verb.other);
         RunScenarioVerb(verb, found->second, other == pets.end() ? nullptr : other->second);
     }
+    // ---- paired fights and tugging ----
+    for (const ScenarioVerb& verb : scenario.pairs) {
+        const auto found = pets.find(verb.pet);
+        if (verb.frame != frame || found == pets.end())
+            continue;
+        const auto other = pets.find(verb.other);
+        RunPairVerb(verb, found->second, other == pets.end() ? nullptr : other->second);
+    }
     for (const ScenarioEvent& event : scenario.events) {
         const auto found = pets.find(event.pet);
         const auto other = pets.find(event.other);
@@ -506,5 +596,22 @@ void RunScenarioCues(const Scenario& scenario, const ScenarioPets& pets, int fra
             continue;
         found->second->PushEvent(static_cast<EventName>(event.event), other->second, other->second,
                                  -1);
+    }
+    // ---- plans defendToy to investigateSprite ----
+    for (const ScenarioGoal& goal : scenario.goalCues) {
+        const auto found = pets.find(goal.pet);
+        if (goal.frame != frame || found == pets.end())
+            continue;
+        PetSprite* pet = found->second;
+        OrboSprite* target = goal.target == "self" ? pet : ToyNamed(goal.target);
+        if (const auto other = pets.find(goal.target); other != pets.end())
+            target = other->second;
+        if (!target)
+            continue;
+        if (goal.held && !pet->AmIAttachedToSprite1(target))
+            pet->AttachSprite(target, pet->MapFromUBall(3), 0, -1, nullptr, false);
+        OrboSprite* second = dynamic_cast<PetSprite*>(target) ? target : nullptr;
+        pet->AddGoal(static_cast<PetGoalName>(goal.goal), 99, target, second, goal.p[0], goal.p[1],
+                     goal.p[2]);
     }
 }

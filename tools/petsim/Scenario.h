@@ -67,6 +67,23 @@
 //                                 pet OTHER holds in its mouth (put there if need be)
 //   toss NAME FRAME TOY OTHER     at that frame the pet tosses the toy in its mouth (put
 //                                 there if need be) to the pet OTHER
+// ---- paired fights and tugging ----
+//   catfight|nip|wrestle NAME FRAME OTHER
+//                                 at that frame the two pets start the pair as its plan
+//                                 leaves them: the pet leads, OTHER answers
+//   tug NAME FRAME OTHER TOY      at that frame OTHER holds the toy in its mouth (put there
+//                                 if need be) and the pet pulls at it: a tug of war
+//   tugtoy NAME PET               a tug toy (a sphere-model toy) held out to the pet's mouth
+//   usertug NAME FRAME TOY        at that frame the hand takes the toy and the pet, holding
+//                                 the other end, tugs against it (script the mouse with
+//                                 "mouse", left button down)
+// ---- plans defendToy to investigateSprite ----
+//   goal NAME FRAME GOAL TARGET [held] [P1 [P2 [P3]]]
+//                                 at that frame the pet takes on the goal (1 to 56) at
+//                                 priority 99, aimed at the toy or pet TARGET ("self" for
+//                                 the pet itself; a pet is the goal's second sprite too),
+//                                 with its parameters (-1 unless given);
+//                                 held: the pet first takes the toy in its mouth
 
 #include "tools/petworld/PetWorld.h"
 
@@ -171,6 +188,17 @@ struct ScenarioDangle {
     int until = -1; // the frame the hand lets go; -1: never
 };
 
+// ---- plans defendToy to investigateSprite ----
+// A goal a pet takes on at a frame.
+struct ScenarioGoal {
+    std::string pet;
+    int frame = 0;
+    int goal = 0;
+    std::string target;
+    bool held = false;
+    int p[3] = {-1, -1, -1};
+};
+
 struct Scenario {
     int width = 1024;
     int height = 768;
@@ -193,6 +221,11 @@ struct Scenario {
     std::vector<ScenarioVerb> verbs;
     std::vector<ScenarioBottle> bottles;
     std::vector<ScenarioDangle> dangles;
+    // ---- paired fights and tugging ----
+    std::vector<ScenarioVerb> pairs;
+    std::vector<ScenarioBottle> tugToys;
+    // ---- plans defendToy to investigateSprite ----
+    std::vector<ScenarioGoal> goalCues;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.

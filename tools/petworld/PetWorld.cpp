@@ -133,6 +133,7 @@ PetWorld::~PetWorld() {
         }
     // What the deleted toys held (a treat box's treat, a basket's contents) goes with them.
     itsStage->DeleteMarkedSprites();
+    DeleteWhatThePetsLeft();
     for (auto it = itsPens.rbegin(); it != itsPens.rend(); ++it)
         it->reset();
     itsPens.clear();
@@ -141,6 +142,28 @@ PetWorld::~PetWorld() {
     XStage::DeleteMixBuffer();
     XDrawPort::NilDrawPortGlobals();
     platform::ClearQueuedRandResults();
+}
+
+// Holes, heaps and whatever else the pets made stay on the stage for the life of the world; they
+// go before the pens that hold them. One at a time, since deleting one can take others with it.
+void PetWorld::DeleteWhatThePetsLeft() {
+    auto isPen = [this](const XSprite* sprite) {
+        for (const auto& pen : itsPens)
+            if (pen.get() == sprite)
+                return true;
+        return false;
+    };
+    for (;;) {
+        XSprite* const* sprites = itsStage->GetSpriteList();
+        XSprite* left = nullptr;
+        for (int i = 0; i < itsStage->GetSpriteNum() && !left; ++i)
+            if (sprites[i] && !isPen(sprites[i]))
+                left = sprites[i];
+        if (!left)
+            return;
+        DeleteSprite(left);
+        itsStage->DeleteMarkedSprites();
+    }
 }
 
 // ---- pets and toys --------------------------------------------------------------------------

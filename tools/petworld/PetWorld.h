@@ -187,6 +187,7 @@ private:
                   const Adjectives& adjectives);
     void RecordMouse();
     void DeleteMarked();
+    void DeleteWhatThePetsLeft();
     void CheckInvariants();
 
     ToolSession itsSession;

@@ -59,6 +59,8 @@ KIBO_PET_PLANS(KIBO_SCRIPTED_PLAN)
 #undef KIBO_SCRIPTED_PLAN
 
 bool TestBreedSprite::RunScriptedPlan(PetPlanType* plan) {
+    if (quietPlans.count(plan->type))
+        return true;
     const auto found = itsPlanScripts.find(plan->type);
     if (found == itsPlanScripts.end())
         return false;
@@ -260,6 +262,62 @@ void TestBreedSprite::WaitAndWatchSprite3(OrboSprite* sprite, UAction action, vl
 
 void TestBreedSprite::EatFromHand0() {
     KIBO_SCRIPTED_VERB("EatFromHand0", PetSprite::EatFromHand0());
+}
+
+// ---- plans A to C ----
+
+void TestBreedSprite::BounceContactDockToSprite2(OrboSprite* sprite, UAction action) {
+    KIBO_SCRIPTED_VERB("BounceContactDockToSprite2 " + NameOf(sprite) + " " +
+                           std::to_string(action),
+                       PetSprite::BounceContactDockToSprite2(sprite, action));
+}
+
+void TestBreedSprite::CarryPetDockToPet1(OrboSprite* pet) {
+    KIBO_SCRIPTED_VERB("CarryPetDockToPet1 " + NameOf(pet), PetSprite::CarryPetDockToPet1(pet));
+}
+
+void TestBreedSprite::CatFight2(OrboSprite* pet, vlbool leader) {
+    KIBO_SCRIPTED_VERB("CatFight2 " + NameOf(pet) + (leader ? " leads" : " follows"),
+                       PetSprite::CatFight2(pet, leader));
+}
+
+void TestBreedSprite::CatMoment0() {
+    KIBO_SCRIPTED_VERB("CatMoment0", PetSprite::CatMoment0());
+}
+
+void TestBreedSprite::JumpToClosestEdgeAndClimb0() {
+    KIBO_SCRIPTED_VERB("JumpToClosestEdgeAndClimb0", PetSprite::JumpToClosestEdgeAndClimb0());
+}
+
+// ---- plans defendToy to investigateSprite ----
+
+void TestBreedSprite::EatCapturedSprite0() {
+    KIBO_SCRIPTED_VERB("EatCapturedSprite0", PetSprite::EatCapturedSprite0());
+}
+
+void TestBreedSprite::EatDrinkFromBowl1(OrboSprite* bowl) {
+    KIBO_SCRIPTED_VERB("EatDrinkFromBowl1 " + NameOf(bowl), PetSprite::EatDrinkFromBowl1(bowl));
+}
+
+void TestBreedSprite::EnterPetDoor0() {
+    KIBO_SCRIPTED_VERB("EnterPetDoor0", PetSprite::EnterPetDoor0());
+}
+
+void TestBreedSprite::BeContactedBySprite4(OrboSprite* partner, int contactValue, UAction action,
+                                           vlbool planMode) {
+    KIBO_SCRIPTED_VERB("BeContactedBySprite4 " + NameOf(partner) + " " +
+                           std::to_string(contactValue) + " " + std::to_string(action),
+                       PetSprite::BeContactedBySprite4(partner, contactValue, action, planMode));
+}
+
+void TestBreedSprite::InBasket3(OrboSprite* basket, vlbool jumpIn, vlbool endPeek) {
+    KIBO_SCRIPTED_VERB("InBasket3 " + NameOf(basket) + " " + std::to_string(jumpIn ? 1 : 0),
+                       PetSprite::InBasket3(basket, jumpIn, endPeek));
+}
+
+void TestBreedSprite::TugOfWarWithSprite1(OrboSprite* sprite) {
+    KIBO_SCRIPTED_VERB("TugOfWarWithSprite1 " + NameOf(sprite),
+                       PetSprite::TugOfWarWithSprite1(sprite));
 }
 
 #undef KIBO_SCRIPTED_VERB

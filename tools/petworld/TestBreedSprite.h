@@ -142,6 +142,27 @@ public:
     void AttachSprite(OrboSprite* sprite, int petSphere, E3DToyAttach mode, int spriteSphere,
                       OrboSprite* partner, vlbool flag) override;
     void DetachSprites() override;
+    // ---- plans A to C ----
+    void BounceContactDockToSprite2(OrboSprite* sprite, UAction action) override;
+    void CarryPetDockToPet1(OrboSprite* pet) override;
+    void CatFight2(OrboSprite* pet, vlbool leader) override;
+    void CatMoment0() override;
+    void JumpToClosestEdgeAndClimb0() override;
+    // Sets the neutral posture the script engine reports as current.
+    void SetCurrentNeutral(int32_t neutral) {
+        GetQueues().GetRunState().currentNeutral = neutral;
+    }
+    // ---- plans defendToy to investigateSprite ----
+    // Plans whose handlers do nothing, as stand-ins did: a test sees the engine and the goals
+    // alone.
+    std::set<int> quietPlans;
+    void EatCapturedSprite0() override;
+    void EatDrinkFromBowl1(OrboSprite* bowl) override;
+    void EnterPetDoor0() override;
+    void BeContactedBySprite4(OrboSprite* partner, int contactValue, UAction action,
+                              vlbool planMode) override;
+    void InBasket3(OrboSprite* basket, vlbool jumpIn, vlbool endPeek) override;
+    void TugOfWarWithSprite1(OrboSprite* sprite) override;
 
 private:
     // Records a scripted verb and reports its step.

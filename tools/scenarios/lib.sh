@@ -177,3 +177,15 @@ scenario_end() {
     echo "screenshots: $scenario_out"
     [ "$scenario_failures" -eq 0 ] || { echo "$scenario_failures checks failed" >&2; exit 1; }
 }
+
+# Waits up to the seconds given for a command to succeed, trying five times a second: what a
+# program does in answer to input comes some frames later, and later still under load.
+wait_until() {
+    local seconds=$1 _
+    shift
+    for _ in $(seq $((seconds * 5))); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    "$@"
+}

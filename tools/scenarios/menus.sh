@@ -19,7 +19,13 @@ start_kibo() {
     kibo=$!
     scenario_track "$kibo"
     window=$(find_window '^Kibo II$' 120)
-    [ -n "$window" ] || { echo "menus: Kibo II never opened" >&2; exit 1; }
+    if [ -z "$window" ]; then
+        # What the display shows instead, for the reader of the failure.
+        screenshot never-opened >/dev/null
+        echo "menus: Kibo II never opened; windows on the display:" >&2
+        xdotool search --name '.' getwindowname %@ >&2 2>/dev/null || true
+        exit 1
+    fi
     focus_window "$window"
     sleep 1
 }
@@ -44,20 +50,31 @@ for menu in File Options Kibo Help; do
     sleep 0.5
     n=$((n + 1))
 done
-shot=$(screenshot "$n-menus-closed-again")
-check "every menu closed again" [ "$(differing "$shot" "$closed")" -lt 200 ]
+# Where the menus dropped down (a pet that came out meanwhile may be elsewhere on the stage).
+dropped() { convert "$1" -crop "400x70+$x+$((y + 20))" +repage "$scenario_out/$2.png"; }
+dropped "$closed" drop-area-before
+menus_closed() {
+    dropped "$(screenshot "$n-menus-closed-again")" drop-area-after
+    [ "$(differing "$scenario_out/drop-area-after.png" "$scenario_out/drop-area-before.png")" -lt 200 ]
+}
+check "every menu closed again" wait_until 5 menus_closed
 
 echo "-- the window is moved"
 xdotool windowmove "$window" 60 80
-sleep 1
-read -r x y w h < <(window_geometry "$window")
+at_place() { # X Y
+    read -r x y w h < <(window_geometry "$window")
+    [ "$x $y" = "$1 $2" ]
+}
+wait_until 20 at_place 60 80 || true
 check "the window moved to 60, 80 (it is at $x, $y)" [ "$x $y" = "60 80" ]
 screenshot 6-moved >/dev/null
 
 echo "-- Ctrl+A goes to the adoption centre"
 focus_window "$window"
 type_keys ctrl+a
-sleep 1
+# The switch comes with the next frame, which may be late under load.
+wait_until 30 at_place 328 292 || true
+sleep 0.5
 read -r x y w h < <(window_geometry "$window")
 check "the window has the default size 624 x 440 (it is $w x $h)" [ "$w $h" = "624 440" ]
 check "the window is centred at 328, 292 (it is at $x, $y)" [ "$x $y" = "328 292" ]

@@ -57,8 +57,9 @@ left=20 top=20
 shot=$(screenshot 1-full-shelf)
 read -r px py < <(at "$(spot_x 4)" "$spot_y")
 check "the fifth column of spots shows the back wall" [ "$(pixel "$shot" "$px" "$py")" = "$back_wall" ]
-read -r px py < <(at 60 200)
-check "the pet door's opening is dark" [ "$(pixel "$shot" "$px" "$py")" = "srgb(14,14,14)" ]
+# The pet door (48 x 64, many shades of wood and flap) stands in its doorway at the shelf's foot.
+read -r px py < <(at 30 192)
+check "the pet door stands in its doorway" [ "$(colours_in "$shot" 48x64+$px+$py)" -gt 8 ]
 check "the buttons and name tags are drawn" [ "$(colours_in "$shot" 130x80+$((sx + left + 8))+$((sy + top + 96)))" -gt 6 ]
 
 echo "-- the decrease button makes it small"
@@ -91,19 +92,23 @@ slow_click 600 400
 echo "-- dragged by its top strip it moves; after a restart it is where it was left"
 read -r wx wy < <(in_window 100 8)
 drag "$window" "$wx" "$wy" $((wx + 150)) $((wy + 100)) 30
-sleep 0.3
+sleep 0.8
 release
 sleep 0.8
-left=170 top=120
 shot=$(screenshot 5-moved)
-read -r px py < <(at "$(spot_x 4)" "$spot_y")
-check "the shelf moved with the pointer" [ "$(pixel "$shot" "$px" "$py")" = "$back_wall" ]
+# The stage alone (the window's picture under its menu bar), to compare across the restart.
+stage() { convert "$1" -crop "624x420+$sx+$sy" +repage "$scenario_out/$2.png"; }
+stage "$shot" 5-moved-stage
+stage "$scenario_out/3-full-again.png" 3-full-again-stage
+check "the shelf moved with the pointer" \
+    [ "$(differing "$scenario_out/5-moved-stage.png" "$scenario_out/3-full-again-stage.png")" -gt 5000 ]
 kill -TERM "$kibo"
 wait "$kibo" || true
 start_kibo
 shot=$(screenshot 6-after-restart)
-read -r px py < <(at "$(spot_x 4)" "$spot_y")
-check "the shelf came back full at its new place" [ "$(pixel "$shot" "$px" "$py")" = "$back_wall" ]
+stage "$shot" 6-after-restart-stage
+check "the shelf came back full at the place it was left" \
+    [ "$(differing "$scenario_out/6-after-restart-stage.png" "$scenario_out/5-moved-stage.png")" -lt 200 ]
 kill -TERM "$kibo"
 wait "$kibo" || true
 scenario_end

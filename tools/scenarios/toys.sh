@@ -7,7 +7,10 @@
 # with them; the dish is bitten through its stages (the E key). Then, with the dog again, the
 # wand is dragged with its pom-pom swinging and the pom-pom pulled until the wand follows; a
 # bone and a stick are thrown, tumble and come to rest; the tug toy is held near the dog and
-# points at its mouth. A screenshot is taken at each step, and what toyview --groups prints
+# points at its mouth. Last, with the dog: the paint pot's swatches opened with a right click
+# and a colour chosen, the dog's ear painted with the brush, the spray bottle dropped beside
+# the dog, and a disc thrown out of the window that comes back from that side and lands. A
+# screenshot is taken at each step, and what toyview --groups prints
 # (frame groups, moves, what the hand and the containers hold, the bites) shows that each did
 # what it should.
 #   tools/scenarios/toys.sh OUT_FOLDER [BUILD_FOLDER]
@@ -272,5 +275,96 @@ else
     echo "FAILED: the bone did not move" >&2
     fail=1
 fi
+# Paint, spray and the flying disc, with the dog, in a session of their own.
+kill "$viewer" 2>/dev/null || true
+wait "$viewer" 2>/dev/null || true
+paint="$out/toyview-paint.log"
+"$build/tools/toyview/toyview" --module "$toys/Tinted.toy" --module "$toys/Spritzer.toy" \
+    --module "$toys/Skimmer.toy" --pet dog --groups --seconds 300 >"$paint" 2>&1 &
+painter=$!
+scenario_track "$painter"
+win=$(wait_window "Kibo II toys")
+sleep 2
+spot() { sed -n "s/.*$1 at \([0-9]*\) \([0-9]*\)\$/\1 \2/p" "$paint"; }
+read -r pot_x pot_y < <(spot Tinted.toy)
+read -r bottle_x bottle_y < <(spot Spritzer.toy)
+read -r disc_x disc_y < <(spot Skimmer.toy)
+shot "40-paint-spray-disc.png"
+
+# The pot's swatches opened with a right click beside it; the fourth (colour 3) chosen. The
+# menu's corner is at the pot's right edge less 3; it is moved up to end at the 480-pixel
+# stage's bottom (its top at 209), and its swatches lie 18 pixels apart, the first centred 16
+# below its top. The button held over a few frames, so that a frame sees it down.
+xdotool mousemove --window "$win" "$pot_x" $((pot_y + 14)) mousedown 3
+sleep 0.15
+xdotool mouseup 3
+sleep 0.5
+shot "41-swatch-menu.png"
+click "$win" $((pot_x + 19 + 8 + 37)) $((480 - 271 + 16 + 3 * 18))
+sleep 0.4
+shot "42-colour-chosen.png"
+
+# The brush lifted from the pot and its tip drawn over the dog's ear (the right one as the
+# still dog faces the user).
+ear_x=$((dog_x + 5))
+ear_y=$((dog_y - 15))
+drag "$win" "$pot_x" $((pot_y - 14)) $((ear_x + 18)) $((ear_y + 10)) 20
+sleep 0.3
+for dx in 0 3 6 3 0; do
+    pointer_to "$win" $((ear_x + 18 + dx)) $((ear_y + 10))
+    sleep 0.15
+done
+shot "43-ear-painted.png"
+release
+sleep 0.5
+shot "44-brush-dropped.png"
+
+# The spray bottle dropped beside the dog: its mist puffs over the dog.
+drag "$win" "$bottle_x" "$bottle_y" $((dog_x + 90)) "$dog_y" 15
+sleep 0.3
+release
+# The mist puffs for a few frames from the drop on.
+sleep 0.05
+shot "45-bottle-sprays.png"
+sleep 0.1
+shot "45b-bottle-sprays.png"
+sleep 1
+shot "46-mist-gone.png"
+
+# The disc flung out of the right side of the window: it comes back from that side and lands.
+# As with the ball, a flick the window takes as a drop is tried again from where the disc lies.
+from_x=$disc_x
+from_y=$disc_y
+for attempt in 1 2 3; do
+    drag "$win" "$from_x" "$from_y" 520 300 8
+    sleep 0.2
+    xdotool mousemove --window "$win" 580 290 sleep 0.02 \
+        mousemove --window "$win" 635 280 mouseup 1
+    sleep 0.3
+    shot "47-disc-flying.png"
+    grep -q " Skimmer Disc Used[AB]$" "$paint" && break
+    echo "the flick was taken as a drop (attempt $attempt)"
+    sleep 0.5
+    read -r from_x from_y < <(sed -n 's/.* Skimmer Disc rests at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$paint" | tail -1)
+done
+for n in 1 2 3 4 5 6; do
+    sleep 0.5
+    shot "48-disc-$n.png"
+done
+sleep 4
+shot "49-disc-landed.png"
+
+seen "the pot's colour was chosen from its swatches" "Tinted Paint Pot colour 3$" "$paint"
+seen "the brush painted the dog" " Paint Brush UsedA$" "$paint"
+seen "the bottle was dropped" " Spritzer Bottle DroppedA$" "$paint"
+seen "the bottle's mist puffed where it fell" " Mist UsedA$" "$paint"
+seen "the mist went away after its puff" " Mist rests at -1000 -1000$" "$paint"
+seen "the disc flew" " Skimmer Disc Used[AB]$" "$paint"
+# After the flick: out past the right edge of the 640-pixel stage, back, and down.
+sed -n '/ Skimmer Disc Used[AB]$/,$p' "$paint" >"$out/disc-flight.log"
+seen "the disc went out of the window's right side" " Skimmer Disc rests at \(6[4-9][0-9]\|[7-9][0-9][0-9]\) " "$out/disc-flight.log"
+seen "the disc came back and landed" " Skimmer Disc DroppedA$" "$out/disc-flight.log"
+kill "$painter" 2>/dev/null || true
+wait "$painter" 2>/dev/null || true
 echo "screenshots and the toys' frame groups in $out"
 exit "$fail"

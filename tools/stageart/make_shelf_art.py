@@ -16,6 +16,7 @@ import math
 import os
 import sys
 
+from make_door_art import in_arch  # the door's outline, to open the shelf behind it
 from stageart import read_palette, write_bmp
 
 KEY, BLACK, WHITE = 253, 244, 245
@@ -31,8 +32,10 @@ SPOT_W, SPOT_H, COLUMNS, ROWS = 40, 36, 5, 4
 LEFT_W, RIGHT_W, HEIGHT, STRIP = 140, 32, 260, 20
 TOYS = (LEFT_W, 28, LEFT_W + COLUMNS * SPOT_W, 28 + ROWS * SPOT_H)
 YARD = (12, 28, 128, 92)
-DOOR = (30, 180, 94, 256)
-LOCK = (72, 184, 90, 204)
+# The pet door's art (48 x 64, make_door_art.py) stands on the shelf's foot; its lock's bolt
+# lies across it 27 pixels down, from a housing at its right edge.
+DOOR = (30, 192, 78, 256)
+LOCK = (32, 219, 78, 230)
 MICE = (104, 230, 134, 256)
 TAGS = ((10, 128, 132, 148), (10, 152, 132, 172))
 ICONS = ((20, 130, 38, 146), (20, 154, 38, 170))
@@ -121,11 +124,14 @@ def body(width, toy_columns):
         c.fill(x, 8, x + 3, 9, WOOD_EDGE)
         c.fill(x, 11, x + 3, 12, WOOD_LIGHT)
     c.bevel(0, 0, width, HEIGHT, WOOD_LIGHT, WOOD_EDGE)
-    # The doorway: a dark opening with a wooden frame, and the mouse hole's arch.
+    # The door sprite draws the doorway itself, arch and opening. The shelf is open there:
+    # while a pet passes through, the door is drawn below the shelf, with the pet behind it.
     l, t, r, b = DOOR
-    c.fill(l - 4, t - 4, r + 4, b, WOOD_EDGE)
-    c.fill(l, t, r, b, 37)
-    c.fill(l - 4, b - 2, r + 4, b, WOOD_DARK)
+    for y in range(t, b):
+        for x in range(l, r):
+            if in_arch(x - l, y - t, 0, 0, r - l - 1, b - t - 1):
+                c.put(x, y, KEY)
+    c.fill(l - 4, b, r + 4, b + 2, WOOD_DARK)
     # The yard window's frame.
     l, t, r, b = YARD
     c.fill(l - 3, t - 3, r + 3, b + 3, WOOD_EDGE)

@@ -49,8 +49,11 @@ void ToyMenus::MenuChosen(uint32_t command) {
 
 void ToyMenus::Present(const platform::PresentPicture& picture,
                        std::span<const platform::PresentRect> changed) {
-    // The overlay only while a menu is up: the picture alone goes the plain way.
-    if ((platform::ShownPopupMenu() || g_ShlGlobals->popupMenuUp) && itsPresenter.BeginOverlay())
+    // The overlay only while a menu is up or still has the pointer: the picture alone goes
+    // the plain way. The menus learn that the pointer is theirs no more only in a frame they
+    // draw, so a menu closed by a click is drawn on until it lets the pointer go.
+    if ((platform::ShownPopupMenu() || g_ShlGlobals->popupMenuUp || platform::MenusTakeMouse()) &&
+        itsPresenter.BeginOverlay())
         platform::DrawMenus();
     itsPresenter.Present(picture, changed);
 }
