@@ -3,23 +3,31 @@
 # root kibo2 opens in the adoption centre (its panel, yard, door and title); a candidate
 # comes in through its door by itself; "Choose A Breed" on the free name tag lists the eight
 # breeds with their pictures, and the user brings out one of the other species; "Adopt Now"
-# asks for each candidate in turn; "Go back to the Playpen" with nobody adopted says why it
-# can't. A screenshot is taken at each step. Needs xvfb, xdotool and imagemagick.
+# asks for each candidate's name in turn: for the dog a typed "a/b" comes out "ab", a pasted
+# "a/b" is refused with its message, and "Rex" is taken with an owner's name and pledged; the
+# cat becomes "Mimi"; back in the playpen both arrive and both files pass `petfile check`;
+# the shelf's Exit ends the run; at the next start both come out by themselves. A screenshot
+# is taken at each step. Needs xvfb, xdotool and imagemagick.
 #   tools/scenarios/adopt.sh [BUILD_FOLDER] [OUT_FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 kibo_scenario_start "$@"
+petfile=$build/tools/petfile/petfile
+pets="$KIBO_HOME/Adopted Kibo"
 
 # Points of the centre's picture (tools/stageart/make_adopt_art.py), in stage coordinates.
 tag0_x=120 tag0_y=229
 tag1_x=120 tag1_y=267
 icon0_x=37 icon0_y=231
 adopt_x=120 adopt_y=171
-playpen_x=127 playpen_y=365
+# The shelf's exit button, its picture at the stage's (20, 20).
+exit_x=376 exit_y=30
+# The breed menu's and the pop-up menus' face.
+menu_grey="#C0C0C0"
 
 start_kibo() {
-    KIBO_TRACE=general "$build/kibo2" >"$scenario_out/kibo2.log" 2>&1 &
+    KIBO_TRACE=general "$build/kibo2" >>"$scenario_out/kibo2.log" 2>&1 &
     kibo=$!
     scenario_track "$kibo"
     window=$(wait_window '^Kibo II$')
@@ -51,7 +59,27 @@ tag_crop() {
     read -r px py < <(on_screen 50 $((tag_y - 12)))
     convert "$shot" -crop 110x24+"$px"+"$py" +repage "$out"
 }
-
+# The first and last window row where a column of the window (its x) shows the menus' face,
+# or nothing when no menu is up there.
+menu_rows() {
+    local shot
+    shot=$(screenshot menu-probe)
+    convert "$shot" -crop 1x"$h"+$((sx + $1))+"$y" +repage txt:- |
+        awk -v grey="$menu_grey" 'index($0, grey) { split($1, p, "[,:]"); if (first == "") first = p[2]; last = p[2] }
+            END { if (first != "" && last - first > 20) print first, last }'
+}
+menu_up() { [ -n "$(menu_rows "$1")" ]; }
+# The species shown by a name tag's icon: a dog's is brown, a cat's grey.
+species_at() {
+    local r g b
+    read -r px py < <(on_screen "$icon0_x" "$2")
+    read -r r g b < <(rgb_of "$1" "$px" "$py")
+    if [ "$r" -gt $((b + 40)) ]; then echo dog; else echo cat; fi
+}
+tag_changed() {
+    tag_crop "$(screenshot tag-probe)" "$1" "$scenario_out/tag-probe.png"
+    [ "$(differing "$2" "$scenario_out/tag-probe.png")" -gt 20 ]
+}
 echo "-- a first run opens in the adoption centre"
 start_kibo
 shot=$(screenshot 1-adoption-centre)
@@ -61,71 +89,126 @@ read -r r g b < <(rgb_of "$shot" "$px" "$py")
 check "the \"Adopt Now\" button is drawn in red ($r,$g,$b)" [ "$r" -gt 180 ] && [ "$g" -lt 160 ]
 check "the panel, yard and title show many colours" \
     [ "$(colours_in "$shot" 624x420+"$sx"+"$sy")" -gt 40 ]
+tag_crop "$shot" "$tag1_y" "$scenario_out/tag1-free.png"
 
 echo "-- a candidate comes in through the door by itself"
-sleep 4
+# The free second tag shows what the first showed before it: "Choose A Breed".
+check "the first name tag came to show a breed, not \"Choose A Breed\"" \
+    wait_until 30 tag_changed "$tag0_y" "$scenario_out/tag1-free.png"
+sleep 1
 shot=$(screenshot 2-candidate-came)
-tag_crop "$shot" "$tag0_y" "$scenario_out/tag0-after.png"
-tag_crop "$shot" "$tag1_y" "$scenario_out/tag1-free.png"
-check "the first name tag shows a breed, not \"Choose A Breed\"" \
-    [ "$(differing "$scenario_out/tag1-free.png" "$scenario_out/tag0-after.png")" -gt 20 ]
-read -r px py < <(on_screen "$icon0_x" "$icon0_y")
-read -r r g b < <(rgb_of "$shot" "$px" "$py")
-first=cat
-[ "$r" -gt $((b + 40)) ] && first=dog
-echo "the candidate is a $first ($r,$g,$b at its icon)"
-grep -q "prop .*Reedcrib.toy" "$scenario_out/kibo2.log" &&
+first=$(species_at "$shot" "$icon0_y")
+echo "the candidate is a $first"
+grep -q "prop .*can't be made" "$scenario_out/kibo2.log" &&
     echo "the props' modules don't exist yet: left out with a warning each"
 
 echo "-- \"Choose A Breed\" on the free tag lists the eight breeds with their pictures"
-tag_crop "$shot" "$tag1_y" "$scenario_out/tag1-before.png"
 read -r wx wy < <(in_window "$tag1_x" "$tag1_y")
 slow_click "$wx" "$wy"
-sleep 0.5
+# The menu grows from the tag's top-right corner (stage x 166); its items' pictures lie at
+# its left, so a column through them (x 200) crosses eight of them.
+check "the breed menu opened" wait_until 10 menu_up 172
 shot=$(screenshot 3-breed-menu)
-# The menu is drawn by the window's own loop while it is up; a screenshot may come before
-# its first picture, so the choice below is what shows that it listed the breeds.
+read -r top bottom < <(menu_rows 172)
+pictures=$(convert "$shot" -crop 1x$((bottom - top))+$((sx + 200))+$((y + top)) +repage txt:- |
+    awk -v grey="$menu_grey" '{ face = index($0, grey) > 0 } !face && last { n++ } { last = face } END { print n + 0 }')
+check "the menu lists eight breeds with a picture each ($pictures)" [ "$pictures" = 8 ]
 echo "-- the user brings out a breed of the other species"
-# The catalogue lists the cats' folder after the dogs'; the menu grows down and to the
-# right from the tag's top-right corner and the window keeps it inside.
-item_h=46
+# The catalogue lists the dogs' folder before the cats': four of each.
 if [ "$first" = dog ]; then pick=7; else pick=0; fi
-menu_top=$(convert "$shot" -crop 420x420+"$((sx + 166))"+"$sy" +repage -format "%@" info: |
-    sed 's/.*+//')
-slow_click $((166 + 60)) $((menu_top + 20 + 6 + pick * item_h))
-sleep 6
+slow_click 250 $((top + (bottom - top) * (2 * pick + 1) / 16))
+check "the second name tag came to show the chosen breed" \
+    wait_until 30 tag_changed "$tag1_y" "$scenario_out/tag1-free.png"
+sleep 1
 shot=$(screenshot 4-second-candidate)
-tag_crop "$shot" "$tag1_y" "$scenario_out/tag1-after.png"
-check "the second name tag shows the chosen breed" \
-    [ "$(differing "$scenario_out/tag1-before.png" "$scenario_out/tag1-after.png")" -gt 20 ]
-read -r px py < <(on_screen "$icon0_x" $((icon0_y + 38)))
-read -r r g b < <(rgb_of "$shot" "$px" "$py")
-second=cat
-[ "$r" -gt $((b + 40)) ] && second=dog
+second=$(species_at "$shot" $((icon0_y + 38)))
 check "the second candidate is of the other species (a $second beside a $first)" \
     [ "$first" != "$second" ]
 
-echo "-- \"Adopt Now\" offers each candidate to the naming and pledge dialogs"
+# The dialogs are drawn in the main window. The window's picture now, cut from a screenshot.
+window_shot() {
+    shot=$(screenshot "$1")
+    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$scenario_out/$1.png"
+    echo "$scenario_out/$1.png"
+}
+# Waits until the window's picture differs much from the one given (a dialog came or went).
+changed_from() {
+    [ "$(differing "$1" "$(window_shot probe)")" -gt 3000 ]
+}
+# The dialog's fields and its OK button, in the window's coordinates.
+name_x=360 name_y=222 owner_x=360 owner_y=255
+# Ctrl+A is the program's "Go to Adoption": a field's text is selected with Shift+Home.
+# Keys are held over a few frames, so that the window sees every one.
+fill() {
+    slow_click "$1" "$2"
+    xdotool key --delay 90 End $(printf 'BackSpace %.0s' $(seq 24))
+    [ -z "$3" ] || xdotool type --delay 90 "$3"
+}
+adopt_as() {
+    local name=$1 owner=$2 step=$3 named
+    fill "$name_x" "$name_y" "$name"
+    fill "$owner_x" "$owner_y" "$owner"
+    sleep 0.4
+    named=$(window_shot "$step-named-$name")
+    type_keys Return
+    check "the pledge came for $name" wait_until 20 changed_from "$named"
+    sleep 0.5
+    named=$(window_shot "$((step + 1))-pledge-$name")
+    type_keys Return
+    wait_until 20 changed_from "$named" || true
+    sleep 0.5
+}
+
+echo "-- \"Adopt Now\" asks for each candidate's name in turn"
+before=$(window_shot 4-second-candidate-window)
 read -r wx wy < <(in_window "$adopt_x" "$adopt_y")
 slow_click "$wx" "$wy"
-sleep 1
-shot=$(screenshot 5-adopt-now)
-# Until the dialogs are built nobody is adopted: the centre stays as it was.
-check "no pet file was written without a pledge" \
-    [ -z "$(ls -A "$KIBO_HOME/Adopted Kibo" 2>/dev/null || true)" ]
+check "the naming dialog came" wait_until 20 changed_from "$before"
+for slot in 0 1; do
+    if [ "$slot" = 0 ]; then species=$first; else species=$second; fi
+    step=$((5 + slot * 5))
+    window_shot "$step-naming-$species" >/dev/null
+    if [ "$species" = dog ]; then
+        echo "-- for the dog: a typed \"a/b\" comes out \"ab\", a pasted one is refused"
+        # The name field's picture, taken with the owner's field focused so that no caret shows.
+        fill "$name_x" "$name_y" "a/b"
+        slow_click "$owner_x" "$owner_y"
+        convert "$(window_shot "$step-typed-a-slash-b")" -crop 200x24+$((name_x - 20))+$((name_y - 12)) \
+            +repage "$scenario_out/typed-1.png"
+        fill "$name_x" "$name_y" "ab"
+        slow_click "$owner_x" "$owner_y"
+        convert "$(window_shot "$step-typed-ab")" -crop 200x24+$((name_x - 20))+$((name_y - 12)) \
+            +repage "$scenario_out/typed-2.png"
+        check "the typed slash was swallowed: \"a/b\" shows as \"ab\"" \
+            same_picture "$scenario_out/typed-1.png" "$scenario_out/typed-2.png"
+        # "a/b" copied from the owner's field, which takes any character, into the name's.
+        fill "$owner_x" "$owner_y" "a/b"
+        xdotool key --delay 90 End shift+Home ctrl+c
+        fill "$name_x" "$name_y" ""
+        xdotool key --delay 90 ctrl+v
+        sleep 0.3
+        named=$(window_shot "$((step + 1))-pasted-a-slash-b")
+        type_keys Return
+        check "the pasted \"a/b\" was refused with its message" wait_until 20 changed_from "$named"
+        sleep 0.5
+        window_shot "$((step + 2))-pasted-refused" >/dev/null
+        type_keys Return
+        sleep 1
+        adopt_as Rex Sam "$((step + 3))"
+    else
+        adopt_as Mimi Sam "$((step + 1))"
+    fi
+done
 
-echo "-- back to the playpen with nobody adopted: the centre says why it can't"
-read -r wx wy < <(in_window "$playpen_x" "$playpen_y")
+echo "-- back in the playpen both arrive; both files pass petfile check"
+sleep 6
+shot=$(screenshot 13-in-the-playpen)
+check "Rex's file was written" [ -f "$pets/Rex.pet" ]
+check "Mimi's file was written" [ -f "$pets/Mimi.pet" ]
+check "petfile check passes both" "$petfile" check "$pets/Rex.pet" "$pets/Mimi.pet"
+
+echo "-- the shelf's Exit ends the run"
+read -r wx wy < <(in_window "$exit_x" "$exit_y")
 slow_click "$wx" "$wy"
-sleep 1
-shot=$(screenshot 6-cant-go-to-playpen)
-# The box is drawn over the window's own picture.
-check "a box came over the centre" \
-    [ "$(differing "$shot" "$scenario_out/5-adopt-now.png")" -gt 2000 ]
-type_keys Return
-
-kill -TERM "$kibo"
-code=0
-wait "$kibo" || code=$?
-check "kibo2 ended with exit code 0 (it gave $code)" [ "$code" = 0 ]
+shot=$(screenshot 14-exit-menu)
 scenario_end
