@@ -7,7 +7,7 @@
 # "a/b" is refused with its message, and "Rex" is taken with an owner's name and pledged; the
 # cat becomes "Mimi"; back in the playpen both arrive and both files pass `petfile check`;
 # the shelf's Exit ends the run; at the next start both come out by themselves. A screenshot
-# is taken at each step. Needs xvfb, xdotool and imagemagick.
+# is taken at each step. Needs xvfb, xdotool, xclip and imagemagick.
 #   tools/scenarios/adopt.sh [BUILD_FOLDER] [OUT_FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -83,6 +83,7 @@ tag_changed() {
 echo "-- a first run opens in the adoption centre"
 start_kibo
 shot=$(screenshot 1-adoption-centre)
+convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$scenario_out/1-adoption-centre-window.png"
 check "the window is the playpen's size" [ "$w $h" = "624 440" ]
 read -r px py < <(on_screen "$adopt_x" "$adopt_y")
 read -r r g b < <(rgb_of "$shot" "$px" "$py")
@@ -181,9 +182,11 @@ for slot in 0 1; do
             +repage "$scenario_out/typed-2.png"
         check "the typed slash was swallowed: \"a/b\" shows as \"ab\"" \
             same_picture "$scenario_out/typed-1.png" "$scenario_out/typed-2.png"
-        # "a/b" copied from the owner's field, which takes any character, into the name's.
-        fill "$owner_x" "$owner_y" "a/b"
-        xdotool key --delay 90 End shift+Home ctrl+c
+        # "a/b" pasted from the desktop's clipboard: pasted text reaches the dialog's check.
+        printf 'a/b' >"$scenario_out/clipboard.txt"
+        xclip -quiet -loops 2 -selection clipboard "$scenario_out/clipboard.txt" >/dev/null 2>&1 &
+        scenario_track $!
+        sleep 0.3
         fill "$name_x" "$name_y" ""
         xdotool key --delay 90 ctrl+v
         sleep 0.3
@@ -203,12 +206,40 @@ done
 echo "-- back in the playpen both arrive; both files pass petfile check"
 sleep 6
 shot=$(screenshot 13-in-the-playpen)
+# The delivery basket's toy module is not built yet: its warning is closed.
+type_keys Return
+sleep 0.5
 check "Rex's file was written" [ -f "$pets/Rex.pet" ]
 check "Mimi's file was written" [ -f "$pets/Mimi.pet" ]
 check "petfile check passes both" "$petfile" check "$pets/Rex.pet" "$pets/Mimi.pet"
 
 echo "-- the shelf's Exit ends the run"
+before=$(window_shot 14-before-exit)
 read -r wx wy < <(in_window "$exit_x" "$exit_y")
 slow_click "$wx" "$wy"
-shot=$(screenshot 14-exit-menu)
+# The exit menu stands centred under the button: "Cleanup Playpen", a line, "Exit Kibo".
+check "the exit menu opened" wait_until 10 menu_up "$exit_x"
+shot=$(screenshot 15-exit-menu)
+read -r top bottom < <(menu_rows "$exit_x")
+slow_click "$exit_x" $((bottom - 12))
+code=0
+for _ in $(seq 50); do
+    kill -0 "$kibo" 2>/dev/null || break
+    sleep 0.2
+done
+wait "$kibo" || code=$?
+check "kibo2 ended with exit code 0 (it gave $code)" [ "$code" = 0 ]
+
+echo "-- at the next start both come out by themselves"
+start_kibo
+window_shot 16-next-start >/dev/null
+sleep 12
+shot=$(window_shot 17-both-out)
+check "the playpen opened, not the adoption centre" \
+    [ "$(differing "$shot" "$scenario_out/1-adoption-centre-window.png")" -gt 20000 ]
+
+kill -TERM "$kibo"
+code=0
+wait "$kibo" || code=$?
+check "kibo2 ended with exit code 0 (it gave $code)" [ "$code" = 0 ]
 scenario_end
