@@ -109,11 +109,11 @@ void LimboSprite::InitLimboSprite(int16_t id, const char* name, XSprite* parent)
     InitOrboSprite(id, name, parent, kTypeRoot);
     auto* title = new TitleSprite;
     itsResidents[0] = title;
-    title->InitOrboSprite(GetNewUniqueID(1000), "Title", nullptr, kTypeOther);
+    title->InitTitleSprite(GetNewUniqueID(1000), "Title", nullptr);
     AddSprite(title, nullptr);
     auto* adopt = new AdoptSprite;
     itsResidents[1] = adopt;
-    adopt->InitOrboSprite(GetNewUniqueID(1000), "Adoption Center", nullptr, kTypePen);
+    adopt->InitAdoptSprite(GetNewUniqueID(1000), "Adoption Center", nullptr);
     AddSprite(adopt, nullptr);
     auto* toyBox = new ToyBoxSprite;
     itsResidents[2] = toyBox;

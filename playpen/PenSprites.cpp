@@ -1,7 +1,5 @@
 #include "playpen/PenSprites.h"
 
-AdoptSprite* g_AdoptSprite = nullptr;
-TitleSprite* g_TitleSprite = nullptr;
 ToyBoxSprite* g_ToyBoxSprite = nullptr;
 
 namespace {
@@ -13,22 +11,6 @@ void Forget(T*& global, T* self) {
 }
 
 } // namespace
-
-AdoptSprite::AdoptSprite() {
-    g_AdoptSprite = this;
-}
-
-AdoptSprite::~AdoptSprite() {
-    Forget(g_AdoptSprite, this);
-}
-
-TitleSprite::TitleSprite() {
-    g_TitleSprite = this;
-}
-
-TitleSprite::~TitleSprite() {
-    Forget(g_TitleSprite, this);
-}
 
 ToyBoxSprite::ToyBoxSprite() {
     g_ToyBoxSprite = this;

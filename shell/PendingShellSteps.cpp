@@ -94,15 +94,6 @@ void PendingOpenWebShortcut(int stringId) {
 void PendingTakePhoto() {
     PendingShellStep("taking a photo");
 }
-void PendingDoAdoptCertificate() {
-    PendingShellStep("AdoptSprite::DoAdoptCertificate");
-}
-void PendingStartInAdoptionCentre() {
-    PendingShellStep("opening in the adoption centre with no pet adopted");
-}
-void PendingAdoptionDoorOrder() {
-    PendingShellStep("drawing the pets after the adoption centre's door");
-}
 void PendingMakeMice() {
     PendingShellStep("the two mice");
 }

@@ -40,8 +40,4 @@ void PendingOfferImport();
 void PendingShowOnlineHelp(vlbool quit);
 void PendingOpenWebShortcut(int stringId);
 void PendingTakePhoto();
-void PendingDoAdoptCertificate();
-// With no pet adopted the run opens in the adoption centre, once that centre can adopt.
-void PendingStartInAdoptionCentre();
-void PendingAdoptionDoorOrder();
 void PendingMakeMice();

@@ -14,6 +14,7 @@
 #include "pet/PetSprite.h"
 #include "platform/Keyboard.h"
 #include "playpen/CursorSprite.h"
+#include "playpen/DoorSprite.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
 #include "shell/PendingShellSteps.h"
@@ -39,6 +40,37 @@ const std::vector<XSprite*>& StageSprites(XStage& stage) {
 }
 
 } // namespace
+
+void DrawPetsAfterAdoptionDoor(XStage& stage) {
+    DoorSprite* door = g_AdoptSprite ? g_AdoptSprite->GetDoorSprite() : nullptr;
+    if (!door || !stage.IsOnStage(door))
+        return;
+    // At most the two candidates; each one drawn before the door takes the door's place.
+    PetSprite* pets[AdoptSprite::kSlots] = {};
+    int count = 0;
+    for (int i = 0; i < stage.GetSpriteNum() && count < AdoptSprite::kSlots; ++i)
+        if (auto* pet = dynamic_cast<PetSprite*>(stage.GetSpriteList()[i]))
+            pets[count++] = pet;
+    for (int n = 0; n < count; ++n) {
+        PetSprite* pet = pets[n];
+        int petAt = -1;
+        int doorAt = -1;
+        for (int j = 0; j < stage.GetSpriteNum(); ++j) {
+            if (stage.GetSpriteList()[j] == pet)
+                petAt = j;
+            if (stage.GetSpriteList()[j] == door)
+                doorAt = j;
+        }
+        if (petAt < 0 || doorAt < 0 || petAt > doorAt)
+            continue;
+        // The pet's own place in the order is kept: only this move uses the door as target.
+        XSprite* target = pet->GetShuffleSprite();
+        const EShuffle method = pet->GetShuffleMethod();
+        pet->SetShuffleSprite(door, kShuffleAboveIfBelow);
+        stage.ShuffleSprites(pet, door);
+        pet->SetShuffleSprite(target, method);
+    }
+}
 
 // ---- the module -----------------------------------------------------------------------------
 
@@ -179,7 +211,7 @@ void PetModule::OrdinaryFrame() {
     }
     stage->ZOrderSprites(false);
     if (shell.shellMode == ShellMode::Adoption && g_AdoptSprite)
-        PendingAdoptionDoorOrder();
+        DrawPetsAfterAdoptionDoor(*stage);
     stage->UpdateSprites();
     DeleteMarkedSprites();
     if (shell.jumpCut) {

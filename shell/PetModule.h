@@ -36,5 +36,9 @@ extern PetModule* g_PetModule;
 // shell's stage rectangle.
 extern XTRect<int> theScreenRect;
 
+// In the adoption centre the candidates are drawn after its pet door, which they walk out of.
+class XStage;
+void DrawPetsAfterAdoptionDoor(XStage& stage);
+
 int InitEngine();
 void ShutdownEngine();

@@ -3,6 +3,7 @@
 #include "engine/CShlGlobals.h"
 #include "engine/KiboInfo.h"
 #include "engine/ShellSeams.h"
+#include "engine/XMath.h"
 #include "engine/XStage.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetSprite.h"
@@ -43,6 +44,12 @@ PetsComingOutHooks OwnHooks() {
             [](int16_t id, vlbool cameByItself) {
                 if (g_ShelfSprite)
                     g_ShelfSprite->LoadPet(id, cameByItself);
+            },
+            [] { return g_AdoptSprite && g_AdoptSprite->SetPetToLoad(); },
+            [](int breedIndex) {
+                if (g_AdoptSprite)
+                    g_AdoptSprite->LoadPet(
+                        static_cast<uint32_t>(AdoptSprite::kFirstBreedCommand + breedIndex), true);
             }};
 }
 
@@ -114,13 +121,42 @@ void SetPetsComingOutHooks(PetsComingOutHooks hooks) {
     s_hooks.petsOut = hooks.petsOut ? hooks.petsOut : own.petsOut;
     s_hooks.shelfPlaceFree = hooks.shelfPlaceFree ? hooks.shelfPlaceFree : own.shelfPlaceFree;
     s_hooks.loadPet = hooks.loadPet ? hooks.loadPet : own.loadPet;
+    s_hooks.adoptionPlaceFree =
+        hooks.adoptionPlaceFree ? hooks.adoptionPlaceFree : own.adoptionPlaceFree;
+    s_hooks.loadCandidate = hooks.loadCandidate ? hooks.loadCandidate : own.loadCandidate;
 }
+
+namespace {
+
+// The adoption centre's branch: no restoring, no neglect; a candidate of a random breed.
+void CandidatesComeInByThemselves(CShlGlobals& shell) {
+    if (--shell.framesUntilPetComesOut > 0)
+        return;
+    const std::vector<PetOutFact> out = s_hooks.petsOut();
+    const bool mayComeIn = !shell.popupMenuUp && !shell.modalDialogUp &&
+                           !(!out.empty() && out.front().leavingThroughDoor) &&
+                           s_hooks.adoptionPlaceFree();
+    const int breeds = shell.breedList.GetSize();
+    // A candidate still walking in through the door can't be grabbed yet, but it is there:
+    // the next one is no more certain than with a candidate in the yard.
+    const bool candidateThere =
+        !out.empty() || (g_AdoptSprite && (g_AdoptSprite->GetPet(0) || g_AdoptSprite->GetPet(1)));
+    if (mayComeIn && breeds > 0 && (!candidateThere || Percent() < kChanceCandidateWithOneOut))
+        s_hooks.loadCandidate(rand2(0, breeds - 1));
+    shell.framesUntilPetComesOut =
+        kCountdownStep * (kAdoptionCountdownBase + XRand() % kAdoptionCountdownSpread);
+}
+
+} // namespace
 
 void PetsComeOutByThemselves() {
     CShlGlobals& shell = *g_ShlGlobals;
-    if (shell.shellMode == ShellMode::Adoption || shell.screenSaverRunning) {
-        PendingShellStep(shell.screenSaverRunning ? "pets coming out in the screen saver"
-                                                  : "pets coming out in the adoption centre");
+    if (shell.screenSaverRunning) {
+        PendingShellStep("pets coming out in the screen saver");
+        return;
+    }
+    if (shell.shellMode == ShellMode::Adoption) {
+        CandidatesComeInByThemselves(shell);
         return;
     }
     // 1. The pets out at the last exit come back, the second stored first.

@@ -96,9 +96,10 @@ void HandleShlCommand(uint32_t command) {
         return;
     }
     if (command >= kFirstPet && command <= kLastPet) {
-        if (shell.shellMode == ShellMode::Adoption)
-            Pending("AdoptSprite::LoadPet", command);
-        else if (shell.shellMode <= ShellMode::ActiveBackground)
+        if (shell.shellMode == ShellMode::Adoption) {
+            if (g_AdoptSprite)
+                g_AdoptSprite->LoadPet(command, false);
+        } else if (shell.shellMode <= ShellMode::ActiveBackground)
             BringOutPickedPet(static_cast<int16_t>(command));
         return;
     }

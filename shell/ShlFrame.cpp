@@ -159,7 +159,8 @@ void DoPendingShellAction(int action) {
         PendingOpenWebShortcut(kFirstWebShortcut + action - ShelfWebLink);
         break;
     case AdoptCertificate:
-        PendingDoAdoptCertificate();
+        if (g_AdoptSprite)
+            g_AdoptSprite->DoAdoptCertificate();
         break;
     case AdoptionKit:
         PostShellMessage({platform::WM_COMMAND, kCreateAdoptionKitCommand, 0});

@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
+#include "playpen/LimboSprite.h"
 #include "shell/AdoptionPledge.h"
 #include "shell/CommandLine.h"
 #include "shell/ModalDialog.h"
@@ -185,8 +186,8 @@ bool StartUpShell(ShellRunParts& parts, const std::string& commandLine) {
     EnterRequestedMode(g_ShellRun.startRequest);
     if (shell.firstTimeRun && !shell.screenSaverRunning && !shell.modalDialogUp)
         PendingOfferImport();
-    if (shell.adoptedList.GetSize() == 0)
-        PendingStartInAdoptionCentre();
+    if (shell.adoptedList.GetSize() == 0 && g_LimboSprite)
+        g_LimboSprite->ToShlModeAdp();
 
     shell.mainWindow->Show();
     if (shell.shellMode != ShellMode::ActiveBackground)

@@ -230,13 +230,14 @@ TEST_F(PutAway, APetLeavingThroughTheDoorWhileHiddenIsRemovedOnRestore) {
     Switch('A');
     EXPECT_EQ(title->GetParent(), world.desktop);
     EXPECT_EQ(world.adoption->GetParent(), world.desktop);
-    EXPECT_EQ(world.adoption->GetKiboInfoLoads(), 1);
+    // The thumbnails are made for the breed catalogue as it is on the way in.
+    EXPECT_EQ(world.adoption->GetThumbnailCount(), g_ShlGlobals->breedList.GetSize());
     Switch('P');
     EXPECT_TRUE(pet->GetShouldIBeDeleted());
     EXPECT_EQ(pet->GetParent(), world.limbo);
     EXPECT_FALSE(toy->GetShouldIBeDeleted());
     EXPECT_EQ(toy->GetParent(), world.desktop);
-    EXPECT_EQ(world.adoption->GetPetMoves(), 1);
+    EXPECT_FALSE(world.adoption->GetDoorUsed());
     EXPECT_EQ(world.adoption->GetParent(), world.limbo);
 }
 

@@ -251,6 +251,61 @@ TEST_F(PetsComeOut, TheCountdownRestartsBetween420And826FramesInStepsOf14) {
         EXPECT_EQ(countdown % 14, 0) << countdown;
 }
 
+// ---- the adoption centre ----
+// A candidate of a random breed: at once while none is there, with 5 % while one is, never
+// while a menu or a dialog is up, both places are taken or the candidate out is leaving; no
+// restoring and no neglect; the countdown restarts at 28 to 126 frames.
+TEST_F(PetsComeOut, InTheAdoptionCentreCandidatesOfRandomBreedsComeIn) {
+    struct Case {
+        const char* name;
+        std::vector<PetOutFact> out;
+        bool placeFree = true;
+        bool menuUp = false;
+        std::vector<int> draws; // the chance (when one is out), the breed, the countdown
+        int breed = -1;         // -1: none comes
+    };
+    const Case cases[] = {
+        {"none there: one comes at once", {}, true, false, {5, 3}, 5},
+        {"one there: the 5 % draw succeeds", {{3000, false}}, true, false, {4, 2, 7}, 2},
+        {"one there: the draw fails", {{3000, false}}, true, false, {5, 0}, -1},
+        {"both places taken", {{3000, false}}, false, false, {1}, -1},
+        {"a menu is up", {}, true, true, {1}, -1},
+        {"the candidate out is leaving", {{3000, true}}, true, false, {1}, -1},
+    };
+    CShlGlobals& shell = *g_ShlGlobals;
+    shell.breedList.SetSize(0);
+    for (int i = 0; i < 8; ++i) {
+        LoadInfo entry;
+        entry.InitLoadInfo();
+        shell.breedList.Append(entry);
+    }
+    shell.shellMode = ShellMode::Adoption;
+    // Stored pets and neglect play no part here.
+    shell.frameCount = 1;
+    shell.petsInPlaypen[0] = kDog;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> loaded;
+        SetPetsComingOutHooks({[&] { return c.out; }, [] { return true; },
+                               [](int16_t, vlbool) { ADD_FAILURE() << "the shelf was asked"; },
+                               [&] { return c.placeFree; },
+                               [&](int breed) { loaded.push_back(breed); }});
+        shell.popupMenuUp = c.menuUp;
+        shell.framesUntilPetComesOut = 1;
+        platform::ClearQueuedRandResults();
+        platform::QueueRandResults(c.draws);
+
+        PetsComeOutByThemselves();
+
+        EXPECT_EQ(loaded, c.breed < 0 ? std::vector<int>{} : std::vector<int>{c.breed});
+        EXPECT_EQ(shell.framesUntilPetComesOut, 14 * (2 + c.draws.back()));
+        EXPECT_EQ(platform::QueuedRandResults(), 0) << "draws left over";
+        EXPECT_EQ(shell.petsInPlaypen[0], kDog);
+    }
+    shell.shellMode = ShellMode::Playpen;
+    shell.breedList.SetSize(0);
+}
+
 // "Pets in Playpen", written with the settings at the end of a run: the first two pets out
 // in stage order; pets waiting in the put-away space count only while the adoption centre or
 // the toy box is shown.

@@ -39,8 +39,11 @@ TEST(ShellRun, OpensKiboIICentredDrawsTheStageBelowTheBarAndKeepsItsPlace) {
     // The dummy display is 1024 x 768.
     const platform::PresentRect centred{200, 164, 200 + kDefaultWidth, 164 + kDefaultHeight};
     EXPECT_EQ(shell.rect, centred);
-    EXPECT_EQ(shell.calls, (std::vector<std::string>{"show", "front", "hide"}));
-    EXPECT_EQ(shell.limits, (platform::PresentRect{400, 370, 1024, 768}));
+    // With no pet adopted it opens in the adoption centre, which takes the default place
+    // and size and keeps the window from shrinking below it.
+    EXPECT_EQ(shell.calls,
+              (std::vector<std::string>{"move 200 164 824 604", "show", "front", "hide"}));
+    EXPECT_EQ(shell.limits, (platform::PresentRect{kDefaultWidth, kDefaultHeight, 1024, 768}));
 
     // The picture is the client area: a plain bar over the stage's wallpaper.
     ASSERT_EQ(shell.presenter.width, kDefaultWidth);
@@ -59,8 +62,6 @@ TEST(ShellRun, OpensKiboIICentredDrawsTheStageBelowTheBarAndKeepsItsPlace) {
     EXPECT_EQ(Words(shell.Setting("Playpen Rect")),
               (std::vector<int32_t>{200, 164, 200 + kDefaultWidth, 164 + kDefaultHeight}));
     EXPECT_EQ(Words(shell.Setting("Number Times Run")), std::vector<int32_t>{1});
-    EXPECT_TRUE(
-        shell.TraceHas("not built yet: opening in the adoption centre with no pet adopted"));
 }
 
 namespace {
@@ -108,5 +109,6 @@ TEST(ShellRun, ASecondCopyBringsTheRunningOneToTheFrontAndEnds) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(secondCode, 0);
-    EXPECT_EQ(shell.calls, (std::vector<std::string>{"show", "front", "restore", "front", "hide"}));
+    EXPECT_EQ(shell.calls, (std::vector<std::string>{"move 200 164 824 604", "show", "front",
+                                                     "restore", "front", "hide"}));
 }

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The playpen window as a user meets it, on a virtual display: with an empty user root
-# kibo2 opens "Kibo II" centred, its stage below the menu bar; another window covers it and a
-# second kibo2 ends at once with exit code 0, bringing the first to the front; the window is
-# moved; SIGTERM ends the run with exit code 0; the next start opens the window where it
-# was left. A screenshot is taken at each step. Needs xvfb, xdotool and imagemagick.
+# The playpen window as a user meets it, on a virtual display: with one adopted pet (made by
+# `petfile make`, so that the program opens in the playpen) kibo2 opens "Kibo II" centred,
+# its stage below the menu bar; another window covers it and a second kibo2 ends at once with
+# exit code 0, bringing the first to the front; the window is moved; SIGTERM ends the run
+# with exit code 0; the next start opens the window where it was left. A screenshot is taken
+# at each step. Needs xvfb, xdotool and imagemagick.
 #   tools/scenarios/window.sh [BUILD_FOLDER] [OUT_FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 kibo_scenario_start "$@"
+# With no pet adopted the program would open in the adoption centre.
+"$build/tools/petfile/petfile" make '\Resource\Barko\Bulldog.dog' Biscuit >/dev/null
 red="srgb(192,48,48)"
 
 start_kibo() {
@@ -29,7 +32,7 @@ end_kibo() {
     wait "$kibo" || code=$?
 }
 
-echo "-- an empty user root: Kibo II opens centred"
+echo "-- a user root with one adopted pet: Kibo II opens centred"
 start_kibo
 read -r x y w h < <(window_geometry "$window")
 check "the window is 624 x 440 (420 of stage under a 20-pixel bar)" [ "$w $h" = "624 440" ]
