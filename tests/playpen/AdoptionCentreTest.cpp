@@ -12,6 +12,7 @@
 #include "platform/Trace.h"
 #include "playpen/LockSprite.h"
 #include "tests/playpen/ToyWorld.h"
+#include "tests/support/ProgramRootWithout.h"
 
 #include <cstring>
 #include <string>
@@ -51,6 +52,13 @@ protected:
         });
         // The world's own stand-in steps aside for the one under test.
         world.adoption->SetParent(world.limbo);
+        // The cases about missing props make their centre on a program root without them.
+        if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                .starts_with("MissingProps"))
+            withoutProps.emplace(std::initializer_list<std::string>{
+                "Resource/Plunx/Reedcrib.toy", "Resource/Plunx/Glimmerhop.toy",
+                "Resource/Plunx/Bone.toy", "Resource/Plunx/Woolwhorl.toy",
+                "Resource/Plunx/Creamvial.toy"});
         centre = new AdoptSprite;
         centre->InitAdoptSprite(GetNewUniqueID(1000), "Adoption Center", world.desktop);
         world.Adopt(centre->GetDoorSprite());
@@ -100,6 +108,7 @@ protected:
     std::vector<std::string> offered;
     std::vector<bool> answers;
     const char* names[2] = {"Rex", "Mimi"};
+    std::optional<ProgramRootWithout> withoutProps;
 };
 
 TEST_F(AdoptionCentre, AdoptsTheCandidatesTheUserTakesAndLetsTheOthersGo) {

@@ -9,12 +9,12 @@
 #include "orbo/StageQueries.h"
 #include "orbo/ToyMaker.h"
 #include "platform/PathMapper.h"
-#include "platform/Roots.h"
 #include "platform/Trace.h"
 #include "platform/testing/FakeKeyboard.h"
 #include "playpen/LockSprite.h"
 #include "playpen/ShelfLayout.h"
 #include "tests/playpen/ToyWorld.h"
+#include "tests/support/ProgramRootWithout.h"
 
 #include <array>
 #include <cstring>
@@ -635,31 +635,7 @@ TEST_F(Shelf, ADeliveryPutsThePetsInTheBasketOnTheSecondFrame) {
 }
 
 TEST_F(Shelf, WithoutTheBasketModuleThePetsComeInThroughTheDoorAndItIsNamedOnce) {
-    // A program root like the build's, without the basket's module.
-    const platform::Roots roots = platform::TheRoots();
-    const std::filesystem::path root = world.UserRoot().parent_path() / "root-without-basket";
-    std::filesystem::create_directories(root / "Resource" / "Plunx");
-    for (const auto& entry : std::filesystem::directory_iterator(roots.program))
-        if (entry.path().filename() != "Resource")
-            std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
-    for (const auto& entry : std::filesystem::directory_iterator(roots.program / "Resource"))
-        if (entry.path().filename() != "Plunx")
-            std::filesystem::create_directory_symlink(entry.path(),
-                                                      root / "Resource" / entry.path().filename());
-    for (const auto& entry :
-         std::filesystem::directory_iterator(roots.program / "Resource" / "Plunx"))
-        if (entry.path().filename() != "Reedcrib.toy")
-            std::filesystem::create_symlink(entry.path(),
-                                            root / "Resource" / "Plunx" / entry.path().filename());
-    platform::SetRoots({root, roots.user, roots.config});
-    platform::ForgetMappedPaths();
-    struct RootsBack {
-        platform::Roots roots;
-        ~RootsBack() {
-            platform::SetRoots(roots);
-            platform::ForgetMappedPaths();
-        }
-    } back{roots};
+    const ProgramRootWithout root({"Resource/Plunx/Reedcrib.toy"});
     MakeShelf();
     for (int delivery = 0; delivery < 2; ++delivery) {
         auto* pet = world.MakePetOnly<DeliveredPet>(kTypeDog, "Rex");
