@@ -107,9 +107,11 @@ echo "-- with no pet adopted, the start is to be in the adoption centre"
 rm "$KIBO_HOME/Adopted Kibo/Biscuit.pet"
 : >"$scenario_out/kibo2.log"
 KIBO_TRACE=all start_kibo
-# The adoption centre's start is not built yet: the run says so and opens the playpen window.
-check "the run names the adoption centre's start as not built yet" \
-    grep -q "not built yet: opening in the adoption centre with no pet adopted" "$scenario_out/kibo2.log"
+# With no pet adopted the run opens in the adoption centre (adopt.sh follows it further).
+sleep 3
+check "with no pet adopted the run stays up in the adoption centre" kill -0 "$kibo"
+check "the adoption centre's start is no stand-in" \
+    bash -c "! grep -q 'not built yet: opening in the adoption centre' '$scenario_out/kibo2.log'"
 screenshot 10-no-pet-adopted >/dev/null
 kill -TERM "$kibo"
 wait "$kibo" || true

@@ -13,6 +13,9 @@ scenario_start "${2:-$(mktemp -d)}" 1280x1024
 
 rm -rf "$scenario_out/home"
 export KIBO_HOME=$scenario_out/home/user KIBO_CONFIG=$scenario_out/home/config
+# With no pet adopted the program would open in the adoption centre; the pet that comes by
+# itself waits behind the shut door.
+"$build/tools/petfile/petfile" make '\Resource\Barko\Bulldog.dog' Biscuit >/dev/null
 # The shelf's back wall between its planks (palette index 96).
 back_wall="srgb(76,39,10)"
 # A point of the first row of spots, above its plank, by column.
@@ -107,8 +110,15 @@ wait "$kibo" || true
 start_kibo
 shot=$(screenshot 6-after-restart)
 stage "$shot" 6-after-restart-stage
-check "the shelf came back full at the place it was left" \
-    [ "$(differing "$scenario_out/6-after-restart-stage.png" "$scenario_out/5-moved-stage.png")" -lt 200 ]
+# Its frame, window picture, buttons, tags and door come back pixel for pixel; the toys are
+# made anew and may sit a pixel apart in their spots.
+panel() { convert "$scenario_out/$1.png" -crop 130x250+178+128 +repage "$scenario_out/$1-panel.png"; }
+panel 5-moved-stage
+panel 6-after-restart-stage
+check "the shelf came back at the place it was left" \
+    [ "$(differing "$scenario_out/6-after-restart-stage-panel.png" "$scenario_out/5-moved-stage-panel.png")" -lt 200 ]
+check "the shelf came back full" \
+    [ "$(differing "$scenario_out/6-after-restart-stage.png" "$scenario_out/5-moved-stage.png")" -lt 8000 ]
 kill -TERM "$kibo"
 wait "$kibo" || true
 scenario_end
