@@ -218,9 +218,10 @@ TEST_F(AdoptionCentre, ButtonsRefuseWithTheirErrorsAndOtherwiseAskTheShell) {
     EXPECT_EQ(ActionOf(AdoptSprite::kButtonWeb), 8);
     // With a pet adopted the way back is open, and the candidate on show goes.
     g_ShlGlobals->adoptedList.Append(BreedEntry("Talloway", "", LoadDog, "Rex"));
-    PetSprite* dog = Candidate(0, kTypeDog, "Talloway");
+    // A lasting reference: the frame that asks the shell may already delete the pet.
+    XTSmartPtr<PetSprite*> dog(Candidate(0, kTypeDog, "Talloway"));
     EXPECT_EQ(ActionOf(AdoptSprite::kButtonPlaypen), 3);
-    EXPECT_TRUE(dog->GetShouldIBeDeleted());
+    EXPECT_TRUE(!dog.Get() || dog.Get()->GetShouldIBeDeleted());
     EXPECT_EQ(centre->GetPet(0), nullptr);
 }
 
