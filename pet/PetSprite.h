@@ -17,6 +17,7 @@
 #include "pet/XBrain.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -1346,6 +1347,19 @@ private:
     bool FailsStandardCheck(OrboSprite* sprite);
     // Tells another pet of a social action: it hears event from this pet. Not a pet: nothing.
     void InvitePet(OrboSprite* other, EventName event);
+    // A plan of paired play (a cat fight, a nip, a wrestle): the pet that starts it (a1 1)
+    // leads from step 0, the other follows from step 10, and either side is done once the
+    // pair's clean-up has cleared its engaged flag. With an invitation, the leader must stand
+    // in the play stance (UN 16) and invites the other first.
+    struct PairedPlay {
+        vlbool PetSprite::*engaged;
+        void (PetSprite::*play)(OrboSprite* pet, vlbool leader);
+        std::optional<EventName> invitation;
+        bool followerResumes; // the follower's step 10 is its resume point
+    };
+    void RunPairedPlayPlan(PetPlanType* plan, const PairedPlay& pair);
+    // A plan of one step: step 0 does act, and its success ends the plan.
+    void RunOneStepPlan(PetPlanType* plan, const std::function<void()>& act);
     // Plays action at the plan's target and second, letting the social awareness divert.
     void PlayPlanAction(PetPlanType* plan, UAction action);
     // The walk up to the cursor, and the bounce dock that brings the mouth to it.

@@ -4,6 +4,7 @@
 
 #include "engine/XStage.h"
 #include "pet/PetChance.h"
+#include "pet/PlanSteps.h"
 #include "playpen/BannerSprite.h"
 
 #include <algorithm>
@@ -88,4 +89,71 @@ void PetSprite::NoteSpritePlace(PetPlanType* plan, OrboSprite* sprite, int slot)
 bool PetSprite::SpriteMovedSince(const PetPlanType* plan, OrboSprite* sprite, int slot) {
     const XTPoint<int> at = GetSpriteLocation1(sprite);
     return at.x != plan->scratch[slot] || at.y != plan->scratch[slot + 1];
+}
+
+void PetSprite::RunPairedPlayPlan(PetPlanType* plan, const PairedPlay& pair) {
+    const PetPlanName type = plan->type;
+    OrboSprite* target = plan->target;
+    vlbool& engaged = this->*pair.engaged;
+    if (plan->control == kPlanIdle) {
+        plan->control = kPlanRunning;
+        engaged = true;
+        if (plan->a1 != 1) {
+            SetupGoToStep(plan, Entered(10));
+            return;
+        }
+    }
+    if (InRunningPhase(plan) && FailsStandardCheck(target)) {
+        PlanFailure();
+        return;
+    }
+    switch (plan->stepIndex) {
+    case Entered(0):
+        if (pair.invitation && GetCurNeutralPos() != MapFromUNeutral(16)) {
+            PlanFailure();
+            return;
+        }
+        if (!engaged) {
+            SetupGoToStep(plan, Entered(1));
+            return;
+        }
+        ResumeAt(plan, 0);
+        if (pair.invitation)
+            InvitePet(target, *pair.invitation);
+        (this->*pair.play)(target, true);
+        break;
+    case Entered(1):
+    case Entered(11):
+        PlanDone(plan);
+        return;
+    case Entered(10):
+        if (!engaged) {
+            SetupGoToStep(plan, Entered(11));
+            return;
+        }
+        if (pair.followerResumes)
+            ResumeAt(plan, 10);
+        (this->*pair.play)(target, false);
+        break;
+    default:
+        break;
+    }
+    FinishPlanStep(plan, type);
+}
+
+void PetSprite::RunOneStepPlan(PetPlanType* plan, const std::function<void()>& act) {
+    const PetPlanName type = plan->type;
+    if (plan->control == kPlanIdle)
+        plan->control = kPlanRunning;
+    switch (plan->stepIndex) {
+    case Entered(0):
+        act();
+        break;
+    case Entered(1):
+        PlanDone(plan);
+        return;
+    default:
+        break;
+    }
+    FinishPlanStep(plan, type);
 }

@@ -216,49 +216,8 @@ void PetSprite::PlanCarryPet(PetPlanType* plan) {
 // The attacker invites the other cat and leads the fight (0); the other follows it (10).
 // Either side is done once the fight's clean-up has cleared its engaged flag.
 void PetSprite::PlanCatFight(PetPlanType* plan) {
-    const PetPlanName type = plan->type;
-    OrboSprite* target = plan->target;
-    if (plan->control == kPlanIdle) {
-        plan->control = kPlanRunning;
-        catFightEngaged = true;
-        if (Answers(plan)) {
-            SetupGoToStep(plan, Entered(10));
-            return;
-        }
-    }
-    if (InRunningPhase(plan) && FailsStandardCheck(target)) {
-        PlanFailure();
-        return;
-    }
-    switch (plan->stepIndex) {
-    case Entered(0):
-        if (GetCurNeutralPos() != MapFromUNeutral(16)) {
-            PlanFailure();
-            return;
-        }
-        if (!catFightEngaged) {
-            SetupGoToStep(plan, Entered(1));
-            return;
-        }
-        ResumeAt(plan, 0);
-        InvitePet(target, kEventInviteCatFight);
-        CatFight2(target, true);
-        break;
-    case Entered(1):
-    case Entered(11):
-        PlanDone(plan);
-        return;
-    case Entered(10):
-        if (!catFightEngaged) {
-            SetupGoToStep(plan, Entered(11));
-            return;
-        }
-        CatFight2(target, false);
-        break;
-    default:
-        break;
-    }
-    FinishPlanStep(plan, type);
+    RunPairedPlayPlan(
+        plan, {&PetSprite::catFightEngaged, &PetSprite::CatFight2, kEventInviteCatFight, false});
 }
 
 // Steps: 0 (an enemy's chase) tell the other it is chased and wait until it runs; 1 run

@@ -251,48 +251,6 @@ void PetSprite::PlanTossSprite(PetPlanType* plan) {
 // The pet that starts (a1 1) invites the other and leads the wrestle (0); the other follows
 // it (10). Either side is done once the wrestle's clean-up has cleared its engaged flag.
 void PetSprite::PlanWrestlePet(PetPlanType* plan) {
-    const PetPlanName type = plan->type;
-    OrboSprite* target = plan->target;
-    if (plan->control == kPlanIdle) {
-        plan->control = kPlanRunning;
-        wrestleEngaged = true;
-        if (Answers(plan)) {
-            SetupGoToStep(plan, Entered(10));
-            return;
-        }
-    }
-    if (InRunningPhase(plan) && FailsStandardCheck(target)) {
-        PlanFailure();
-        return;
-    }
-    switch (plan->stepIndex) {
-    case Entered(0):
-        if (GetCurNeutralPos() != MapFromUNeutral(16)) {
-            PlanFailure();
-            return;
-        }
-        if (!wrestleEngaged) {
-            SetupGoToStep(plan, Entered(1));
-            return;
-        }
-        ResumeAt(plan, 0);
-        InvitePet(target, kEventInviteWrestle);
-        WrestlePet2(target, true);
-        break;
-    case Entered(1):
-    case Entered(11):
-        PlanDone(plan);
-        return;
-    case Entered(10):
-        if (!wrestleEngaged) {
-            SetupGoToStep(plan, Entered(11));
-            return;
-        }
-        ResumeAt(plan, 10);
-        WrestlePet2(target, false);
-        break;
-    default:
-        break;
-    }
-    FinishPlanStep(plan, type);
+    RunPairedPlayPlan(
+        plan, {&PetSprite::wrestleEngaged, &PetSprite::WrestlePet2, kEventInviteWrestle, true});
 }

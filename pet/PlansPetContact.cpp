@@ -256,45 +256,7 @@ void PetSprite::PlanMountSprite(PetPlanType* plan) {
 // The biter (a1 1) leads the nip from step 0, the bitten follows it from step 10; either is
 // done once the nip's clean-up has cleared its engaged flag.
 void PetSprite::PlanNipAtPet(PetPlanType* plan) {
-    const PetPlanName type = plan->type;
-    OrboSprite* target = plan->target;
-    if (plan->control == kPlanIdle) {
-        plan->control = kPlanRunning;
-        nipEngaged = true;
-        if (plan->a1 != 1) {
-            SetupGoToStep(plan, Entered(10));
-            return;
-        }
-    }
-    if (InRunningPhase(plan) && FailsStandardCheck(target)) {
-        PlanFailure();
-        return;
-    }
-    switch (plan->stepIndex) {
-    case Entered(0):
-        if (!nipEngaged) {
-            SetupGoToStep(plan, Entered(1));
-            return;
-        }
-        ResumeAt(plan, 0);
-        NipAtPet2(target, true);
-        break;
-    case Entered(1):
-    case Entered(11):
-        PlanDone(plan);
-        return;
-    case Entered(10):
-        if (!nipEngaged) {
-            SetupGoToStep(plan, Entered(11));
-            return;
-        }
-        ResumeAt(plan, 10);
-        NipAtPet2(target, false);
-        break;
-    default:
-        break;
-    }
-    FinishPlanStep(plan, type);
+    RunPairedPlayPlan(plan, {&PetSprite::nipEngaged, &PetSprite::NipAtPet2, std::nullopt, true});
 }
 
 // The scarer (a1 1): 0 slip off to the top of the screen; 1 watch until the victim has

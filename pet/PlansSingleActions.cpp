@@ -31,55 +31,17 @@ UAction NudgedAction(int angle) {
 } // namespace
 
 void PetSprite::PlanJumpToCeiling(PetPlanType* plan) {
-    const PetPlanName type = plan->type;
-    if (plan->control == kPlanIdle)
-        plan->control = kPlanRunning;
-    switch (plan->stepIndex) {
-    case Entered(0):
-        JumpToCeiling1(plan->target);
-        break;
-    case Entered(1):
-        PlanDone(plan);
-        return;
-    default:
-        break;
-    }
-    FinishPlanStep(plan, type);
+    RunOneStepPlan(plan, [&] { JumpToCeiling1(plan->target); });
 }
 
 void PetSprite::PlanLookAroundAtToys(PetPlanType* plan) {
-    const PetPlanName type = plan->type;
-    if (plan->control == kPlanIdle)
-        plan->control = kPlanRunning;
-    switch (plan->stepIndex) {
-    case Entered(0):
-        LookAroundAtToys1(1);
-        break;
-    case Entered(1):
-        PlanDone(plan);
-        return;
-    default:
-        break;
-    }
-    FinishPlanStep(plan, type);
+    RunOneStepPlan(plan, [&] { LookAroundAtToys1(1); });
 }
 
 // a1 the talk action; a2 and a3 its settings, passed on as the goal gave them.
 void PetSprite::PlanMaltoscript(PetPlanType* plan) {
-    const PetPlanName type = plan->type;
-    if (plan->control == kPlanIdle)
-        plan->control = kPlanRunning;
-    switch (plan->stepIndex) {
-    case Entered(0):
-        PlayMaltoUAction4(plan->a1, plan->a2, plan->a3 != 0, plan->target);
-        break;
-    case Entered(1):
-        PlanDone(plan);
-        return;
-    default:
-        break;
-    }
-    FinishPlanStep(plan, type);
+    RunOneStepPlan(plan,
+                   [&] { PlayMaltoUAction4(plan->a1, plan->a2, plan->a3 != 0, plan->target); });
 }
 
 // a1 the action, a2 its flag; a3 1 makes room first (step 2, then back to 0).

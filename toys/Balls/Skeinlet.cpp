@@ -21,10 +21,6 @@ const ToyRecipe kRecipe = {
     .foley = {},
 };
 
-XTPoint<int> CentreOf(const XTRect<int>& r) {
-    return XTPoint<int>((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
 bool Inside(const XTRect<int>& r, const XTRect<int>& area) {
     return r.left >= area.left && r.top >= area.top && r.right <= area.right &&
            r.bottom <= area.bottom;
@@ -48,7 +44,7 @@ public:
         itsTrailBox = itsStrand.Box(GetDrawRect(), &farEnd);
         SetExtraRect(itsTrailBox);
         // A strand whose steps come to no displacement needs no redraw of its own.
-        if (farEnd != CentreOf(GetDrawRect()))
+        if (farEnd != GetDrawRect().Center())
             Invalidate(nullptr, true);
         return true;
     }
@@ -56,10 +52,9 @@ public:
     // A move between frames carries the box along but not the extra rectangle, so the
     // strand is left out until the next frame sets both.
     XTPoint<int> SetDrawPoint(XTPoint<int> point) override {
-        itsTrailBox.Offset(point - CentreOf(GetLastDrawRect()));
+        itsTrailBox.Offset(point - GetLastDrawRect().Center());
         return XSprite::SetDrawPoint(point);
     }
-    XTRect<int> SetDrawRect(XTRect<int> rect) override { return XSprite::SetDrawRect(rect); }
 
     void Draw(const XTRect<int>& drawBounds, const XTRect<int>& spriteBounds, XDrawPort* port,
               EStackDraw stacking) override {

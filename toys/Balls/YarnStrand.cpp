@@ -53,10 +53,8 @@ XTPoint<int> YarnStrand::Walk(XTPoint<int> at, Segment&& segment) const {
 
 XTRect<int> YarnStrand::Box(const XTRect<int>& drawRect, XTPoint<int>* farEnd) const {
     XTRect<int> box = drawRect;
-    const XTPoint<int> start((drawRect.left + drawRect.right) / 2,
-                             (drawRect.top + drawRect.bottom) / 2);
     const XTPoint<int> end =
-        Walk(start, [&box](XTPoint<int>, XTPoint<int> middle, XTPoint<int> segmentEnd) {
+        Walk(drawRect.Center(), [&box](XTPoint<int>, XTPoint<int> middle, XTPoint<int> segmentEnd) {
             TakeIn(box, segmentEnd);
             TakeIn(box, middle);
         });
