@@ -49,7 +49,7 @@ trap cleanup EXIT
 
 # Xvfb picks a free display number itself and writes it out once it is ready.
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$displayfile" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
     [ -s "$displayfile" ] && break

@@ -53,10 +53,12 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     if (pipe(ready) != 0)
         return;
     // Xvfb chooses a free display number and writes it to the pipe once it takes clients.
+    // Without -noreset it resets when its last client leaves and refuses the next one for a
+    // moment: a test that opens a second window after closing the first would meet that.
     const std::string fd = std::to_string(ready[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                          screen.c_str(), "-nolisten",  "tcp",      nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                          screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, ready[0]);

@@ -32,7 +32,8 @@ scenario_start() {
     mkdir -p "$scenario_out"
     scenario_displayfile=$(mktemp)
     trap scenario_cleanup EXIT
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scenario_displayfile" \
+    # -noreset: a server that resets when its last client leaves refuses the restarted program.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$scenario_displayfile" \
         >/dev/null 2>&1 &
     scenario_pids+=($!)
     local _
