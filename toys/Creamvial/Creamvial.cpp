@@ -1,8 +1,8 @@
 // A bottle of milk for the cats' shelf and the adoption centre, drawn as a sphere model; a
 // pet takes it for a bottle to suckle from.
 #include "playpen/BallModelKinds.h"
+#include "toys/common/ModelToy.h"
 #include "toys/common/ToyModule.h"
-#include "toys/common/ToyRecipe.h"
 
 namespace {
 
@@ -21,12 +21,9 @@ const ToyRecipe kBottle = {
 
 } // namespace
 
-class Sprite_Milk_X1 : public ModuleToy<Sprite_Milk> {
+class Sprite_Milk_X1 : public ModuleModelToy<Sprite_Milk> {
 public:
-    Sprite_Milk_X1() : ModuleToy(kBottle) {}
-
-protected:
-    void CloseSetUp() override { LoadModel(kFolder, kName); }
+    Sprite_Milk_X1() : ModuleModelToy(kBottle) {}
 };
 
 const ModuleDescriptor kModule = {

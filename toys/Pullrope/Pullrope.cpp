@@ -1,8 +1,8 @@
 // A knotted pull rope for the dogs' shelf, drawn as a sphere model: it stretches between a
 // dog's mouth and the user's hand when both pull.
 #include "playpen/BallModelKinds.h"
+#include "toys/common/ModelToy.h"
 #include "toys/common/ToyModule.h"
-#include "toys/common/ToyRecipe.h"
 
 namespace {
 
@@ -21,12 +21,9 @@ const ToyRecipe kRope = {
 
 } // namespace
 
-class Sprite_Tugs_X1 : public ModuleToy<Sprite_Tugs> {
+class Sprite_Tugs_X1 : public ModuleModelToy<Sprite_Tugs> {
 public:
-    Sprite_Tugs_X1() : ModuleToy(kRope) {}
-
-protected:
-    void CloseSetUp() override { LoadModel(kFolder, kName); }
+    Sprite_Tugs_X1() : ModuleModelToy(kRope) {}
 };
 
 const ModuleDescriptor kModule = {
