@@ -16,6 +16,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,20 +101,31 @@ TEST_F(SdlPresenterTest, ImGuiDrawsOverThePictureOnlyWhileItsFramesGoOn) {
     EXPECT_EQ(Differing({}), std::make_pair(0, 0));
 }
 
-TEST(SdlPresenterDialog, ADialogIsDrawnInTheMiddleOfTheWindowAndAnsweredThere) {
-    constexpr int width = 480, height = 240;
-    std::string error;
-    auto presenter = platform::SdlPresenter::Create("dialog test", width, height, &error);
-    if (!presenter)
-        GTEST_SKIP() << "no window: " << error;
-    std::vector<uint8_t> indices(static_cast<size_t>(width) * height, 0);
+// A window of dialog size showing an all-black picture beneath its dialogs.
+struct DialogWindowTest : ::testing::Test {
+    static constexpr int width = 480, height = 240;
+    void SetUp() override {
+        std::string error;
+        presenter = platform::SdlPresenter::Create("dialog test", width, height, &error);
+        if (!presenter)
+            GTEST_SKIP() << "no window: " << error;
+        picture.width = width;
+        picture.height = height;
+        picture.indexRows = indices.data();
+        picture.indexStride = width;
+        picture.colours = colours.data();
+    }
+    void TearDown() override {
+        platform::SetMainWindowDialogLoop({});
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    std::unique_ptr<platform::SdlPresenter> presenter;
+    std::vector<uint8_t> indices = std::vector<uint8_t>(static_cast<size_t>(width) * height, 0);
     std::array<uint32_t, 256> colours{}; // all black
     platform::PresentPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.indexRows = indices.data();
-    picture.indexStride = width;
-    picture.colours = colours.data();
+};
+
+TEST_F(DialogWindowTest, ADialogIsDrawnInTheMiddleOfTheWindowAndAnsweredThere) {
     auto pixelAt = [&](int x, int y) {
         SDL_Surface* surface = SDL_GetWindowSurface(presenter->Window());
         uint32_t pixel = 0;
@@ -150,8 +162,6 @@ TEST(SdlPresenterDialog, ADialogIsDrawnInTheMiddleOfTheWindowAndAnsweredThere) {
     auto service = platform::MakeMainWindowDialogService();
     const platform::DialogAnswer answer = service->Run(
         platform::MessageBoxDialog({"Kibo II", "Put the toys away?", platform::BoxStyle::YesNo}));
-    platform::SetMainWindowDialogLoop({});
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
     EXPECT_TRUE(middleCovered);
     EXPECT_EQ(answer.command, platform::BoxResult::Yes); // Enter takes the first button
@@ -185,20 +195,7 @@ SDL_Event Text(const char* text, Uint32 window) {
 // Keys pressed and let go between two of the window's frames, as quick typing or a program
 // driving the keyboard gives them, each count: Ctrl+A selects the field's text for what is
 // typed next, and Enter answers.
-TEST(SdlPresenterDialog, KeysPressedAndReleasedBetweenTwoFramesAllReachTheForm) {
-    constexpr int width = 480, height = 240;
-    std::string error;
-    auto presenter = platform::SdlPresenter::Create("form test", width, height, &error);
-    if (!presenter)
-        GTEST_SKIP() << "no window: " << error;
-    std::vector<uint8_t> indices(static_cast<size_t>(width) * height, 0);
-    std::array<uint32_t, 256> colours{};
-    platform::PresentPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.indexRows = indices.data();
-    picture.indexStride = width;
-    picture.colours = colours.data();
+TEST_F(DialogWindowTest, KeysPressedAndReleasedBetweenTwoFramesAllReachTheForm) {
     const Uint32 window = SDL_GetWindowID(presenter->Window());
 
     int frames = 0;
@@ -243,8 +240,6 @@ TEST(SdlPresenterDialog, KeysPressedAndReleasedBetweenTwoFramesAllReachTheForm) 
     form.focus = 7;
     auto service = platform::MakeMainWindowDialogService();
     const platform::FormAnswer answer = service->RunForm(form);
-    platform::SetMainWindowDialogLoop({});
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
     EXPECT_EQ(answer.command, 1) << "Enter was not seen";
     EXPECT_EQ(answer.Field(7), "Mimi");
