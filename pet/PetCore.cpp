@@ -410,6 +410,10 @@ void PetSprite::DebugDump() {
 
 void PetSprite::Draw(const XTRect<int>&, const XTRect<int>& spriteRect, XDrawPort* port,
                      EStackDraw) {
+    // What the pet held and was destroyed in its mouth is let go of before the drawing
+    // reaches for it.
+    if (!GetControlSprite())
+        EndControlSprite();
     if (XGloobs* gloobs = GetGloobs(); gloobs && port)
         gloobs->DisplayGloobsFrame(*port, spriteRect, GetCurBallState());
 }
