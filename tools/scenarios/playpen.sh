@@ -47,10 +47,12 @@ in_window() { echo $((20 + $1)) $((40 + $2)); }
 read -r tag0_x tag0_y < <(in_window 71 138)
 read -r tag1_x tag1_y < <(in_window 71 162)
 read -r door_x door_y < <(in_window 54 244)
-read -r lock_x lock_y < <(in_window 60 224)
+# The lock takes clicks on its housing at the door's right edge (its bolt is drawn only when shut).
+read -r lock_x lock_y < <(in_window 75 224)
 read -r exit_x exit_y < <(in_window 346 10)
-# The pop-up menus' face.
+# The pop-up menus' faces: the name tags' menu, and the exit button's.
 menu_grey="#C0C0C0"
+exit_face="#FBFAFA"
 
 log=
 run_kibo() { # LOG
@@ -100,16 +102,16 @@ in_playpen() {
 logged_after() { tail -n +$(($1 + 1)) "$log" | grep -q -E "$2"; }
 lines() { wc -l <"$log"; }
 
-# The first and last window row where a column of the window (its x) shows the menus' face,
-# or nothing when no menu is up there.
+# The first and last window row where a column of the window (its x) shows a menu's face (the
+# name tags' unless given), or nothing when no menu is up there.
 menu_rows() {
     local shot
     shot=$(screenshot menu-probe)
     convert "$shot" -crop 1x"$wh"+$((wx + $1))+"$wy" +repage txt:- |
-        awk -v grey="$menu_grey" 'index($0, grey) { split($1, p, "[,:]"); if (first == "") first = p[2]; last = p[2] }
+        awk -v grey="${2:-$menu_grey}" 'index($0, grey) { split($1, p, "[,:]"); if (first == "") first = p[2]; last = p[2] }
             END { if (first != "" && last - first > 20) print first, last }'
 }
-menu_up() { [ -n "$(menu_rows "$1")" ]; }
+menu_up() { [ -n "$(menu_rows "$@")" ]; }
 
 # Opens the menu of the first free name tag; prints the menu's top and bottom row.
 open_pet_menu() {
@@ -161,7 +163,7 @@ find_pet() {
         -composite -colorspace gray -threshold 8% -fill black -draw "rectangle 0,0 160,280" \
         -define connected-components:verbose=true -define connected-components:area-threshold=300 \
         -connected-components 8 null: |
-        awk '/gray\(255\)|srgb\(255,255,255\)|white/ { if ($4 + 0 > best) { best = $4 + 0; split($3, c, ","); x = c[1]; y = c[2] } }
+        awk '/graya?\(255|srgb\(255,255,255|white/ { if ($4 + 0 > best) { best = $4 + 0; split($3, c, ","); x = c[1]; y = c[2] } }
             END { if (best > 0) printf "%d %d\n", x, y + 20 }'
 }
 # Takes a pet up with the hand and drops it at the door; true when the pet the id names was
@@ -279,13 +281,18 @@ for _ in $(seq 1 10); do
     fi
 done
 check "the hand took Mitzi up and dropped her at the door" $dropped
-check "Mitzi went for the door" wait_until 30 logged_after "$from" " pet $cat state .* -> EnterPetDoor$"
-# She bumps the locked door and turns back into the playpen.
-check "Mitzi turned away from the locked door" \
-    wait_until 60 bash -c "[ \"\$(sed -n 's/.* pet $cat state .* -> \([A-Za-z]*\)\$/\1/p' '$log' | tail -1)\" != EnterPetDoor ]"
-sleep 1
-screenshot 8-cat-bumped-the-door >/dev/null
-check "Mitzi stayed in the playpen" bash -c "! tail -n +$((from + 1)) '$log' | grep -q ' pet $cat into the backyard'"
+went_for_door() { wait_until 30 logged_after "$from" " pet $cat state .* -> EnterPetDoor$"; }
+turned_away() { [ "$(pet_state $cat)" != EnterPetDoor ]; }
+if went_for_door; then
+    # She bumps the locked door and turns back into the playpen.
+    check "Mitzi turned away from the locked door" wait_until 60 turned_away
+    sleep 1
+    screenshot 8-cat-bumped-the-door >/dev/null
+    check "Mitzi stayed in the playpen" \
+        bash -c "! tail -n +$((from + 1)) '$log' | grep -q ' pet $cat into the backyard'"
+else
+    check "Mitzi went for the door" false
+fi
 
 echo "-- the dog brought out again; the shelf's Exit ends the run"
 check "Biscuit came through the door again" bring_in $dog 0
@@ -293,9 +300,9 @@ sleep 1
 screenshot 9-dog-out-again >/dev/null
 slow_click "$exit_x" "$exit_y"
 # The exit menu stands under the button: "Cleanup Playpen", a line, "Exit Kibo".
-if wait_until 10 menu_up "$exit_x"; then
+if wait_until 10 menu_up "$exit_x" "$exit_face"; then
     screenshot 10-exit-menu >/dev/null
-    read -r top bottom < <(menu_rows "$exit_x")
+    read -r top bottom < <(menu_rows "$exit_x" "$exit_face")
     slow_click "$exit_x" $((bottom - 12))
 else
     check "the exit menu opened" false
