@@ -50,9 +50,9 @@ read -r door_x door_y < <(in_window 54 244)
 # The lock takes clicks on its housing at the door's right edge (its bolt is drawn only when shut).
 read -r lock_x lock_y < <(in_window 75 224)
 read -r exit_x exit_y < <(in_window 346 10)
-# The pop-up menus' faces: the name tags' menu, and the exit button's.
+# The pop-up menus' faces (as patterns): the name tags' menu, and the exit button's near-white.
 menu_grey="#C0C0C0"
-exit_face="#FBFAFA"
+exit_face="#F[A-F]F[A-F]F[A-F]"
 
 log=
 run_kibo() { # LOG
@@ -108,7 +108,7 @@ menu_rows() {
     local shot
     shot=$(screenshot menu-probe)
     convert "$shot" -crop 1x"$wh"+$((wx + $1))+"$wy" +repage txt:- |
-        awk -v grey="${2:-$menu_grey}" 'index($0, grey) { split($1, p, "[,:]"); if (first == "") first = p[2]; last = p[2] }
+        awk -v grey="${2:-$menu_grey}" '$0 ~ grey { split($1, p, "[,:]"); if (first == "") first = p[2]; last = p[2] }
             END { if (first != "" && last - first > 20) print first, last }'
 }
 menu_up() { [ -n "$(menu_rows "$@")" ]; }
