@@ -287,6 +287,7 @@ void PetSprite::ResetPet() {
 }
 
 void PetSprite::EnterBackyard() {
+    PetTraceAbout(this, "into the backyard");
     if (g_ShlGlobals && g_ShlGlobals->currentPet.Get() == this)
         g_ShlGlobals->currentPet = GetOtherPetSprite(this, kTypeNone);
     SetShouldIBeDeleted(true);
