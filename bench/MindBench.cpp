@@ -29,7 +29,11 @@ public:
 };
 
 struct MindWorld {
-    PetWorld world{PetWorldOptions{std::nullopt, 1, 1024, 768, false}};
+    PetWorld world{[] {
+        PetWorldOptions options;
+        options.keepTrace = false;
+        return options;
+    }()};
     BenchBreed* pet = nullptr;
 
     MindWorld() {

@@ -389,7 +389,11 @@ void PetSprite::DoPetExitPetDoor(vlbool enter, vlbool exit) {
             flap->SetKeepOpen(false);
         if (door)
             door->SetDoorUsed(false);
+        // On top: out of the door the pet still overlaps the shelf it came through, and two
+        // overlapping sprites keep their order unless asked, so releasing the tie alone left
+        // it drawn behind the shelf for as long as it stayed near.
         SetShuffleSprite(nullptr, kShuffleNone);
+        SetShouldIZOrderNow(true);
         ClipToDoor(false, 0);
         return;
     }

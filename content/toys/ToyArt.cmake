@@ -10,7 +10,11 @@ include_guard(GLOBAL)
 # the files, for the rule that packs <folder> into the module to depend on. A folder of its
 # own keeps the art apart from the module's authored resources; kibopack takes both.
 function(kibo_toy_art module folder files_var)
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    # The caller's folder has found Python: finding it again for each of the many modules
+    # made configuring slow.
+    if(NOT Python3_EXECUTABLE)
+        message(FATAL_ERROR "kibo_toy_art(${module}): find Python3 before calling it")
+    endif()
     # Found from this file, so that any folder of the build can call the function.
     set(here "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
     set(script "${here}/make_toy_art.py")

@@ -113,6 +113,19 @@ TEST_F(GeneralStates, APetBehindALockedAndShutDoorStaysThere) {
     EXPECT_FALSE(waiting->onStage);
 }
 
+// Out through the door the pet still overlaps the shelf; it must be drawn in front of it.
+TEST_F(GeneralStates, APetThroughTheDoorIsDrawnInFrontOfTheShelf) {
+    BodyBreed* coming = world.MakePetOnly<BodyBreed>(kTypeCat, "Kit");
+    StepUntilState(coming, kStateExitPetDoor, 400);
+    ASSERT_EQ(coming->GetCurState(), kStateExitPetDoor);
+    for (int i = 0; i < 400 && coming->GetCurState() == kStateExitPetDoor; ++i)
+        world.Step();
+    ASSERT_NE(coming->GetCurState(), kStateExitPetDoor);
+    world.Step(2);
+    ASSERT_TRUE(stagerect::Overlap(coming->GetDrawRect(), world.shelf->GetDrawRect()));
+    EXPECT_GT(coming->GetStageIndex(), world.shelf->GetStageIndex());
+}
+
 TEST_F(GeneralStates, TwoPetsSetUpTogetherBothComeOutLowerIdFirst) {
     BodyBreed* first = world.MakePetOnly<BodyBreed>(kTypeDog, "One");
     BodyBreed* second = world.MakePetOnly<BodyBreed>(kTypeCat, "Two");
