@@ -589,7 +589,7 @@ def mint_pot(level=0):
 
 PILLOW_STYLES = {
     # the cover, the cushion inside
-    "R": ((198, 38, 50), (244, 214, 204)),
+    "R": ((198, 38, 50), (240, 164, 172)),
     "W": ((242, 240, 234), (190, 212, 240)),
     "B": ((82, 146, 226), (226, 236, 248)),
 }
@@ -679,8 +679,9 @@ def stick():
 
 
 def bone():
-    """The bone: a cream bone with round knuckles at both ends."""
-    ivory = mat((236, 226, 196), gloss=0.35)
+    """The bone: a biscuit-coloured bone with round knuckles at both ends, as its model
+    lies on the floor."""
+    ivory = mat((222, 194, 148), gloss=0.35)
     shapes = [Capsule(ivory, -10, 0, 10, 0, 3.6, 3.6)]
     for x in (-12.5, 12.5):
         for y in (-3.6, 3.6):
