@@ -714,8 +714,18 @@ def flying_disc(letter, tilt=0.34, spin=0.0):
 
     if emblem == "leaf":
         def test(x, y):
+            # A pointed leaf (two arcs meeting at its tips) on a short stalk, its midrib and
+            # veins left in the disc's colour.
             u, v = flat(x, y)
-            return (u / 11) ** 2 + (v / 5.5) ** 2 <= 1.0 and not (abs(v) < 0.9 and u > -9)
+            u, v = u / 1.4, v / 1.4
+            if -15 <= u <= -10 and abs(v + (u + 10) * 0.12) < 0.9:
+                return True
+            if math.hypot(u, v - 9.6) > 14.6 or math.hypot(u, v + 9.6) > 14.6:
+                return False
+            rib = abs(v) < 0.7 and u > -9
+            vein = any(abs(abs(v) - (u - x0) * 0.8) < 0.45 and u > x0 and abs(v) > 0.5
+                       for x0 in (-5.0, 1.0))
+            return not (rib or vein)
     else:
         def test(x, y):
             u, v = flat(x, y)
