@@ -112,28 +112,29 @@ def post_strip(picture):
             ] + shelf(picture)
 
 
-def pot_strip():
-    empty = lambda: d.paint_pot(False)  # noqa: E731
-    full = lambda: d.paint_pot(True)  # noqa: E731
+def pot_strip(pot):
+    """pot(brush, slosh): the pot's picture, with or without its brush."""
+    empty = lambda: pot(False)  # noqa: E731
+    full = lambda: pot(True)  # noqa: E731
     # With the brush the picture is taller: its tin stays where the empty one is.
     up = (0, -9)
     frames = [frame("RestingA", empty), frame("GrabbedA", empty, turn=-8),
               frame("DroppedA", empty, 1.06, 0.92),
               frame("RestingB", full, offset=up), frame("GrabbedB", full, turn=-8, offset=up),
               frame("DroppedB", full, 1.06, 0.92, offset=up),
-              frame("UsedA", lambda: d.paint_pot(False, -2), turn=-10),
-              frame("UsedA", lambda: d.paint_pot(False, 2), turn=10)]
+              frame("UsedA", lambda: pot(False, -2), turn=-10),
+              frame("UsedA", lambda: pot(False, 2), turn=10)]
     frames += shelf(empty)
     frames += shelf(full, ["InShelfE", "InShelfF", "InShelfG", "InShelfH"])
     return frames
 
 
-def brush_strip():
-    pic = d.paint_brush
-    frames = [frame("RestingA", pic), frame("GrabbedA", lambda: d.paint_brush(-1.5)),
-              frame("DroppedA", lambda: d.paint_brush(1.5))]
+def brush_strip(style):
+    pic = lambda: d.paint_brush(0.0, style)  # noqa: E731
+    frames = [frame("RestingA", pic), frame("GrabbedA", lambda: d.paint_brush(-1.5, style)),
+              frame("DroppedA", lambda: d.paint_brush(1.5, style))]
     for bend in (-2.5, 0, 2.5, 0):
-        frames.append(frame("UsedA", lambda b=bend: d.paint_brush(b)))
+        frames.append(frame("UsedA", lambda b=bend: d.paint_brush(b, style)))
     return frames + shelf(pic)
 
 
@@ -236,9 +237,11 @@ def treat_module(letter):
 def modules():
     """Each module: its strips by name, and the picture of its toy-box icon (none for the
     clump of fur, which the toy box never offers)."""
-    pot = ({"PCan_X1": pot_strip(), "PBru_X1": brush_strip()},
-           lambda: d.paint_pot(True))
-    table = {"Dyepail": pot, "Tintkeg": pot}
+    # The two pots share their classes but not their looks: a tin, and a wooden keg.
+    table = {"Dyepail": ({"PCan_X1": pot_strip(d.paint_pot), "PBru_X1": brush_strip("tin")},
+                         lambda: d.paint_pot(True)),
+             "Tintkeg": ({"PCan_X1": pot_strip(d.paint_keg), "PBru_X1": brush_strip("keg")},
+                         lambda: d.paint_keg(True))}
     for name, letter in (("Sirloinbin", "B"), ("Marrowbin", "O"), ("Pulletbin", "C"),
                          ("Minnowbin", "F")):
         table[name] = treat_module(letter)

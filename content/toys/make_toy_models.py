@@ -47,9 +47,11 @@ class Model:
 
 
 def bone():
-    m = Model("Bone", "a cream chew bone: knobs 2 and 4, 3 between")
+    m = Model("Bone", "a biscuit-coloured chew bone: knobs 2 and 4, 3 between")
     # The shaft's spheres have the soft outline (type 0), so it reads as one bar.
-    c = CREAM + 3
+    # Biscuit, not cream: the cream ramp is the playpen floor's own shade, on which the bone
+    # showed only its outlines.
+    c = TAN + 1
     m.ball(0, 29, -6, 0, 13, c)
     m.ball(1, 29, 6, 0, 13, c)
     m.ball(2, 24, 0, 0, 10, c, -1)

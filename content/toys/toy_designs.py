@@ -7,7 +7,7 @@ pet, a scratching post stands as tall as a sitting cat.
 import math
 import random
 
-from toy_painter import Box, Capsule, Cylinder, Decal, Ellipse, Material, Polygon, Ring, \
+from toy_painter import Bolster, Box, Capsule, Cylinder, Decal, Ellipse, Material, Polygon, \
     inside_polygon
 
 # ---- colours ----------------------------------------------------------------------------
@@ -112,30 +112,55 @@ def jingle_ball(r=15):
     return 2 * r + 2, 2 * r + 2, shapes
 
 
-def fur_clump(turn=0.0):
-    """Furclump: a soft grey-brown tangle of cat hair, tufts sticking out all round; fur has
-    no hard edge, so its outline is a soft shade."""
-    fur = mat((160, 140, 118), gloss=0.03, glow=0.14, rim=0.58)
-    light = mat((196, 178, 156), gloss=0.02, glow=0.16, edge=False)
-    dark = mat((118, 100, 84), gloss=0.0, glow=0.1, edge=False)
+def fur_clump():
+    """Furclump: a soft tuft of shed tabby fur, grey-brown with paler and darker hairs: a
+    fluffy, lopsided wad of puffs streaked with hairs, loose wisps curling out of its edge.
+    Fur has no hard edge, so its outline is a soft shade."""
+    fur = (156, 138, 116)
+    scatter = random.Random(31)
+    hair = [mat(lighter(fur, 1.2), gloss=0.0, glow=0.24, rim=0.8, edge=False),
+            mat(fur, gloss=0.0, glow=0.2, rim=0.75, edge=False),
+            mat(darker(fur, 0.74), gloss=0.0, glow=0.16, rim=0.8, edge=False)]
     shapes = []
-    scatter = random.Random(26)
-    for i in range(14):
-        a = turn + i * 360 / 14 + scatter.uniform(-8, 8)
-        r = math.radians(a)
-        reach = scatter.uniform(8.5, 11.5)
-        shapes.append(Ellipse(fur, reach * math.cos(r), reach * 0.78 * math.sin(r),
-                              scatter.uniform(2.6, 4.2), scatter.uniform(1.3, 2.0), rot=a))
-    body = Ellipse(fur, 0, 0, 9.5, 7.5, round=0.8)
-    shapes.append(body)
-    for i in range(6):
-        a = math.radians(turn + i * 60 + 15)
-        x0, y0 = 4.5 * math.cos(a), 3.2 * math.sin(a)
-        shapes.append(Decal(dark if i % 2 else light, body,
-                            lambda x, y, x0=x0, y0=y0, a=a: abs((x - x0) * math.sin(a + 1.3) -
-                                                                (y - y0) * math.cos(a + 1.3)) < 0.6
-                            and math.hypot(x - x0, y - y0) < 4.5))
-    return 34, 28, shapes
+    # Loose wisps first, so that they come out from under the wad: each a curling hair of
+    # thin strokes.
+    for i in range(30):
+        a = math.radians(i * 12 + scatter.uniform(-6, 6))
+        x, y = 10.5 * math.cos(a), 7.0 * math.sin(a)
+        heading = a + scatter.uniform(-0.7, 0.7)
+        curl = scatter.uniform(-0.5, 0.5)
+        length = scatter.uniform(2.5, 6.5)
+        for _ in range(3):
+            nx = x + length / 3 * math.cos(heading)
+            ny = y + length / 3 * 0.8 * math.sin(heading)
+            shapes.append(Capsule(hair[i % 2], x, y, nx, ny, 0.62))
+            x, y, heading = nx, ny, heading + curl
+    # The wad: soft puffs of different sizes, lopsided, with no lines between them.
+    puff = mat(fur, gloss=0.02, glow=0.2, rim=0.62, edge=False)
+    body = []
+    for i in range(16):
+        a = scatter.uniform(0, 2 * math.pi)
+        reach = math.sqrt(scatter.random())
+        cx = 10.0 * reach * math.cos(a) + 1.0
+        cy = 6.0 * reach * math.sin(a) - 0.5
+        r = scatter.uniform(3.0, 5.5) * (1.15 - 0.35 * reach)
+        body.append(Ellipse(puff, cx, cy, r * 1.2, r, rot=scatter.uniform(-40, 40), round=0.7))
+    shapes += body
+    # Hairs streaking the wad, swirling round it.
+    for i in range(26):
+        base = body[i % len(body)]
+        hx, hy = base.cx + scatter.uniform(-2, 2), base.cy + scatter.uniform(-2, 2)
+        ang = math.atan2(hy, hx) + math.pi / 2 + scatter.uniform(-0.6, 0.6)
+        bend = scatter.uniform(-0.15, 0.15)
+        span = scatter.uniform(2.5, 5.0)
+        for lump in body:
+            shapes.append(Decal(hair[(0, 2, 2, 0)[i % 4]], lump,
+                                lambda px, py, hx=hx, hy=hy, ang=ang, bend=bend, span=span:
+                                abs((px - hx) * math.sin(ang) - (py - hy) * math.cos(ang) -
+                                    bend * ((px - hx) * math.cos(ang) +
+                                            (py - hy) * math.sin(ang)) ** 2) < 0.42
+                                and math.hypot(px - hx, py - hy) < span))
+    return 40, 32, shapes
 
 
 # ---- the paint pot and its brush ----------------------------------------------------------
@@ -145,8 +170,8 @@ PAINT_FLAT = mat((170, 40, 20), gloss=0.6, paint=True, edge=False)
 
 
 def paint_pot(brush=False, slosh=0):
-    """Dyepail and Tintkeg: a tin of paint with a drip down its label; with its brush, the
-    handle leans out of the paint."""
+    """Dyepail: a tin of paint with a drip down its label; with its brush, the handle leans
+    out of the paint."""
     tin = mat(SILVER, gloss=0.7)
     shapes = []
     body = Cylinder(tin, 0, -8, 14, 15, 15, 4)
@@ -162,18 +187,75 @@ def paint_pot(brush=False, slosh=0):
     shapes.append(Capsule(PAINT, -9, -6, -9, 3, 1.7, 2.1))
     shapes.append(Ellipse(PAINT, -9, 4, 2.4, 2.8))
     if brush:
-        shapes.append(Capsule(mat(WOOD, gloss=0.3), 3, -11, 11, -34, 2.2, 2.6))
-        shapes.append(Ellipse(mat(WOOD_DARK, gloss=0.3), 11.5, -35, 3, 3))
-        shapes.append(Capsule(mat(SILVER, gloss=0.8), 2, -9, 4, -14, 3, 3))
+        shapes += _brush_handle_in_pot(*BRUSH_STYLES["tin"])
     return 36, (58 if brush else 40), shapes
 
 
-def paint_brush(bend=0.0):
+def paint_keg(brush=False, slosh=0):
+    """Tintkeg: a little wooden keg of paint, its staves bound with green-painted hoops and
+    a paper tag of tint swatches on its belly, paint running over its rim; with its brush,
+    the green handle leans out of the paint. The same size as the pot of Dyepail, so that
+    the brush stands where the toy kind puts it."""
+    oak = mat((204, 154, 92), gloss=0.3)
+    shapes = []
+    body = Cylinder(oak, 0, -8, 14, 14, 13, 4)
+    shapes.append(body)
+    # Staves: the joints curve round the keg as it narrows.
+    seams = mat((130, 86, 44), gloss=0.1, edge=False)
+
+    def joint(x, y):
+        half = 14 - (y + 8) / 22
+        turn = math.degrees(math.asin(max(-1.0, min(1.0, x / half))))
+        return abs(turn % 30 - 15) > 13.2
+
+    shapes.append(Decal(seams, body, joint))
+    hoop = mat((46, 122, 72), gloss=0.55, edge=False)
+
+    def around(y0, width):
+        # A band round the keg, bowed like the rim.
+        return lambda x, y: abs(y - y0 - 3.6 * math.sqrt(max(0.0, 1 - (x / 14) ** 2))) < width
+
+    shapes.append(Decal(hoop, body, around(-6.6, 1.1)))
+    shapes.append(Decal(hoop, body, around(6.8, 1.2)))
+    # The tag: three printed tints, blue, yellow and green.
+    tag = mat((244, 238, 220), matte=True, edge=False)
+    shapes.append(Decal(tag, body, lambda x, y: -7 <= x <= 7 and -0.4 <= y <= 5.0))
+    for i, rgb in enumerate(((50, 96, 210), (240, 196, 40), (70, 168, 90))):
+        left = -5.8 + i * 4.1
+        shapes.append(Decal(mat(rgb, matte=True, edge=False), body,
+                            lambda x, y, l=left: l <= x <= l + 3.3 and 0.6 <= y <= 4.0))
+    shapes.append(Ellipse(mat(lighter((204, 154, 92), 1.08), gloss=0.3), 0, -8, 14.5, 4.5,
+                          hole=(0, -8, 12, 3.4)))
+    shapes.append(Ellipse(PAINT, slosh * 0.8, -8, 12.3, 3.6, round=0.35))
+    # Paint run over the rim on the right, clear of the tag.
+    shapes.append(Capsule(PAINT, 10, -6, 10.5, 1, 1.6, 2.0))
+    shapes.append(Ellipse(PAINT, 10.5, 2, 2.2, 2.6))
+    if brush:
+        shapes += _brush_handle_in_pot((54, 126, 80), (36, 90, 56), GOLD)
+    return 36, (58 if brush else 40), shapes
+
+
+def _brush_handle_in_pot(handle, knob, ferrule):
+    return [Capsule(mat(handle, gloss=0.35), 3, -11, 11, -34, 2.2, 2.6),
+            Ellipse(mat(knob, gloss=0.3), 11.5, -35, 3, 3),
+            Capsule(mat(ferrule, gloss=0.8), 2, -9, 4, -14, 3, 3)]
+
+
+BRUSH_STYLES = {
+    # handle, its end, the ferrule
+    "tin": (WOOD, WOOD_DARK, SILVER),
+    "keg": ((54, 126, 80), (36, 90, 56), GOLD),
+}
+
+
+def paint_brush(bend=0.0, style="tin"):
     """The pot's brush: its painted tip 18 left of and 10 above its centre, where it
-    paints; the wooden handle runs down to the right."""
-    shapes = [Capsule(mat(WOOD, gloss=0.35), -2, -1, 18, 11, 2.2, 2.8),
-              Ellipse(mat(WOOD_DARK, gloss=0.3), 19, 11.6, 3.2, 3.2),
-              Capsule(mat(SILVER, gloss=0.8), -8, -4.5, -2, -1, 3.2, 3.0),
+    paints; the handle runs down to the right: plain wood for the tin, green with a brass
+    ferrule for the keg."""
+    handle, knob, ferrule = BRUSH_STYLES[style]
+    shapes = [Capsule(mat(handle, gloss=0.35), -2, -1, 18, 11, 2.2, 2.8),
+              Ellipse(mat(knob, gloss=0.3), 19, 11.6, 3.2, 3.2),
+              Capsule(mat(ferrule, gloss=0.8), -8, -4.5, -2, -1, 3.2, 3.0),
               Capsule(PAINT, -18 + bend, -10 - bend * 0.3, -9, -5, 1.4, 3.6)]
     return 48, 36, shapes
 
@@ -506,31 +588,38 @@ def mint_pot(level=0):
 # ---- cushions, posts, sticks and bones ------------------------------------------------------------
 
 PILLOW_STYLES = {
-    "R": ((206, 44, 54), WHITE),
-    "W": ((240, 238, 232), (90, 140, 220)),
-    "B": ((96, 160, 232), WHITE),
+    # the cover, the cushion inside
+    "R": ((198, 38, 50), (240, 164, 172)),
+    "W": ((242, 240, 234), (190, 212, 240)),
+    "B": ((82, 146, 226), (226, 236, 248)),
 }
 
 
 def pillow(letter):
-    """Cherrynest, Snownest and Skynest: a round pet bed, a plump bolster round a soft
-    sunken cushion with a button in its middle."""
-    colour, trim = PILLOW_STYLES[letter]
-    cloth = mat(colour, gloss=0.06, glow=0.08)
-    inner = mat(darker(colour, 0.84), gloss=0.04, glow=0.1)
-    cushion = Ellipse(inner, 0, 1, 32, 13, round=0.5)
-    bolster = Ring(cloth, 0, 0, 37, 15, 9, 7)
-    shapes = [cushion,
-              Decal(mat(darker(colour, 0.72), gloss=0.04, edge=False), cushion,
-                    lambda x, y: any(abs(x * c + (y - 1) * s) < 0.5 and
-                                     2.5 < math.hypot(x, (y - 1) * 2.2) < 11
-                                     for c, s in ((0.4, 1), (-0.4, 1), (1, 0.15)))),
-              Ellipse(mat(trim, gloss=0.5), 0, 1, 2.8, 2.0),
-              bolster,
-              # The piping along the top of the bolster.
-              Decal(mat(trim, gloss=0.2, edge=False), bolster,
-                    lambda x, y: abs(math.hypot(x / 37, (y + 6.5) / 15) - 1.0) < 0.028)]
-    return 98, 44, shapes
+    """Cherrynest, Snownest and Skynest: a round pet bed seen a little from above, a plump
+    bolster that dips at the front, where the pet steps in, round a sunken quilted cushion."""
+    colour, inside = PILLOW_STYLES[letter]
+    rx, ry, tube, dip, floor = 37, 16, 11, 0.42, 10
+
+    def bolster(part, edge):
+        return Bolster(mat(colour, gloss=0.1, glow=0.06, edge=edge), 0, floor, rx, ry, tube, dip,
+                       part=part)
+
+    # The cushion lies lower, between the back of the bolster and its front: shaded where the
+    # bolster stands over it, a stitched seam round its middle.
+    c0, crx, cry = floor - 6, rx - tube * 0.5, ry - 2
+    cushion = Ellipse(mat(inside, gloss=0.05, glow=0.1), 0, c0, crx, cry, round=0.6)
+    shadow = mat(darker(inside, 0.78), gloss=0.0, glow=0.1, edge=False)
+    stitch = mat(darker(inside, 0.7), gloss=0.0, edge=False)
+    shapes = [bolster("back", True), cushion,
+              Decal(shadow, cushion, lambda x, y: (x / crx) ** 2 + ((y - c0 - 3.5) / cry) ** 2
+                    > 1.0),
+              Decal(stitch, cushion, lambda x, y: abs(math.hypot(x / (crx * 0.66), (y - c0 - 1) /
+                                                                 (cry * 0.5)) - 1) < 0.07
+                    and (math.atan2(y - c0 - 1, x / 3.4) * 6) % 2 < 1.2),
+              # No dividing line where the front meets the back.
+              bolster("front", False)]
+    return 100, 2 * (floor + ry) + 2, shapes
 
 
 def _box_inset(x, y, hw, hh, radius):
@@ -590,8 +679,9 @@ def stick():
 
 
 def bone():
-    """The bone: a cream bone with round knuckles at both ends."""
-    ivory = mat((236, 226, 196), gloss=0.35)
+    """The bone: a biscuit-coloured bone with round knuckles at both ends, as its model
+    lies on the floor."""
+    ivory = mat((222, 194, 148), gloss=0.35)
     shapes = [Capsule(ivory, -10, 0, 10, 0, 3.6, 3.6)]
     for x in (-12.5, 12.5):
         for y in (-3.6, 3.6):
@@ -624,8 +714,18 @@ def flying_disc(letter, tilt=0.34, spin=0.0):
 
     if emblem == "leaf":
         def test(x, y):
+            # A pointed leaf (two arcs meeting at its tips) on a short stalk, its midrib and
+            # veins left in the disc's colour.
             u, v = flat(x, y)
-            return (u / 11) ** 2 + (v / 5.5) ** 2 <= 1.0 and not (abs(v) < 0.9 and u > -9)
+            u, v = u / 1.4, v / 1.4
+            if -15 <= u <= -10 and abs(v + (u + 10) * 0.12) < 0.9:
+                return True
+            if math.hypot(u, v - 9.6) > 14.6 or math.hypot(u, v + 9.6) > 14.6:
+                return False
+            rib = abs(v) < 0.7 and u > -9
+            vein = any(abs(abs(v) - (u - x0) * 0.8) < 0.45 and u > x0 and abs(v) > 0.5
+                       for x0 in (-5.0, 1.0))
+            return not (rib or vein)
     else:
         def test(x, y):
             u, v = flat(x, y)

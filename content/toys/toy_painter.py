@@ -237,25 +237,54 @@ def inside_polygon(points, x, y):
     return inside
 
 
-class Ring(Shape):
-    """A plump tube bent round an ellipse (a bolster, a rim): round across the tube all
-    the way round."""
+class Bolster(Shape):
+    """A plump tube laid round an ellipse on the floor and seen a little from above (a pet
+    bed's rim): a sphere swept round the floor ellipse, lifted by its own radius so that it
+    rests on the floor, the nearest part covering the rest. dip thins it towards the front,
+    where the pet steps in. part "back" keeps the far side (from the ends back), "front"
+    the rest, so that what lies inside can be drawn between them."""
 
-    def __init__(self, material, cx, cy, rx, ry, tube, tube_y=None):
+    STEPS = 96
+
+    def __init__(self, material, cx, cy, rx, ry, tube, dip=0.0, part=None, split=-0.6):
         super().__init__(material)
-        self.cx, self.cy, self.rx, self.ry = cx, cy, rx, ry
-        self.tube, self.tube_y = tube, tube if tube_y is None else tube_y
-        self.box = (cx - rx - tube, cy - ry - self.tube_y, cx + rx + tube, cy + ry + self.tube_y)
+        self.cx, self.cy, self.rx, self.ry, self.tube, self.dip = cx, cy, rx, ry, tube, dip
+        self.part, self.split = part, split
+        # How far the ellipse's front lies nearer than its centre, for a view from above.
+        self.reach = math.sqrt(max(0.0, rx * rx - ry * ry))
+        self.path = []
+        for i in range(self.STEPS):
+            a = 2 * math.pi * i / self.STEPS
+            r = tube * (1.0 - dip * max(0.0, math.sin(a)) ** 2)
+            self.path.append((cx + rx * math.cos(a), cy + ry * math.sin(a) - r, r,
+                              math.sin(a)))
+        self.box = (cx - rx - tube, cy - ry - 2 * tube, cx + rx + tube, cy + ry)
+
+    def hit(self, x, y):
+        """The normal at (x, y) and how far round the ellipse (radians) the part seen
+        there lies, or None."""
+        best, found = None, None
+        for i, (px, py, r, depth) in enumerate(self.path):
+            dx, dy = (x - px) / r, (y - py) / r
+            d = dx * dx + dy * dy
+            if d > 1.0:
+                continue
+            z = math.sqrt(1.0 - d)
+            near = depth * self.reach + z * r
+            if best is None or near > best:
+                best, found = near, (dx, dy, z, depth, i)
+        if found is None:
+            return None
+        dx, dy, z, depth, i = found
+        if self.part == "back" and depth > self.split:
+            return None
+        if self.part == "front" and depth <= self.split:
+            return None
+        return _unit(dx, dy, z), 2 * math.pi * i / self.STEPS
 
     def normal(self, x, y):
-        dx, dy = x - self.cx, y - self.cy
-        a = math.atan2(dy / self.ry, dx / self.rx)
-        ox = (dx - self.rx * math.cos(a)) / self.tube
-        oy = (dy - self.ry * math.sin(a)) / self.tube_y
-        d = ox * ox + oy * oy
-        if d > 1.0:
-            return None
-        return _unit(ox, oy, math.sqrt(1.0 - d))
+        found = self.hit(x, y)
+        return found[0] if found else None
 
 
 class Pose:
