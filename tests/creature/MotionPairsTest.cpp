@@ -125,6 +125,12 @@ TEST(MotionPairs, ChecksFindBodiesInEachOtherTheFloorAndPartedContacts) {
                 << c.text << Joined(problems);
         }
     }
+    // Named sizes are the only ones posed.
+    const auto problems = CheckExchange(
+        Parsed("exchange sized still still apart 0 sizes young/adult pairings dog/dog\n"), species);
+    ASSERT_FALSE(problems.empty());
+    for (const auto& p : problems)
+        EXPECT_NE(p.find(" young/adult "), std::string::npos) << p;
 }
 
 TEST(MotionPairs, TheRealExchangesPassInEveryPairing) {
@@ -151,6 +157,8 @@ TEST(MotionPairs, BadExchangeTextIsRefusedWithItsLine) {
         "exchange a b c pairings dogdog\n",
         "exchange a b c pairings dog/dog bounce 3\n",
         "exchange a b c reverse 0 pairings dog/dog\n",
+        "exchange a b c sizes big/adult pairings dog/dog\n",
+        "exchange a b c sizes adult pairings dog/dog\n",
         "touch 0 3 master:nose slave:nose\n",
         "exchange a b c pairings dog/dog\ntouch 3 0 master:nose slave:nose\n",
         "exchange a b c pairings dog/dog\nexchange a d e pairings dog/dog\n",

@@ -146,6 +146,20 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
                         Refuse(path, line, "a reversal comes after the master's first frame");
                 } else if (w[i] == "floor") {
                     e.floor = Number(value(), path, line);
+                } else if (w[i] == "sizes") {
+                    std::istringstream list(value());
+                    for (std::string pair; std::getline(list, pair, ',');) {
+                        auto size = [&](const std::string& name) {
+                            if (name != "adult" && name != "young")
+                                Refuse(path, line, "a size is adult or young: " + name);
+                            return name == "adult" ? 1.0 : kYoungScale;
+                        };
+                        const auto slash = pair.find('/');
+                        if (slash == std::string::npos)
+                            Refuse(path, line, "sizes are MASTER/SLAVE: " + pair);
+                        e.sizes.emplace_back(size(pair.substr(0, slash)),
+                                             size(pair.substr(slash + 1)));
+                    }
                 } else if (w[i] == "pairings") {
                     std::istringstream list(value());
                     for (std::string pair; std::getline(list, pair, ',');) {
@@ -273,8 +287,9 @@ Vec3 ReversalJump(const Exchange& exchange, const std::vector<PairPose>& frames,
 std::vector<std::string> CheckExchange(const Exchange& exchange,
                                        const std::vector<SpeciesMotion>& species) {
     std::vector<std::string> problems;
-    const double sizes[][2] = {
-        {1, 1}, {1, kYoungScale}, {kYoungScale, 1}, {kYoungScale, kYoungScale}};
+    std::vector<std::pair<double, double>> sizes = exchange.sizes;
+    if (sizes.empty())
+        sizes = {{1, 1}, {1, kYoungScale}, {kYoungScale, 1}, {kYoungScale, kYoungScale}};
     for (const auto& [masterName, slaveName] : exchange.pairings) {
         const SpeciesMotion* master = FindSpecies(species, masterName);
         const SpeciesMotion* slave = FindSpecies(species, slaveName);
@@ -283,7 +298,8 @@ std::vector<std::string> CheckExchange(const Exchange& exchange,
                                (master ? slaveName : masterName));
             continue;
         }
-        for (const auto& size : sizes) {
+        for (const auto& [masterSize, slaveSize] : sizes) {
+            const double size[2] = {masterSize, slaveSize};
             const std::vector<PairPose> frames =
                 PoseExchange(exchange, *master, *slave, size[0], size[1]);
             const std::string where = exchange.name + " " + masterName + "/" + slaveName + " " +

@@ -43,6 +43,9 @@ struct Exchange {
     // as a reversal turns the hold round; -1 for none.
     int reverse = -1;
     std::vector<std::pair<std::string, std::string>> pairings; // master, partner species
+    // The sizes posed and checked, master's and partner's (each 1 or kYoungScale); every mix
+    // unless the exchange names some.
+    std::vector<std::pair<double, double>> sizes;
     std::vector<Touch> touches;
     int line = 0;
 };
