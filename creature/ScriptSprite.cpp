@@ -5,8 +5,18 @@
 #include "platform/Chance.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
+
+// The stacked sprites are the control sprite. One destroyed while stacked leaves the control
+// link reading none but its place in the poses set: the poses let it go without touching it.
+void ForgetStackedOfGoneControl(const XSprite* control, BallState& next, BallState& current) {
+    if (control)
+        return;
+    for (BallState* pose : {&next, &current})
+        std::fill(std::begin(pose->stacked), std::end(pose->stacked), nullptr);
+}
 
 // Stack size in words, stacks and layers of each initialisation mode.
 struct StackShape {
@@ -226,6 +236,7 @@ void ScriptSprite::Validate() {
 
 void ScriptSprite::Draw(const XTRect<int>&, const XTRect<int>& spriteRect, XDrawPort* port,
                         EStackDraw) {
+    ForgetStackedOfGoneControl(itsControlSprite.Get(), itsNextPose, itsCurPose);
     if (itsGloobs && port)
         itsGloobs->DisplayGloobsFrame(*port, spriteRect, itsNextPose);
 }
@@ -471,8 +482,10 @@ XSprite* ScriptSprite::SetControlSprite(XSprite* other, EShiftMode shiftMode, ES
 
 XSprite* ScriptSprite::EndControlSprite() {
     XSprite* control = itsControlSprite;
-    if (!control)
+    if (!control) {
+        ForgetStackedOfGoneControl(control, itsNextPose, itsCurPose);
         return nullptr;
+    }
     XGloobs::EndStackedSprite(itsNextPose);
     if (auto* script = dynamic_cast<ScriptSprite*>(control)) {
         script->itsShifting = nullptr;

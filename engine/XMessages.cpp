@@ -3,6 +3,7 @@
 #include "engine/CDlgGlobals.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XStrings.h"
+#include "engine/XTrace.h"
 #include "engine/XWarningDialog.h"
 #include "platform/Dialogs.h"
 
@@ -117,6 +118,8 @@ int ShowErrorBox(int captionId, int leadInId, unsigned style) {
     box.caption = GetKiboString(captionId);
     box.text = GetKiboString(leadInId) + CurrentErrorMessage();
     box.style = style | platform::BoxStyle::TaskModal;
+    // The box's words in the trace too, for whoever reads the run afterwards.
+    XTrace("error %d: %s", static_cast<int>(XApex::theirError), box.text.c_str());
     BeforeBox();
     int result = platform::Dialogs().ShowMessageBox(box);
     AfterBox();

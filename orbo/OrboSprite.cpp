@@ -362,8 +362,10 @@ void OrboSprite::SetUsed(OrboSprite* user) {
             itsFilmstrip->PushGroup("RestingA");
         }
         PlayFoleySound(kFoleyDrop);
-    } else if (user) {
-        // The next frame sees the object as just dropped by the user.
+    } else if (user && !(user == itsGrabbing && !IsCursor(user))) {
+        // The next frame sees the object as just dropped by the user. A pet or mouse that
+        // uses what it has just taken in its mouth keeps holding it: dropping the hold there
+        // would leave the object carried by a holder it no longer names.
         SetGrabbing(nullptr, user);
     }
 }

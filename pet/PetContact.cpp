@@ -210,6 +210,14 @@ void PetSprite::DoPetTosser(vlbool enter, vlbool exit) {
         PushUAction(398); // the wind-up
         return;
     case 1:
+        // The catcher watches for the toss only once its first watch has played: both start
+        // in one frame when the round begins, so the wound-up toss is held until it watches
+        // (that first watch always ends; a catcher that gives up is not waited for).
+        if (auto* catcher = dynamic_cast<PetSprite*>(targetSprite2.Get());
+            catcher && catcher->GetCurState() == kStateTossee && !catcher->stateLatch) {
+            --stepCount;
+            return;
+        }
         // The toss itself, which the partner watches for.
         stateLatch = 1;
         PushUAction(400);

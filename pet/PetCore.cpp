@@ -287,6 +287,7 @@ void PetSprite::ResetPet() {
 }
 
 void PetSprite::EnterBackyard() {
+    PetTraceAbout(this, "into the backyard");
     if (g_ShlGlobals && g_ShlGlobals->currentPet.Get() == this)
         g_ShlGlobals->currentPet = GetOtherPetSprite(this, kTypeNone);
     SetShouldIBeDeleted(true);
@@ -410,6 +411,10 @@ void PetSprite::DebugDump() {
 
 void PetSprite::Draw(const XTRect<int>&, const XTRect<int>& spriteRect, XDrawPort* port,
                      EStackDraw) {
+    // What the pet held and was destroyed in its mouth is let go of before the drawing
+    // reaches for it.
+    if (!GetControlSprite())
+        EndControlSprite();
     if (XGloobs* gloobs = GetGloobs(); gloobs && port)
         gloobs->DisplayGloobsFrame(*port, spriteRect, GetCurBallState());
 }

@@ -6,6 +6,7 @@
 
 #include "orbo/StageQueries.h"
 #include "pet/PetChance.h"
+#include "pet/PetTrace.h"
 #include "pet/PlanSteps.h"
 #include "playpen/DesktopSprite.h"
 #include "playpen/Sprite_Util.h"
@@ -91,6 +92,7 @@ void PetSprite::PlanGivingGifts(PetPlanType* plan) {
             return;
         }
         plan->target = chosen;
+        PetTraceAbout(this, "chooses %s as a gift", chosen->GetSName());
         const XTPoint<int> here = GetSpriteLocation1(this);
         plan->scratch[kFromX] = here.x;
         plan->scratch[kFromY] = here.y;

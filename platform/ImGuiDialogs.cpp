@@ -1,5 +1,6 @@
 #include "platform/ImGuiDialogs.h"
 
+#include "platform/ImGuiEvents.h"
 #include "platform/ImGuiForms.h"
 #include "platform/ImGuiLook.h"
 #include "platform/Trace.h"
@@ -156,9 +157,12 @@ public:
     int Run() {
         bool shown = false;
         while (!itsAnswer) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                ImGui_ImplSDL2_ProcessEvent(&event);
+            SDL_Event polled;
+            while (SDL_PollEvent(&polled))
+                itsPending.push_back(polled);
+            const size_t taken = FeedImGuiFrame(itsPending);
+            for (size_t i = 0; i < taken; ++i) {
+                const SDL_Event& event = itsPending[i];
                 bool closing =
                     event.type == SDL_QUIT ||
                     (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
@@ -170,6 +174,8 @@ public:
                     itsAnswer = itsContent.enterCommand;
                 }
             }
+            itsPending.erase(itsPending.begin(),
+                             itsPending.begin() + static_cast<ptrdiff_t>(taken));
             if (itsAnswer)
                 break;
             DrawFrame();
@@ -217,6 +223,7 @@ private:
     ImGuiContext* itsPreviousContext = nullptr;
     std::optional<int> itsAnswer;
     float itsContentHeight = 160.0f;
+    std::vector<SDL_Event> itsPending; // polled, for the coming frames
 };
 
 class ImGuiDialogService final : public DialogService {

@@ -1,5 +1,6 @@
 #include "platform/ImGuiOverlay.h"
 
+#include "platform/ImGuiEvents.h"
 #include "platform/ImGuiLook.h"
 #include "platform/Trace.h"
 
@@ -73,8 +74,12 @@ bool ImGuiOverlay::Begin(SDL_Surface* target) {
         std::lock_guard<std::mutex> hold(itsLock);
         events.swap(itsEvents);
     }
-    for (const SDL_Event& event : events)
-        ImGui_ImplSDL2_ProcessEvent(&event);
+    const size_t taken = FeedImGuiFrame(events);
+    if (taken < events.size()) {
+        std::lock_guard<std::mutex> hold(itsLock);
+        itsEvents.insert(itsEvents.begin(), events.begin() + static_cast<ptrdiff_t>(taken),
+                         events.end());
+    }
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();

@@ -13,6 +13,7 @@
 #include "orbo/StageQueries.h"
 #include "orbo/ToyMaker.h"
 #include "pet/PetSprite.h"
+#include "pet/PetTrace.h"
 #include "platform/Chance.h"
 #include "playpen/AdoptedPetMaker.h"
 #include "playpen/CursorSprite.h"
@@ -229,6 +230,9 @@ vlbool ShelfSprite::LoadPet(int16_t uniqueID, vlbool cameByItself) {
     // name tag stays empty.
     PetSprite* pet = MakeAdoptedPet(uniqueID, cameByItself).pet;
     itsPets[tag] = pet;
+    if (pet)
+        PetTraceAbout(pet, "out of the shelf by name tag %d%s", tag,
+                      cameByItself ? " by itself" : "");
     if (pet && !cameByItself && !shell.screenSaverRunning && g_CursorSprite)
         g_CursorSprite->PlaySoundIndex(IsThisADog(pet) ? PickFrom2(0, 1) : PickFrom2(3, 4));
     Invalidate(nullptr, true);

@@ -295,6 +295,16 @@ def modules():
     table["Oakbristle"] = ({"Brus_O1": plain_strip(
         d.bristle_brush, [(1.0, 1.0, -6), (1.0, 1.0, 0), (1.0, 1.0, 6), (1.0, 1.0, 0)])},
         d.bristle_brush)
+    # ---- cheese, milk vial, pull rope ----
+    # The crumb, a companion, keeps its filmstrip in the cheese's folder; the bottle and the
+    # rope are model toys like the stick.
+    table["Cheese"] = ({"Food_C1": plain_strip(d.cheese, [(1.0, 1.0, -4), (1.0, 1.0, 4)]),
+                        "Crum_C1": [frame("RestingA", d.crumb),
+                                    frame("GrabbedA", lambda: d.crumb(30)),
+                                    frame("DroppedA", lambda: d.crumb(-20), 1.1, 0.9)]},
+                       d.cheese)
+    table["Creamvial"] = ({"Milk_X1": shelf(d.milk_bottle)}, d.milk_bottle)
+    table["Pullrope"] = ({"Tugs_X1": shelf(d.pull_rope)}, d.pull_rope)
     return table
 
 

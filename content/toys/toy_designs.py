@@ -713,3 +713,90 @@ def basket(front=False):
     shapes.append(Decal(weave, wall, woven))
     shapes.append(Decal(rim_m, rim, lambda x, y: y >= 6) if front else rim)
     return 116, 110, shapes
+
+
+# ---- cheese, milk vial, pull rope ----------------------------------------------------------
+
+CHEESE = (255, 204, 36)
+
+
+def _cheese_holes(cx, cy, k):
+    """The holes cut through a piece of cheese: (x, y, rx, ry) at scale k round (cx, cy)."""
+    return [(cx + x * k, cy + y * k, rx * k, ry * k) for x, y, rx, ry in
+            ((-9, 6, 2.6, 2.2), (1, 3, 3.4, 2.8), (10, 7, 2.2, 1.9), (-2, 9.5, 1.6, 1.4),
+             (-15, 7, 1.4, 1.2))]
+
+
+def cheese():
+    """Cheese: a wedge of yellow holed cheese lying on its side, its point to the left, its
+    cut face to the front and its waxy orange rind on the wide end to the right."""
+    paste = mat(CHEESE, gloss=0.15, glow=0.3)
+    # The point, the front and back corners of the wide end, and the bottom.
+    tip, front, back, low = (-23, 1), (15, -4), (22, -10), 12
+    top = Polygon(mat(lighter(CHEESE, 1.1), gloss=0.25, glow=0.3), [tip, back, front],
+                  (0, -1, 0.8))
+    face = Polygon(paste, [tip, front, (front[0], low), (tip[0], low)], (0, 0.1, 1))
+    rind = Polygon(mat((232, 128, 20), gloss=0.35, glow=0.2),
+                   [front, back, (back[0], low - 6), (front[0], low)], (1, -0.1, 0.6))
+    hole = mat((198, 127, 8), gloss=0.0, edge=False)
+    shapes = [top, face, rind]
+    for x, y, rx, ry in _cheese_holes(0, 0, 1.0):
+        shapes.append(Decal(hole, face, in_ellipse(x, y, rx, ry)))
+    # Holes broken open on the top.
+    shapes.append(Decal(hole, top, in_ellipse(4, -3, 2.4, 1.1)))
+    shapes.append(Decal(hole, top, in_ellipse(15, -7, 1.6, 0.9)))
+    return 50, 28, shapes
+
+
+def crumb(turn=0):
+    """A crumb of the cheese: a small holed lump."""
+    a = math.radians(turn)
+    paste = mat(CHEESE, gloss=0.15, glow=0.3)
+    lump = Ellipse(paste, 0, 0, 5.4, 4.0, rot=turn)
+    shapes = [Ellipse(paste, 2.6 * math.cos(a + 2.2), 2.6 * math.sin(a + 2.2), 3.2, 2.8), lump,
+              Decal(mat((198, 127, 8), gloss=0.0, edge=False), lump,
+                    in_ellipse(1.4 * math.cos(a), 1.4 * math.sin(a) - 0.4, 1.4, 1.1))]
+    return 16, 14, shapes
+
+
+def milk_bottle():
+    """Creamvial: a baby's bottle of milk standing up, a white screw collar and base and a
+    pink teat, as its model has them."""
+    milk = mat((244, 238, 222), gloss=0.55, glow=0.1)
+    white = mat(WHITE, gloss=0.6)
+    body = Box(milk, -9, -8, 9, 21, radius=6, bevel=6)
+    marks = mat((170, 170, 186), gloss=0.2, edge=False)
+    shapes = [body,
+              Decal(marks, body, lambda x, y: x < -2 and any(abs(y - m) < 0.55
+                                                            for m in (-1, 5, 11))),
+              Decal(mat((196, 210, 236), gloss=0.5, edge=False), body,
+                    lambda x, y: 3 < x < 5.5 and -5 < y < 17),
+              Box(white, -9.5, 16, 9.5, 23, radius=3, bevel=3),
+              Capsule(mat((240, 158, 183), gloss=0.45), 0, -18, 0, -13, 2.6, 4.6),
+              Ellipse(mat((240, 158, 183), gloss=0.45), 0, -20, 2.8, 3.4),
+              Box(white, -8.5, -14, 8.5, -7, radius=2.5, bevel=3),
+              Decal(mat((214, 214, 220), gloss=0.3, edge=False),
+                    Box(white, -8.5, -14, 8.5, -7, radius=2.5, bevel=3),
+                    lambda x, y: ((x + 40) % 2.4) < 0.8)]
+    return 24, 48, shapes
+
+
+def pull_rope():
+    """Pullrope: a twisted rope in red and cream strands with a fat knot at each end, as
+    its model has them."""
+    red = mat((196, 48, 12), gloss=0.25, glow=0.15)
+    cream = mat((240, 230, 208), gloss=0.2, glow=0.15)
+    rope = Capsule(cream, -19, 2, 19, -2, 4.4)
+    shapes = [rope, Decal(red, rope, lambda x, y: ((x * 0.9 - y * 2.2 + 80) % 6.0) < 3.0)]
+    for cx, cy in ((-23, 2.5), (23, -2.5)):
+        for dx, dy, r in ((0, -2.6, 4.4), (0, 2.6, 4.4), (-1.5 if cx < 0 else 1.5, 0, 5.0)):
+            knot = Ellipse(red, cx + dx, cy + dy, r, r)
+            shapes.append(knot)
+            shapes.append(Decal(mat((140, 34, 4), gloss=0.1, edge=False), knot,
+                                lambda x, y, kx=cx + dx, ky=cy + dy, kr=r:
+                                ((x - kx) * 1.2 + (y - ky) * 2 + 40) % 3.5 < 1.0))
+        # The frayed tuft beyond each knot.
+        side = -1 if cx < 0 else 1
+        shapes.append(Capsule(cream, cx + side * 5, cy, cx + side * 9, cy + 1.5, 2.0, 1.0))
+        shapes.append(Capsule(cream, cx + side * 5, cy - 1, cx + side * 8.5, cy - 3, 1.8, 0.9))
+    return 66, 22, shapes

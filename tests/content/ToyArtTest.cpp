@@ -193,6 +193,14 @@ std::vector<ModuleArt> Modules() {
     modules.push_back({"Gnawkin", {{"CHEW_W1", Plain({"UsedA"})}}});
     modules.push_back({"Sleekcomb", {{"BRUS_D1", Plain({"UsedA"})}}});
     modules.push_back({"Willowcot", {{"BASK_X1", Basket()}}});
+    // ---- cheese, milk vial, pull rope ----
+    // The crumb never goes on the shelf: it plays its three groups only.
+    KindNeeds crumb;
+    for (const char* group : {"RestingA", "GrabbedA", "DroppedA"})
+        crumb.atLeast.emplace_back(group, 1);
+    modules.push_back({"Cheese", {{"FOOD_C1", Plain()}, {"CRUM_C1", crumb}}});
+    modules.push_back({"Creamvial", {{"MILK_X1", ShelfOnly()}}});
+    modules.push_back({"Pullrope", {{"TUGS_X1", ShelfOnly()}}});
     return modules;
 }
 
@@ -204,7 +212,7 @@ constexpr int kIconRow = 40;
 
 TEST(ToyArt, EveryModuleHoldsTheGroupsItsKindPlays) {
     const auto modules = Modules();
-    ASSERT_EQ(modules.size(), 32u);
+    ASSERT_EQ(modules.size(), 35u); // the thirty-two and our cheese, milk vial and pull rope
     for (const auto& art : modules) {
         for (const auto& [name, needs] : art.strips) {
             SCOPED_TRACE(std::string(art.module) + "/" + name);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,6 +148,17 @@ TEST_F(ScriptSpriteTest, LinksToADestroyedSpriteReadAsNone) {
     EXPECT_EQ(pet.GetTargetSprite(), nullptr);
     EXPECT_EQ(pet.GetSwingSprite(), nullptr);
     EXPECT_EQ(pet.PopScript() & 2, 0);
+
+    // A sprite held on a sphere and destroyed there is no longer drawn with the holder.
+    auto held = std::make_unique<TestCreature>();
+    pet.SetControlSprite(held.get(), kShiftNeither, kStackOnBall, 1, 0);
+    ASSERT_EQ(pet.GetNextBallState().stacked[1], held.get());
+    held.reset();
+    stage->UpdateSprites();
+    const BallState& pose = pet.GetNextBallState();
+    EXPECT_TRUE(std::all_of(std::begin(pose.stacked), std::end(pose.stacked),
+                            [](const XSprite* s) { return s == nullptr; }));
+    EXPECT_EQ(pet.EndControlSprite(), nullptr);
 }
 
 TEST_F(ScriptSpriteTest, SavedEnvironmentRunsAheadAndComesBackWhole) {

@@ -224,6 +224,13 @@ TEST_F(Grabbing, SetUsedPlaysTheUseAnimationOrDropsTheObject) {
     EXPECT_EQ(desktop->sounds.size(), 1u);
     other->PreUpdate();
     EXPECT_FALSE(other->JustDropped());
+
+    // What a pet or mouse holds in its mouth and uses stays held by it.
+    TestToy* held = Toy();
+    TestToy* holder = Toy();
+    held->SetGrabbing(holder, nullptr);
+    held->SetUsed(holder);
+    EXPECT_EQ(held->GetGrabbing(), holder);
 }
 
 class Objects : public OrboWorld {};

@@ -2,6 +2,7 @@
 // the stalk and the pounce, hanging from a dangled toy (and the pointer's speed while it
 // hangs), and a swat at the user's pointer.
 
+#include "engine/CShlGlobals.h"
 #include "engine/XCursor.h"
 #include "pet/PenGeometry.h"
 #include "platform/testing/FakeCursor.h"
@@ -11,6 +12,7 @@
 #include "tools/petsim/Scenario.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -364,6 +366,46 @@ TEST(PairScenarios, TwoDogsTugABone) {
 TEST(PairScenarios, ADogTugsAgainstTheHand) {
     HuntingScenario run("user-tug.txt");
     EXPECT_TRUE(run.Went("Rex", {"UserTugToyTugging"}));
+}
+
+} // namespace
+
+// ---- plans markTerritory to runAwayFromSprite, as petsim runs them ----
+
+namespace {
+
+// The frame of the first trace line of the pet that ends with the text, or -1.
+int FrameOf(const HuntingScenario& run, const char* pet, const std::string& text) {
+    const std::string self = " pet " + std::to_string(run.pets.at(pet)->GetUniqueID()) + " ";
+    for (const std::string& line : run.world->Trace())
+        if (line.find(self) != std::string::npos && line.size() >= text.size() &&
+            line.compare(line.size() - text.size(), text.size(), text) == 0)
+            return std::atoi(line.c_str() + 1);
+    return -1;
+}
+
+TEST(PlanScenarios, ADogMarksItsTerritoryAtFullStrength) {
+    HuntingScenario run("mark-territory.txt");
+    EXPECT_GE(FrameOf(run, "Rex", "goal markTerritory succeeded"), 0);
+    // A mark holds x, y, strength, whether it is active, its owner and its frame.
+    constexpr int kStrength = 2;
+    constexpr int kOwner = 4;
+    const int rex = run.pets.at("Rex")->GetUniqueID();
+    bool marked = false;
+    for (const auto& mark : g_ShlGlobals->territoryMarks)
+        marked = marked || (mark[kOwner] == rex && mark[kStrength] == 100);
+    EXPECT_TRUE(marked);
+}
+
+TEST(PlanScenarios, AFlightNobodyChasesEndsAfterTenSeconds) {
+    HuntingScenario run("run-away.txt");
+    const int began = FrameOf(run, "Rex", "goal runAwayFromSprite starts");
+    const int ended = FrameOf(run, "Rex", "goal runAwayFromSprite succeeded");
+    ASSERT_GE(began, 0);
+    ASSERT_GE(ended, began);
+    // Its seconds count whole: it ends in the eleventh, never before the tenth is out.
+    EXPECT_GE(ended - began, 10 * PetSprite::kFramesPerSecond);
+    EXPECT_LE(ended - began, 11 * PetSprite::kFramesPerSecond + 1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "playpen/PenSprites.h"
 #include "playpen/Sprite_Util.h"
 #include "tools/petworld/PetWorld.h"
+#include "tools/petworld/WorldToys.h"
 
 #include <gtest/gtest.h>
 
@@ -390,6 +391,18 @@ TEST_F(PetCore, AHeadShotFitsTheThumbnail) {
     KiboInfo copy = pet->kiboInfo;
     pet->CreateHeadShot(kHighlightColor);
     EXPECT_NE(copy.thumbnail.Get(), pet->kiboInfo.thumbnail.Get());
+}
+
+TEST_F(PetCore, AToyDestroyedInThePetsMouthIsNoLongerDrawnWithIt) {
+    auto* dog = world.AddPet<TestBreedSprite>(kTypeDog, "Rex", XTPoint<int>(400, 400));
+    auto* bone = world.AddToy<WorldBone>("Bone", XTRect<int>(0, 0, 40, 20), {});
+    dog->AttachSprite(bone, dog->MapFromUBall(20), 0, -1, nullptr, false);
+    ASSERT_TRUE(dog->AmIAttachedToSprite1(bone));
+    world.Delete(bone);
+    world.Step();
+    for (const BallState* pose : {&dog->GetCurBallState(), &dog->GetNextBallState()})
+        EXPECT_TRUE(std::all_of(std::begin(pose->stacked), std::end(pose->stacked),
+                                [](const XSprite* s) { return s == nullptr; }));
 }
 
 TEST_F(PetCore, ThePetsMindIsSavedWithTheBreedsOwnOperationsBeforeItGoes) {

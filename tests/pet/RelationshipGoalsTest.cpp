@@ -318,6 +318,26 @@ TEST(RelationshipScenarios, TheGreetingTalkPlaysInStepToItsEnd) {
     EXPECT_FALSE(run.world->TraceLinesWith("state Maltoscript -> ").empty());
 }
 
+// Only friends answer an invitation to give gifts: two buddies meet face to face, the one
+// that invited brings a toy, and both keep it first in their lists of this exchange.
+TEST(RelationshipScenarios, BuddiesMeetFaceToFaceAndOneBringsTheOtherAGift) {
+    ScenarioRun run("gifts.txt");
+    PetSprite* rex = run.pets.at("Rex");
+    PetSprite* fido = run.pets.at("Fido");
+    ASSERT_EQ(fido->goals[0].name, kGoalNone);
+    run.Run(1);
+    EXPECT_EQ(fido->goals[0].name, kGoalFaceToFace) << "the invitation went unanswered";
+    EXPECT_EQ((std::vector<int>{fido->goals[0].p1, fido->goals[0].p2}),
+              (std::vector<int>{0, kPlanGivingGifts}));
+    for (int i = 0; i < 700 && run.world->TraceLinesWith("givingGifts step 13").empty(); ++i)
+        run.Run(1);
+    ASSERT_FALSE(run.world->TraceLinesWith("chooses Bone as a gift").empty());
+    EXPECT_FALSE(run.world->TraceLinesWith("givingGifts step 13").empty())
+        << "the answering pet never saw the gift put down";
+    EXPECT_EQ(rex->gifts[0].Get(), fido->gifts[0].Get());
+    EXPECT_STREQ(rex->gifts[0].Get() ? rex->gifts[0].Get()->GetSName() : "", "Bone");
+}
+
 TEST(RelationshipScenarios, AHungryDogGoesToEatFromAFullBowl) {
     ScenarioRun run("hungry-dog.txt");
     PetSprite* dog = run.pets.at("Rex");

@@ -417,8 +417,9 @@ bool Reached(const PetWorld& world, const PetSprite* pet, const std::string& ste
 } // namespace
 
 // The dog with the toy takes its place and invites the other, which docks opposite; only then
-// is the toy tossed, and when the tosser's plan ends the partner's ends in the same frame.
-TEST(TossRound, TheCatcherDocksOppositeBeforeTheTossAndTheRoundEndsForBoth) {
+// is the toy tossed, the other catches it, and when the tosser's plan ends the partner's ends
+// in the same frame.
+TEST(TossRound, TheCatcherDocksOppositeBeforeTheTossCatchesItAndTheRoundEndsForBoth) {
     PetWorld world;
     TestBreedSprite* tosser = SureDog(world, "Rex", XTPoint<int>(300, 420));
     TestBreedSprite* catcher = SureDog(world, "Max", XTPoint<int>(700, 400));
@@ -464,6 +465,10 @@ TEST(TossRound, TheCatcherDocksOppositeBeforeTheTossAndTheRoundEndsForBoth) {
     ASSERT_NE(trace.find(tossed), std::string::npos);
     EXPECT_LT(trace.find(docked), trace.find(tossed)) << "the toss waits for the catcher's dock";
     EXPECT_TRUE(Reached(world, tosser, "4")) << "it watched the partner come";
+    const std::string caught =
+        "pet " + std::to_string(catcher->GetUniqueID()) + " state Tossee -> TosseeCatch";
+    ASSERT_NE(trace.find(caught), std::string::npos) << "the catcher, watching, catches the toss";
+    EXPECT_LT(trace.find(tossed), trace.find(caught));
     ASSERT_GE(tosserEndedAt, 0);
     // The catcher ends in the tosser's frame, or the next when it updates first.
     EXPECT_GE(catcherEndedAt, tosserEndedAt);

@@ -7,6 +7,8 @@
 #include "engine/CMouseDriver.h"
 #include "engine/CShlGlobals.h"
 #include "pet/PetSprite.h"
+#include "playpen/CursorSprite.h"
+#include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
 #include "playpen/Sprite_Dirt.h"
 #include "tools/petworld/PetWorld.h"
@@ -23,7 +25,7 @@ SoakOptions ShortSoak(unsigned seed) {
     SoakOptions options;
     options.seed = seed;
     options.frames = 3000;
-    options.turnFrames = 200;
+    options.turnFrames = 150;
     options.toyFolder = KIBO_TEST_TOYS_DIR;
     return options;
 }
@@ -154,3 +156,34 @@ TEST_F(SoakChecksTest, APetOffTheScreenIsFoundAfterTenSeconds) {
 }
 
 } // namespace
+
+// ---- the world's mice ----
+
+// A cat on the hunt for a shy mouse: the mouse runs to its hole from the cat that comes near,
+// and once it is in the hole the hunt ends instead of stalking it for ever.
+TEST(WorldMice, AShyMouseRunsHomeFromAHuntingCatAndTheHuntEnds) {
+    PetWorld world;
+    TestBreedSprite* cat = world.AddPet(kTypeCat, "Kit", XTPoint<int>(300, 500));
+    MouseSprite* mouse = world.AddMouse(1, XTRect<int>(690, 290, 710, 306), 2, true);
+    // Sent off to roam far from its hole first, as a mouse out exploring is.
+    mouse->SetDrawRect(XTRect<int>(440, 490, 460, 506), false);
+    cat->AddGoal(kGoalStalkAttackSprite, 99, mouse, world.cursor, -1, -1, -1);
+    const auto hunting = [&] {
+        for (const PetGoalType& goal : cat->goals)
+            if (goal.name == kGoalStalkAttackSprite)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(hunting());
+    int homeAt = -1;
+    for (int frame = 0; frame < 600 && homeAt < 0; ++frame) {
+        world.Step();
+        if (mouse->GetCurState() == MouseSprite::kStateWaitInHole)
+            homeAt = frame;
+    }
+    ASSERT_GE(homeAt, 0) << "the mouse never ran home\n" << world.TraceText();
+    EXPECT_EQ(mouse->GetDrawRect().Center(), XTPoint<int>(700, 298));
+    for (int frame = 0; frame < 100 && hunting(); ++frame)
+        world.Step();
+    EXPECT_FALSE(hunting()) << "the hunt goes on for a mouse in its hole\n" << world.TraceText();
+}

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,20 +101,31 @@ TEST_F(SdlPresenterTest, ImGuiDrawsOverThePictureOnlyWhileItsFramesGoOn) {
     EXPECT_EQ(Differing({}), std::make_pair(0, 0));
 }
 
-TEST(SdlPresenterDialog, ADialogIsDrawnInTheMiddleOfTheWindowAndAnsweredThere) {
-    constexpr int width = 480, height = 240;
-    std::string error;
-    auto presenter = platform::SdlPresenter::Create("dialog test", width, height, &error);
-    if (!presenter)
-        GTEST_SKIP() << "no window: " << error;
-    std::vector<uint8_t> indices(static_cast<size_t>(width) * height, 0);
+// A window of dialog size showing an all-black picture beneath its dialogs.
+struct DialogWindowTest : ::testing::Test {
+    static constexpr int width = 480, height = 240;
+    void SetUp() override {
+        std::string error;
+        presenter = platform::SdlPresenter::Create("dialog test", width, height, &error);
+        if (!presenter)
+            GTEST_SKIP() << "no window: " << error;
+        picture.width = width;
+        picture.height = height;
+        picture.indexRows = indices.data();
+        picture.indexStride = width;
+        picture.colours = colours.data();
+    }
+    void TearDown() override {
+        platform::SetMainWindowDialogLoop({});
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    std::unique_ptr<platform::SdlPresenter> presenter;
+    std::vector<uint8_t> indices = std::vector<uint8_t>(static_cast<size_t>(width) * height, 0);
     std::array<uint32_t, 256> colours{}; // all black
     platform::PresentPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.indexRows = indices.data();
-    picture.indexStride = width;
-    picture.colours = colours.data();
+};
+
+TEST_F(DialogWindowTest, ADialogIsDrawnInTheMiddleOfTheWindowAndAnsweredThere) {
     auto pixelAt = [&](int x, int y) {
         SDL_Surface* surface = SDL_GetWindowSurface(presenter->Window());
         uint32_t pixel = 0;
@@ -150,13 +162,87 @@ TEST(SdlPresenterDialog, ADialogIsDrawnInTheMiddleOfTheWindowAndAnsweredThere) {
     auto service = platform::MakeMainWindowDialogService();
     const platform::DialogAnswer answer = service->Run(
         platform::MessageBoxDialog({"Kibo II", "Put the toys away?", platform::BoxStyle::YesNo}));
-    platform::SetMainWindowDialogLoop({});
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
     EXPECT_TRUE(middleCovered);
     EXPECT_EQ(answer.command, platform::BoxResult::Yes); // Enter takes the first button
     EXPECT_LT(frames, 20);
     EXPECT_FALSE(platform::MainWindowDialogUp());
+}
+
+namespace keys {
+
+SDL_Event Key(Uint32 type, SDL_Keycode sym, Uint16 modifiers, Uint32 window) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.windowID = window;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = sym;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    event.key.keysym.mod = modifiers;
+    return event;
+}
+
+SDL_Event Text(const char* text, Uint32 window) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = window;
+    std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+    return event;
+}
+
+} // namespace keys
+
+// Keys pressed and let go between two of the window's frames, as quick typing or a program
+// driving the keyboard gives them, each count: Ctrl+A selects the field's text for what is
+// typed next, and Enter answers.
+TEST_F(DialogWindowTest, KeysPressedAndReleasedBetweenTwoFramesAllReachTheForm) {
+    const Uint32 window = SDL_GetWindowID(presenter->Window());
+
+    int frames = 0;
+    platform::SetMainWindowDialogLoop([&](const std::function<bool()>& finished) {
+        while (!finished() && frames < 40) {
+            if (presenter->BeginOverlay())
+                platform::DrawMainWindowDialog();
+            presenter->Present(picture, {});
+            ++frames;
+            std::vector<SDL_Event> typed;
+            if (frames == 3) {
+                typed = {keys::Text("x", window)}; // over the text selected on opening
+            } else if (frames == 5) {
+                typed = {keys::Key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL, window),
+                         keys::Key(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL, window),
+                         keys::Key(SDL_KEYUP, SDLK_a, KMOD_LCTRL, window),
+                         keys::Key(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE, window),
+                         keys::Text("Mimi", window),
+                         keys::Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, window),
+                         keys::Key(SDL_KEYUP, SDLK_RETURN, KMOD_NONE, window)};
+            }
+            for (SDL_Event& event : typed)
+                SDL_PushEvent(&event);
+        }
+    });
+    platform::FormRequest form;
+    form.caption = "Kibo II";
+    form.width = 300;
+    form.height = 90;
+    platform::FormControl field;
+    field.kind = platform::FormControl::Kind::Field;
+    field.id = 7;
+    field.x = 10;
+    field.y = 10;
+    field.width = 200;
+    field.height = 22;
+    field.text = "Rex";
+    field.maxLength = 40;
+    form.controls.push_back(field);
+    form.defaultCommand = 1;
+    form.closeCommand = 2;
+    form.focus = 7;
+    auto service = platform::MakeMainWindowDialogService();
+    const platform::FormAnswer answer = service->RunForm(form);
+
+    EXPECT_EQ(answer.command, 1) << "Enter was not seen";
+    EXPECT_EQ(answer.Field(7), "Mimi");
 }
 
 // An item drawn by its own drawer: a red block as wide as it asked for.

@@ -544,6 +544,9 @@ TEST_F(Shelf, DraggedByItsTopStripItStaysUnderThePointerWhereItWasTaken) {
 }
 
 TEST_F(Shelf, DefaultToysByLastRunModeSkipTheModulesThatCantBeMade) {
+    // A root without three of the default toys' modules.
+    const ProgramRootWithout root({"Resource/Plunx/Cheese.toy", "Resource/Plunx/Pullrope.toy",
+                                   "Resource/Plunx/Creamvial.toy"});
     Install("Bouncer.toy", "Gnawkin.toy");   // a dog toy: spot 5, upgrade spot 3
     Install("Gnawbit.toy", "Mintsprig.toy"); // a cat toy: spot 3, upgrade spot 3
     const struct {
@@ -551,8 +554,8 @@ TEST_F(Shelf, DefaultToysByLastRunModeSkipTheModulesThatCantBeMade) {
         int gnawkinSpot;
         int mintsprigSpot;
         int skipped;
-        // The shipped toy modules of the program root are made; the default toys still to come
-        // (the cheese, the milk bottle, the pull rope, ...) are skipped.
+        // The modules the root holds are made; the missing cheese, pull rope and milk bottle
+        // are skipped.
     } cases[] = {{-1, 5, 3, 3}, {0, 3, -1, 1}, {1, -1, 3, 2}};
     for (const auto& c : cases) {
         g_ShlGlobals->lastRunMode = c.lastRunMode;
@@ -591,13 +594,14 @@ TEST_F(Shelf, TheToyBoxListReadsNoMoreNamesThanItHoldsAndGainsNoDuplicates) {
     const std::vector<std::string> expected = {
         "\\Resource\\Plunx\\Gnawkin.toy",    "\\Resource\\Plunx\\Other.toy",
         "\\Resource\\Plunx\\Dyepail.toy",    "\\Resource\\Plunx\\Mistflask.toy",
-        "\\Resource\\Plunx\\Mintsprig.toy",  "\\Resource\\Plunx\\Mossdish.toy",
-        "\\Resource\\Plunx\\Frostwell.toy",  "\\Resource\\Plunx\\Pewterdish.toy",
-        "\\Resource\\Plunx\\Sirloinbin.toy", "\\Resource\\Plunx\\Flitwand.toy",
-        "\\Resource\\Plunx\\Oakbristle.toy", "\\Resource\\Plunx\\Bone.toy",
-        "\\Resource\\Plunx\\Fernglider.toy", "\\Resource\\Plunx\\Twinspring.toy",
-        "\\Resource\\Plunx\\Minnowbin.toy",  "\\Resource\\Plunx\\Woolwhorl.toy",
-        "\\Resource\\Plunx\\Reedcrib.toy"};
+        "\\Resource\\Plunx\\Mintsprig.toy",  "\\Resource\\Plunx\\Cheese.toy",
+        "\\Resource\\Plunx\\Pullrope.toy",   "\\Resource\\Plunx\\Mossdish.toy",
+        "\\Resource\\Plunx\\Creamvial.toy",  "\\Resource\\Plunx\\Frostwell.toy",
+        "\\Resource\\Plunx\\Pewterdish.toy", "\\Resource\\Plunx\\Sirloinbin.toy",
+        "\\Resource\\Plunx\\Flitwand.toy",   "\\Resource\\Plunx\\Oakbristle.toy",
+        "\\Resource\\Plunx\\Bone.toy",       "\\Resource\\Plunx\\Fernglider.toy",
+        "\\Resource\\Plunx\\Twinspring.toy", "\\Resource\\Plunx\\Minnowbin.toy",
+        "\\Resource\\Plunx\\Woolwhorl.toy",  "\\Resource\\Plunx\\Reedcrib.toy"};
     EXPECT_EQ(StoredToyBoxList(), expected);
     EXPECT_EQ(g_DataFile.GetInstVLInt("ToyBox's ListSize", 0, true),
               static_cast<int>(expected.size()));

@@ -19,6 +19,7 @@
 #include "playpen/Sprite_Bask.h"
 #include "playpen/Sprite_Bowl.h"
 #include "playpen/Sprite_Danc.h"
+#include "playpen/Sprite_Food.h"
 #include "playpen/Sprite_PCan.h"
 #include "playpen/Sprite_Spra.h"
 #include "playpen/Sprite_TBox.h"
@@ -282,6 +283,26 @@ std::vector<Module> Modules() {
                   "6:55-65 7:55-65 4:9 5:4 16:15-25 19:15-25 20:15-25 22:15-25 24:90-100 "
                   "26:90-100 27:35-45",
                   "RestingA", 4}});
+    // ---- cheese, milk vial, pull rope ----
+    // The crumb takes no kind and its owner's sound list, and has no banner.
+    m.push_back({"Cheese",
+                 "Cheese",
+                 kBoth,
+                 {"Sprite_Food_C1", 9, 0.68, Friction::Drawn,
+                  "6:25-35 7:15-25 4:4 5:16 8:80-90 9:100 22:15-25", "RestingA", 2},
+                 {"Sprite_Crum_C1", 0, 0.68, Friction::Drawn,
+                  "6:3-6 7:3-6 4:4 5:16 8:30-39 9:20-30", "RestingA", 2, 0},
+                 "Crumb"});
+    m.push_back({"Creamvial",
+                 "Creamvial",
+                 kBoth,
+                 {"Sprite_Milk_X1", 12, 0.68, Friction::Drawn,
+                  "2:1 6:35-45 7:35-45 4:0 5:0 8:75-85 9:15-25 22:25-35", nullptr, 3}});
+    m.push_back({"Pullrope",
+                 "Pullrope",
+                 kBoth,
+                 {"Sprite_Tugs_X1", 23, 0.68, Friction::Drawn,
+                  "2:1 6:45-55 7:15-25 4:2 5:2 8:40-50 16:75-85 22:15-25", nullptr, 4}});
     return m;
 }
 
@@ -367,6 +388,9 @@ OrboSprite* CompanionOf(OrboSprite* toy) {
         return pot->GetContent();
     if (auto* box = dynamic_cast<Sprite_TBox*>(toy))
         return box->GetTop();
+    // Food has none of its own: a crumb broken off it stands for one.
+    if (auto* food = dynamic_cast<Sprite_Food*>(toy))
+        return food->MakeCrumb();
     return nullptr;
 }
 
@@ -429,7 +453,7 @@ void ExpectRows(OrboSprite* made, const Toy& toy) {
 
 TEST_F(ToyModules, EachModuleCarriesItsFrameAndMakesItsToyByItsRows) {
     const std::vector<Module> modules = Modules();
-    ASSERT_EQ(modules.size(), 40u); // the thirty-two, the yarn ball and our own seven
+    ASSERT_EQ(modules.size(), 43u); // the thirty-two, the yarn ball and our own ten
     for (const Module& m : modules) {
         SCOPED_TRACE(m.file);
         const std::string path = PathOf(m.file);
@@ -487,13 +511,17 @@ TEST_F(ToyModules, EachModuleCarriesItsFrameAndMakesItsToyByItsRows) {
                 ASSERT_NE(second, nullptr);
                 EXPECT_STREQ(second->GetSName(), m.secondName);
                 ExpectRows(second, m.second);
-                // The wand takes its pom-pom along into the playpen.
-                EXPECT_EQ(second->GetParent(),
-                          dynamic_cast<Sprite_Danc*>(toy) ? toy->GetParent() : toy);
+                // The wand takes its pom-pom along into the playpen; a crumb lies beside its
+                // food.
+                const bool beside =
+                    dynamic_cast<Sprite_Danc*>(toy) || dynamic_cast<Sprite_Food*>(toy);
+                EXPECT_EQ(second->GetParent(), beside ? toy->GetParent() : toy);
                 if (m.secondIsCompanion) {
                     EXPECT_EQ(second->GetShuffleSprite(), toy);
                     EXPECT_GE(second->GetUniqueID(), toy->GetUniqueID());
                 }
+                if (dynamic_cast<Sprite_Food*>(toy))
+                    world.Delete(second);
             }
             world.Delete(toy);
         }
@@ -559,6 +587,18 @@ TEST_F(ToyModules, FoleyMapsPlayTheirEntriesAndLeaveTheRestToTheMaterial) {
         {"Oakbristle", 6, 1, "TOY_BRUSHING_01"},
         {"Willowcot", 0, 1, "TOY_WICKERUP_01"},
         {"Willowcot", 1, 2, "TOY_WICKERDOWN_02"},
+        // ---- cheese, milk vial, pull rope ----
+        {"Cheese", 1, -1, "TOY_CHEESEDOWN_00"},
+        {"Cheese", 0, -1, "TOY_CHEESEUP_00"},
+        {"Cheese", 5, -1, nullptr},
+        {"Creamvial", 1, -1, "TOY_BOTTLEDOWN_00"},
+        {"Creamvial", 0, -1, "TOY_BOTTLEUP_00"},
+        {"Creamvial", 6, -1, "TOY_SUCKLE_00"},
+        {"Creamvial", 5, -1, nullptr},
+        {"Pullrope", 0, 1, "TOY_ROPEUP_01"},
+        {"Pullrope", 1, 1, "TOY_ROPEDOWN_01"},
+        {"Pullrope", 5, 0, "TOY_ROPEDOWN_00"},
+        {"Pullrope", 6, -1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " foley " + std::to_string(c.value));
@@ -817,6 +857,66 @@ TEST_F(ToyModules, ANewTreatBoxHoldsOneTreatAndNoneWithFortyAlive) {
     EXPECT_EQ(Sprite_Trea::GetTreaNum(), Sprite_Trea::kMaxTreats);
 }
 
+// ---- the cheese and its crumbs ---------------------------------------------------------------
+
+TEST_F(ToyModules, TheCheeseBreaksCrumbsOntoTheDesktopWhileFewerThanFiveLie) {
+    auto* cheese = dynamic_cast<Sprite_Food*>(Make("Cheese", XTPoint<int>(420, 380)));
+    ASSERT_NE(cheese, nullptr);
+    ASSERT_EQ(Sprite_Crum::GetNumCrum(), 0);
+    world.Step(1);
+    std::vector<OrboSprite*> crumbs;
+    while (Sprite_Crum::AnyLeft()) {
+        OrboSprite* crumb = cheese->MakeCrumb();
+        ASSERT_NE(crumb, nullptr);
+        world.Adopt(crumb);
+        crumbs.push_back(crumb);
+        EXPECT_STREQ(crumb->GetSName(), "Crumb");
+        EXPECT_EQ(crumb->GetParent(), world.desktop);
+        EXPECT_TRUE(crumb->GetVisible());
+        EXPECT_EQ(crumb->GetDrawPoint(), cheese->GetDrawPoint());
+        EXPECT_GE(crumb->GetUniqueID(), 4000);
+    }
+    EXPECT_EQ(crumbs.size(), static_cast<size_t>(Sprite_Crum::kMaxCrumbs));
+    EXPECT_EQ(cheese->MakeCrumb(), nullptr);
+    EXPECT_EQ(Sprite_Crum::GetNumCrum(), Sprite_Crum::kMaxCrumbs);
+
+    // The crumbs live on the desktop with the cheese; one carried off makes room for another.
+    world.Step(2);
+    for (OrboSprite* crumb : crumbs)
+        EXPECT_FALSE(crumb->GetShouldIBeDeleted());
+    world.Delete(crumbs.back());
+    OrboSprite* next = cheese->MakeCrumb();
+    ASSERT_NE(next, nullptr);
+    world.Adopt(next);
+    EXPECT_EQ(cheese->MakeCrumb(), nullptr);
+
+    // A crumb plays only its material's sounds, though it reads its cheese's list.
+    Played(world);
+    next->PlayFoleySound(static_cast<EFoleySound>(1));
+    for (const std::string& wave : Played(world))
+        EXPECT_FALSE(wave.starts_with("TOY_")) << wave;
+}
+
+TEST_F(ToyModules, APetTakesTheCheeseForATrainableTreatAndACrumbForNoFood) {
+    PetSprite* pet = world.AddPet(kTypeCat, "Tibbles", XTPoint<int>(750, 400));
+    ASSERT_NE(pet, nullptr);
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        XSRand(seed);
+        auto* cheese = dynamic_cast<Sprite_Food*>(Make("Cheese", XTPoint<int>(420, 380)));
+        ASSERT_NE(cheese, nullptr);
+        OrboSprite* crumb = cheese->MakeCrumb();
+        ASSERT_NE(crumb, nullptr);
+        world.Adopt(crumb);
+        EXPECT_TRUE(pet->IsThisATrainableTreat(cheese));
+        EXPECT_FALSE(pet->IsThisATrainableTreat(crumb));
+        EXPECT_EQ(pet->FindAFoodProp(), cheese);
+        world.Delete(cheese);
+        EXPECT_EQ(pet->FindAFoodProp(), nullptr);
+        world.Delete(crumb);
+    }
+}
+
 TEST_F(ToyModules, TheFurClumpIsDeletedAtCleanUpWhileOtherToysAreShelved) {
     OrboSprite* fur = Make("Furclump", XTPoint<int>(300, 400));
     OrboSprite* ball = Make("Chimeorb", XTPoint<int>(600, 400));
@@ -908,7 +1008,7 @@ TEST_F(ToyModules, BadModulesInTheToyFolderAreReportedOnceAndEveryOtherToyComes)
         if (std::strstr(entry.modulePath, "Cushion"))
             EXPECT_EQ(toy->GetEventBanners().GetSize(), 0);
     }
-    EXPECT_EQ(made, 40 + 2 + 1); // the modules, the two brushes and the cushion
+    EXPECT_EQ(made, 43 + 2 + 1); // the modules, the two brushes and the cushion
     world.Step(1);
     ASSERT_EQ(world.dialogs.shown.size(), 2u);
     EXPECT_NE(world.dialogs.shown[1].text.find("Ball_T3"), std::string::npos)

@@ -246,6 +246,19 @@ bool ReadCommand(const std::string& command, std::istringstream& words, Scenario
                 return Fail(error, line, "a goal's parameters are numbers");
         }
         s.goalCues.push_back(goal);
+    } else if (command == "relation") {
+        static const char* const kRelations[] = {"neutral",   "buddy",  "enemy",
+                                                 "terrified", "parent", "child"};
+        ScenarioRelation relation;
+        std::string name;
+        words >> relation.pet >> relation.other >> name;
+        const auto* found = std::find(std::begin(kRelations), std::end(kRelations), name);
+        if (relation.other.empty() || found == std::end(kRelations))
+            return Fail(error, line,
+                        "relation needs a pet, another pet and neutral, buddy, enemy, "
+                        "terrified, parent or child");
+        relation.relation = static_cast<int>(found - std::begin(kRelations));
+        s.relations.push_back(relation);
     } else if (command == "finicky") {
         ScenarioFinicky finicky;
         std::string answer;
@@ -441,6 +454,14 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world,
     for (const ScenarioGoals& goals : scenario.goals)
         if (const auto found = pets.find(goals.pet); found != pets.end())
             found->second->EndEveryGoalAfter(goals.frames);
+    for (const ScenarioRelation& relation : scenario.relations) {
+        const auto pet = pets.find(relation.pet);
+        const auto other = pets.find(relation.other);
+        if (pet == pets.end() || other == pets.end())
+            continue;
+        if (AttitudeType* attitude = pet->second->GetAttitudeTowardsSprite(other->second, true))
+            attitude->freshRelationship = relation.relation;
+    }
     for (const ScenarioFinicky& finicky : scenario.finicky)
         if (const auto found = pets.find(finicky.pet); found != pets.end())
             found->second->meetsFinickiness = finicky.met;

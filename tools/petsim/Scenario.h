@@ -84,6 +84,9 @@
 //                                 the pet itself; a pet is the goal's second sprite too),
 //                                 with its parameters (-1 unless given);
 //                                 held: the pet first takes the toy in its mouth
+//   relation NAME OTHER neutral|buddy|enemy|terrified|parent|child
+//                                 what the pet already is to the pet OTHER, as if drawn at
+//                                 an earlier meeting (one way: write both for a pair)
 
 #include "tools/petworld/PetWorld.h"
 
@@ -199,6 +202,13 @@ struct ScenarioGoal {
     int p[3] = {-1, -1, -1};
 };
 
+// What a pet already is to another, from the start.
+struct ScenarioRelation {
+    std::string pet;
+    std::string other;
+    int relation = 0;
+};
+
 struct Scenario {
     int width = 1024;
     int height = 768;
@@ -226,6 +236,7 @@ struct Scenario {
     std::vector<ScenarioBottle> tugToys;
     // ---- plans defendToy to investigateSprite ----
     std::vector<ScenarioGoal> goalCues;
+    std::vector<ScenarioRelation> relations;
 };
 
 // The scenario, or nothing with the line and what is wrong in error.

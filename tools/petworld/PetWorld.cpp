@@ -5,29 +5,129 @@
 #include "engine/ShellSeams.h"
 #include "engine/XApex.h"
 #include "engine/XCursor.h"
+#include "orbo/StageQueries.h"
 #include "orbo/ToyMaker.h"
 #include "platform/Chance.h"
 #include "platform/PathMapper.h"
 #include "platform/Trace.h"
 #include "playpen/CursorSprite.h"
+#include "playpen/DesktopSprite.h"
 #include "playpen/DoorSprite.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
 #include "tools/petworld/MindInvariants.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <strings.h>
 
 namespace {
 
-// A mouse that only stands on the stage: it holds no references to drop.
+// A mouse of the world: it holds no references to drop. A still one only stands where it was
+// put; a shy one lives as the playpen's mice do in the large: it runs home to its hole from a
+// pet that comes near or that let it go, waits there, and comes out again to roam once no pet
+// is about. Its draws are its own, so that the pets' draws stay theirs.
 class WorldMouse : public MouseSprite {
 public:
+    static constexpr int kStateOut = 2;
+
+    bool shy = false;
+    XTPoint<int> home;
+
+    explicit WorldMouse(unsigned seed) : itsRand(seed) {}
     void HandleSpriteDestroyed(XSprite*) override {}
+    vlbool Update(vlbool force) override {
+        const vlbool drawn = MouseSprite::Update(force);
+        if (shy)
+            Live();
+        return drawn;
+    }
+
+private:
+    static constexpr int kTooClose = 130;  // a pet nearer than this sends it home
+    static constexpr int kHoleClear = 220; // it comes out only with no pet this near its hole
+    static constexpr int kFleeSpeed = 6;   // pixels a frame running home
+    static constexpr int kRoamSpeed = 2;   // pixels a frame roaming
+    static constexpr int kLookOutEvery = 102;
+    static constexpr int kOutFrames = 900; // a roam's length before it turns home
+
+    void Live() {
+        if (GetGrabbing() || GetCaught() || GetParent() != g_DesktopSprite) {
+            // Held or carried: once let go it runs home.
+            itsFleeing = true;
+            return;
+        }
+        const XTPoint<int> at = GetDrawRect().Center();
+        if (GetCurState() == kStateWaitInHole) {
+            if (++itsFrames % kLookOutEvery == 0 && !PetWithin(home, kHoleClear) &&
+                Draw(100) < 30) {
+                SetVisible(true);
+                BaseNewState(kStateOut);
+                itsFrames = 0;
+                itsFleeing = false;
+                itsRoamTo = RoamPoint();
+            }
+            return;
+        }
+        if (PetWithin(at, kTooClose) || ++itsFrames > kOutFrames)
+            itsFleeing = true;
+        if (itsFleeing) {
+            if (StepTowards(at, home, kFleeSpeed)) {
+                SetDrive(kDriveFear, 70);
+                BaseNewState(kStateWaitInHole);
+                SetVisible(false);
+                itsFrames = 0;
+            }
+            return;
+        }
+        if (StepTowards(at, itsRoamTo, kRoamSpeed))
+            itsRoamTo = RoamPoint();
+    }
+    // True once there.
+    bool StepTowards(XTPoint<int> at, XTPoint<int> to, int speed) {
+        const double dx = to.x - at.x;
+        const double dy = to.y - at.y;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (length <= speed) {
+            OffsetBy(to.x - at.x, to.y - at.y);
+            return true;
+        }
+        OffsetBy(static_cast<int>(std::lround(dx * speed / length)),
+                 static_cast<int>(std::lround(dy * speed / length)));
+        return false;
+    }
+    void OffsetBy(int dx, int dy) {
+        XTRect<int> r = GetDrawRect();
+        SetDrawRect(XTRect<int>(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy), false);
+    }
+    bool PetWithin(XTPoint<int> point, int distance) const {
+        OrboSprite* pets[4];
+        const int n = GetAllPets(g_DesktopSprite, pets, 4);
+        for (int i = 0; i < n; ++i) {
+            const XTPoint<int> p = pets[i]->GetDrawRect().Center();
+            const double dx = p.x - point.x;
+            const double dy = p.y - point.y;
+            if (std::sqrt(dx * dx + dy * dy) < distance)
+                return true;
+        }
+        return false;
+    }
+    XTPoint<int> RoamPoint() {
+        const XTRect<int> stage = g_ShlGlobals->stageRect;
+        return XTPoint<int>(40 + Draw(std::max(1, stage.Width() - 80)),
+                            60 + Draw(std::max(1, stage.Height() - 200)));
+    }
+    int Draw(int below) { return static_cast<int>(itsRand() % static_cast<unsigned>(below)); }
+
+    std::minstd_rand itsRand;
+    int itsFrames = 0;
+    bool itsFleeing = false;
+    XTPoint<int> itsRoamTo;
 };
 
 } // namespace
@@ -214,14 +314,16 @@ void PetWorld::SetUpToy(std::unique_ptr<ToySprite> toy, const char* name, const 
     raw->SetVisible(true);
 }
 
-MouseSprite* PetWorld::AddMouse(int index, const XTRect<int>& rect, int state) {
-    auto* mouse = new WorldMouse;
+MouseSprite* PetWorld::AddMouse(int index, const XTRect<int>& rect, int state, bool shy) {
+    auto* mouse = new WorldMouse(static_cast<unsigned>(index) + 1);
+    mouse->shy = shy;
+    mouse->home = rect.Center();
     itsMade.push_back(mouse);
     mouse->InitOrboSprite(GetNewUniqueID(2000), index == 0 ? "Mouse 1" : "Mouse 2", desktop,
                           kTypeMouse);
     mouse->BaseNewState(state);
     mouse->SetDrawRect(rect, false);
-    mouse->SetVisible(true);
+    mouse->SetVisible(!shy || state != MouseSprite::kStateWaitInHole); // a shy one hides
     SetMouseSprite(index, mouse);
     return mouse;
 }

@@ -107,8 +107,9 @@ public:
 
     // ---- mice and the shell's seams ---------------------------------------------------------
     // Pet mouse index (0 or 1) in rect on the desktop, in a mouse state (1: waiting in its
-    // hole; any other: out).
-    MouseSprite* AddMouse(int index, const XTRect<int>& rect, int state);
+    // hole; any other: out). A still mouse stays where it is put; a shy one runs to its hole
+    // (rect's centre) from pets and comes out again to roam.
+    MouseSprite* AddMouse(int index, const XTRect<int>& rect, int state, bool shy = false);
     // The area other programs' windows cover (none until set).
     void SetVisibleWindows(const XTRect<int>& covered);
 

@@ -160,7 +160,7 @@ void Soak::AddToys() {
     for (int mouse = 0; mouse < 2 && placed < itsOptions.toys; ++mouse) {
         const XTPoint<int> at = where();
         itsWorld->AddMouse(mouse, XTRect<int>(at.x - 10, at.y - 8, at.x + 10, at.y + 8),
-                           mouse == 0 ? MouseSprite::kStateWaitInHole : 2);
+                           mouse == 0 ? MouseSprite::kStateWaitInHole : 2, true);
     }
 }
 

@@ -149,8 +149,8 @@ void SoakChecks::CheckHolding(const std::vector<PetSprite*>& pets,
         const bool plain =
             toy && !dynamic_cast<const PetSprite*>(held) && !dynamic_cast<const MouseSprite*>(held);
         if (plain && toy->GetGrabbing() != pet && toy->GetGrabbing() != itsWorld.cursor)
-            Say(out, "pet %d holds sprite %d, which names %d its holder", pet->GetUniqueID(),
-                Id(held), Id(toy->GetGrabbing()));
+            Say(out, "pet %d holds sprite %d (%s), which names %d its holder", pet->GetUniqueID(),
+                Id(held), toy->GetSName(), Id(toy->GetGrabbing()));
         if (const PetSprite* carried = pet->carriedPet.Get();
             carried && carried->carrier.Get() != pet)
             Say(out, "pet %d carries pet %d, which names %d its carrier", pet->GetUniqueID(),

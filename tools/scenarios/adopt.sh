@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The adoption centre as a first-time user meets it, on a virtual display: with an empty user
-# root kibo2 opens in the adoption centre (its panel, yard, door and title); a candidate
-# comes in through its door by itself; "Choose A Breed" on the free name tag lists the eight
-# breeds with their pictures, and the user brings out one of the other species; "Adopt Now"
-# asks for each candidate's name in turn: for the dog a typed "a/b" comes out "ab", a pasted
-# "a/b" is refused with its message, and "Rex" is taken with an owner's name and pledged; the
-# cat becomes "Mimi"; back in the playpen both arrive and both files pass `petfile check`;
-# the shelf's Exit ends the run; at the next start both come out by themselves. A screenshot
-# is taken at each step. Needs xvfb, xdotool, xclip and imagemagick.
+# root kibo2 opens in the adoption centre (its panel, yard, door, title and props); a
+# candidate comes in through its door by itself; "Choose A Breed" on the free name tag lists
+# the eight breeds with their pictures, and the user brings out one of the other species (a
+# second candidate that came by itself first is put out through the door); "Adopt Now" asks
+# for each candidate's name in turn: for the dog a typed "a/b" comes out "ab", a pasted "a/b"
+# is refused with its message, and "Rex" is taken with an owner's name and pledged; the cat
+# becomes "Mimi"; back in the playpen both arrive in the delivery basket and both files pass
+# `petfile check`; the shelf's Exit ends the run; at the next start both come out by
+# themselves, and Rex, dragged onto the pet door, goes out. A screenshot is taken at each
+# step. Needs xvfb, xdotool, xclip and imagemagick.
 #   tools/scenarios/adopt.sh [BUILD_FOLDER] [OUT_FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -15,32 +17,40 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 kibo_scenario_start "$@"
 petfile=$build/tools/petfile/petfile
 pets="$KIBO_HOME/Adopted Kibo"
+log=$scenario_out/kibo2.log
+: >"$log"
 
 # Points of the centre's picture (tools/stageart/make_adopt_art.py), in stage coordinates.
-tag0_x=120 tag0_y=229
-tag1_x=120 tag1_y=267
-icon0_x=37 icon0_y=231
+tag_x=120
+tag_ys=(229 267)
+icon_x=37
 adopt_x=120 adopt_y=171
-# The shelf's exit button, its picture at the stage's (20, 20).
+yard_left=176
+centre_door_x=223 centre_door_y=222
+# The shelf's exit button and the middle of its pet door, its picture at the stage's (20, 20).
 exit_x=376 exit_y=30
+shelf_door_x=74 shelf_door_y=244
 # The breed menu's and the pop-up menus' face.
 menu_grey="#C0C0C0"
 
 start_kibo() {
-    KIBO_TRACE=general "$build/kibo2" >>"$scenario_out/kibo2.log" 2>&1 &
+    KIBO_TRACE=general,behaviour "$build/kibo2" >>"$log" 2>&1 &
     kibo=$!
     scenario_track "$kibo"
     window=$(wait_window '^Kibo II$')
     focus_window "$window"
-    sleep 1.5
+    measure_window
+}
+# The window's place and size; the stage lies under its 20-pixel menu bar.
+measure_window() {
     read -r x y w h < <(window_geometry "$window")
-    # The stage lies under the 20-pixel menu bar.
     sx=$x
     sy=$((y + 20))
 }
 # A stage point on the screen, and in the window's coordinates for the pointer.
 on_screen() { echo $((sx + $1)) $((sy + $2)); }
 in_window() { echo "$1" $(($2 + 20)); }
+# A click held for a few frames, so that the frame driver sees the press and the release.
 slow_click() {
     pointer_to "$window" "$1" "$2"
     sleep 0.1
@@ -49,15 +59,43 @@ slow_click() {
     release
     sleep 0.6
 }
+# The window's picture now, cut from a screenshot; the stage's alone.
+window_shot() {
+    local shot
+    shot=$(screenshot "$1")
+    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$scenario_out/$1.png"
+    echo "$scenario_out/$1.png"
+}
+stage_shot() {
+    local shot
+    shot=$(screenshot "$1")
+    convert "$shot" -crop "${w}x$((h - 20))+${sx}+${sy}" +repage "$scenario_out/$1.png"
+    echo "$scenario_out/$1.png"
+}
+# Waits until the window's picture differs much from the one given (a dialog came or went).
+changed_from() {
+    [ "$(differing "$1" "$(window_shot probe)")" -gt 3000 ]
+}
 # The red, green and blue of a screenshot's pixel, as three numbers.
 rgb_of() {
     pixel "$1" "$2" "$3" | tr -c '0-9\n' ' ' | awk '{print $1, $2, $3}'
 }
-# A tag's picture, to tell whether its text changed.
+# A name tag's picture (tag 0 or 1), to tell a free tag from one in use.
 tag_crop() {
-    local shot=$1 tag_y=$2 out=$3
-    read -r px py < <(on_screen 50 $((tag_y - 12)))
+    local shot=$1 tag=$2 out=$3
+    read -r px py < <(on_screen 50 $((tag_ys[tag] - 12)))
     convert "$shot" -crop 110x24+"$px"+"$py" +repage "$out"
+}
+tag_free_in() {
+    tag_crop "$1" "$2" "$scenario_out/tag-probe.png"
+    [ "$(differing "$scenario_out/tag-free.png" "$scenario_out/tag-probe.png")" -le 20 ]
+}
+# The species shown by a name tag's icon: a dog's is brown, a cat's grey.
+species_in() {
+    local r g b
+    read -r px py < <(on_screen "$icon_x" $((tag_ys[$2] + 2)))
+    read -r r g b < <(rgb_of "$1" "$px" "$py")
+    if [ "$r" -gt $((b + 40)) ]; then echo dog; else echo cat; fi
 }
 # The first and last window row where a column of the window (its x) shows the menus' face,
 # or nothing when no menu is up there.
@@ -69,19 +107,94 @@ menu_rows() {
             END { if (first != "" && last - first > 20) print first, last }'
 }
 menu_up() { [ -n "$(menu_rows "$1")" ]; }
-# The species shown by a name tag's icon: a dog's is brown, a cat's grey.
-species_at() {
-    local r g b
-    read -r px py < <(on_screen "$icon0_x" "$2")
-    read -r r g b < <(rgb_of "$1" "$px" "$py")
-    if [ "$r" -gt $((b + 40)) ]; then echo dog; else echo cat; fi
+
+# The state a pet is in as the behaviour trace last named it.
+pet_state() { sed -n "s/.* pet $1 state .* -> \([A-Za-z]*\)\$/\1/p" "$log" | tail -1; }
+# The pets that went into a state since the log had the lines given, as their ids.
+pets_that_went() { tail -n +"$(($1 + 1))" "$log" | sed -n "s/.* pet \([0-9]*\) state .* -> $2\$/\1/p"; }
+log_lines() { wc -l <"$log"; }
+
+# Places of the stage where its picture differs from a picture of it taken before (the
+# pets that moved since, and whatever they pushed): "X Y" of each such patch's middle, in
+# the stage's coordinates, the largest first, left of the column given left out, and the
+# shelf's name tags and buttons too (a press there is theirs).
+changed_places() {
+    local before=$1 now=$2 left=$3
+    convert "$before" "$now" -compose difference -composite -colorspace gray -threshold 12% \
+        -morphology open square:2 -define connected-components:verbose=true \
+        -define connected-components:area-threshold=120 -connected-components 8 null: |
+        awk -v left="$left" '$NF == "gray(255)" || $NF == "srgb(255,255,255)" {
+                split($3, c, ","); if (c[1] + 0 >= left && !(c[1] < 160 && c[2] < 200)) print $4, int(c[1]), int(c[2]) }' |
+        sort -rn | head -6 | awk '{print $2, $3}'
 }
-tag_changed() {
-    tag_crop "$(screenshot tag-probe)" "$1" "$scenario_out/tag-probe.png"
-    [ "$(differing "$2" "$scenario_out/tag-probe.png")" -gt 20 ]
+# Takes hold of a pet at one of the changed places: presses there and waits for the trace to
+# say which pet the hand holds. Prints that pet's id, the button still down; nothing, the
+# button up again, when none was taken.
+take_pet_at() {
+    local px=$1 py=$2 lines held i
+    lines=$(log_lines)
+    read -r wx wy < <(in_window "$px" "$py")
+    pointer_to "$window" "$wx" "$wy"
+    sleep 0.1
+    press
+    for i in $(seq 8); do
+        sleep 0.1
+        pointer_to "$window" "$wx" $((wy - 3 - i))
+    done
+    for _ in $(seq 15); do
+        held=$(pets_that_went "$lines" Held | tail -1)
+        [ -n "$held" ] && break
+        sleep 0.2
+    done
+    [ -n "$held" ] || release
+    echo "$held"
 }
-echo "-- a first run opens in the adoption centre"
+# Carries the pet held from a stage point onto another and lets it go there.
+carry_to() {
+    local fx=$1 fy=$2 tx=$3 ty=$4 i
+    read -r wx wy < <(in_window "$fx" "$fy")
+    read -r tx ty < <(in_window "$tx" "$ty")
+    for i in $(seq 1 15); do
+        pointer_to "$window" $((wx + (tx - wx) * i / 15)) $((wy + (ty - wy) * i / 15))
+        sleep 0.08
+    done
+    sleep 0.5
+    release
+}
+# Puts a pet out through a pet door: finds a pet where the stage differs from its usual
+# picture (the middle value of each pixel over the last few seconds, from which pets that
+# walk about drop out), takes it (the one with the id given, or any), carries it onto the
+# door and lets it go. True when a pet set off through the door.
+put_out_through() {
+    local door_x=$1 door_y=$2 wanted=${3:-} left=${4:-0} lines held px py n now shots=()
+    for n in $(seq 40); do
+        now=$(stage_shot "pet-probe-$((n % 6))")
+        shots+=("$now")
+        [ "${#shots[@]}" -gt 6 ] && shots=("${shots[@]:1}")
+        [ "${#shots[@]}" -ge 3 ] || { sleep 0.5; continue; }
+        convert "${shots[@]}" -evaluate-sequence median "$scenario_out/stage-usual.png"
+        while read -r px py; do
+            [ -n "$px" ] || continue
+            held=$(take_pet_at "$px" "$py")
+            [ -n "$held" ] || continue
+            if [ -n "$wanted" ] && [ "$held" != "$wanted" ]; then
+                # Another pet: set down where it was.
+                release
+                sleep 1
+                continue
+            fi
+            lines=$(log_lines)
+            carry_to "$px" "$py" "$door_x" "$door_y"
+            wait_until 10 eval '[ -n "$(pets_that_went "$lines" EnterPetDoor)" ]' && return 0
+        done < <(changed_places "$scenario_out/stage-usual.png" "$now" "$left")
+        sleep 0.3
+    done
+    return 1
+}
+
+echo "-- a first run opens in the adoption centre, with its props"
 start_kibo
+sleep 1.5
 shot=$(screenshot 1-adoption-centre)
 convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$scenario_out/1-adoption-centre-window.png"
 check "the window is the playpen's size" [ "$w $h" = "624 440" ]
@@ -90,56 +203,95 @@ read -r r g b < <(rgb_of "$shot" "$px" "$py")
 check "the \"Adopt Now\" button is drawn in red ($r,$g,$b)" [ "$r" -gt 180 ] && [ "$g" -lt 160 ]
 check "the panel, yard and title show many colours" \
     [ "$(colours_in "$shot" 624x420+"$sx"+"$sy")" -gt 40 ]
-tag_crop "$shot" "$tag1_y" "$scenario_out/tag1-free.png"
+# The five props: each whose module is built is on show, and only a missing one is warned of.
+props_shown=0
+for prop in Reedcrib Glimmerhop Bone Woolwhorl Creamvial; do
+    warned=$(grep -c "prop .*\\\\$prop.toy can't be made" "$log" || true)
+    if [ -f "$build/root/Resource/Plunx/$prop.toy" ]; then
+        check "the prop $prop is made, with no warning" [ "$warned" = 0 ]
+        props_shown=$((props_shown + 1))
+    else
+        check "the prop $prop, whose module is not built, is warned of once ($warned)" \
+            [ "$warned" = 1 ]
+    fi
+done
+echo "$props_shown of the five props are on show (1-adoption-centre-window.png)"
+tag_crop "$shot" 1 "$scenario_out/tag-free.png"
 
 echo "-- a candidate comes in through the door by itself"
-# The free second tag shows what the first showed before it: "Choose A Breed".
-check "the first name tag came to show a breed, not \"Choose A Breed\"" \
-    wait_until 30 tag_changed "$tag0_y" "$scenario_out/tag1-free.png"
-sleep 1
+# A free tag shows "Choose A Breed", as the second showed at first.
+came_in() { ! tag_free_in "$(screenshot tag-shot)" 0; }
+check "the first name tag came to show a breed, not \"Choose A Breed\"" wait_until 60 came_in
+check "the candidate walked in through the door" \
+    wait_until 30 eval '[ -n "$(pets_that_went 0 ExitPetDoor)" ]'
 shot=$(screenshot 2-candidate-came)
-first=$(species_at "$shot" "$icon0_y")
-echo "the candidate is a $first"
-grep -q "prop .*can't be made" "$scenario_out/kibo2.log" &&
-    echo "the props' modules don't exist yet: left out with a warning each"
 
 echo "-- \"Choose A Breed\" on the free tag lists the eight breeds with their pictures"
-read -r wx wy < <(in_window "$tag1_x" "$tag1_y")
-slow_click "$wx" "$wy"
-# The menu grows from the tag's top-right corner (stage x 166); its items' pictures lie at
-# its left, so a column through them (x 200) crosses eight of them.
-check "the breed menu opened" wait_until 10 menu_up 172
+# Another candidate may come by itself before the click and take the free tag: then the tag
+# says "Name Tag In Use", and a candidate is put out through the door until a tag is free.
+menu_open=no
+for attempt in 1 2 3 4; do
+    shot=$(screenshot "3-tags-$attempt")
+    free=
+    tag_free_in "$shot" 1 && free=1
+    [ -z "$free" ] && tag_free_in "$shot" 0 && free=0
+    if [ -n "$free" ]; then
+        kept=$((1 - free))
+        kept_species=$(species_in "$shot" "$kept")
+        before=$(window_shot "3-before-click-$attempt")
+        read -r wx wy < <(in_window "$tag_x" "${tag_ys[free]}")
+        slow_click "$wx" "$wy"
+        # The menu grows from the tag's top-right corner (stage x 166); its items' pictures
+        # lie at its left, so a column through them (x 200) crosses eight of them.
+        if wait_until 10 menu_up 172; then
+            menu_open=yes
+            break
+        fi
+        # Not the menu: the warning that the tag is in use came, or nothing yet.
+        if changed_from "$before"; then
+            window_shot "3-name-tag-in-use-$attempt" >/dev/null
+            type_keys Return
+            sleep 1
+        fi
+        continue
+    fi
+    echo "both tags are in use: a candidate is put out through the door"
+    lines=$(log_lines)
+    check "a candidate went out through the centre's door" \
+        put_out_through "$centre_door_x" "$centre_door_y" "" "$yard_left"
+    tag_freed() {
+        local s
+        s=$(screenshot tag-shot)
+        tag_free_in "$s" 0 || tag_free_in "$s" 1
+    }
+    wait_until 60 tag_freed || true
+    screenshot "3-put-out-$attempt" >/dev/null
+done
+check "the breed menu opened on the free tag" [ "$menu_open" = yes ]
 shot=$(screenshot 3-breed-menu)
 read -r top bottom < <(menu_rows 172)
 pictures=$(convert "$shot" -crop 1x$((bottom - top))+$((sx + 200))+$((y + top)) +repage txt:- |
     awk -v grey="$menu_grey" '{ face = index($0, grey) > 0 } !face && last { n++ } { last = face } END { print n + 0 }')
 check "the menu lists eight breeds with a picture each ($pictures)" [ "$pictures" = 8 ]
-echo "-- the user brings out a breed of the other species"
-# The catalogue lists the dogs' folder before the cats': four of each.
-if [ "$first" = dog ]; then pick=7; else pick=0; fi
+
+echo "-- the user brings out a breed of the other species (beside a $kept_species)"
+# The catalogue lists the dogs' folder before the cats': the first is a dog, the last a cat.
+if [ "$kept_species" = dog ]; then pick=7; else pick=0; fi
 slow_click 250 $((top + (bottom - top) * (2 * pick + 1) / 16))
-check "the second name tag came to show the chosen breed" \
-    wait_until 30 tag_changed "$tag1_y" "$scenario_out/tag1-free.png"
+filled() { ! tag_free_in "$(screenshot tag-shot)" "$free"; }
+check "the free name tag came to show the chosen breed" wait_until 30 filled
 sleep 1
 shot=$(screenshot 4-second-candidate)
-second=$(species_at "$shot" $((icon0_y + 38)))
-check "the second candidate is of the other species (a $second beside a $first)" \
-    [ "$first" != "$second" ]
+species=()
+species[kept]=$kept_species
+species[free]=$(species_in "$shot" "$free")
+check "the chosen candidate is of the other species (a ${species[free]} beside a $kept_species)" \
+    [ "${species[free]}" != "$kept_species" ]
 
-# The dialogs are drawn in the main window. The window's picture now, cut from a screenshot.
-window_shot() {
-    shot=$(screenshot "$1")
-    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$scenario_out/$1.png"
-    echo "$scenario_out/$1.png"
-}
-# Waits until the window's picture differs much from the one given (a dialog came or went).
-changed_from() {
-    [ "$(differing "$1" "$(window_shot probe)")" -gt 3000 ]
-}
-# The dialog's fields and its OK button, in the window's coordinates.
+# The dialog's fields, in the window's coordinates.
 name_x=360 name_y=222 owner_x=360 owner_y=255
-# Ctrl+A is the program's "Go to Adoption": a field's text is selected with Shift+Home.
-# Keys are held over a few frames, so that the window sees every one.
+# Ctrl+A is the program's "Go to Adoption": a field is cleared key by key. Keys are held over
+# a few frames, so that the window sees every one.
 fill() {
     slow_click "$1" "$2"
     xdotool key --delay 90 End $(printf 'BackSpace %.0s' $(seq 24))
@@ -152,24 +304,23 @@ adopt_as() {
     sleep 0.4
     named=$(window_shot "$step-named-$name")
     type_keys Return
-    check "the pledge came for $name" wait_until 20 changed_from "$named"
+    check "the pledge came for $name" wait_until 30 changed_from "$named"
     sleep 0.5
     named=$(window_shot "$((step + 1))-pledge-$name")
     type_keys Return
-    wait_until 20 changed_from "$named" || true
-    sleep 0.5
+    wait_until 30 changed_from "$named" || true
 }
 
 echo "-- \"Adopt Now\" asks for each candidate's name in turn"
 before=$(window_shot 4-second-candidate-window)
 read -r wx wy < <(in_window "$adopt_x" "$adopt_y")
 slow_click "$wx" "$wy"
-check "the naming dialog came" wait_until 20 changed_from "$before"
+check "the naming dialog came" wait_until 30 changed_from "$before"
+sleep 0.5
 for slot in 0 1; do
-    if [ "$slot" = 0 ]; then species=$first; else species=$second; fi
     step=$((5 + slot * 5))
-    window_shot "$step-naming-$species" >/dev/null
-    if [ "$species" = dog ]; then
+    window_shot "$step-naming-${species[slot]}" >/dev/null
+    if [ "${species[slot]}" = dog ]; then
         echo "-- for the dog: a typed \"a/b\" comes out \"ab\", a pasted one is refused"
         # The name field's picture, taken with the owner's field focused so that no caret shows.
         fill "$name_x" "$name_y" "a/b"
@@ -189,54 +340,112 @@ for slot in 0 1; do
         sleep 0.3
         fill "$name_x" "$name_y" ""
         xdotool key --delay 90 ctrl+v
-        sleep 0.3
+        sleep 0.5
         named=$(window_shot "$((step + 1))-pasted-a-slash-b")
         type_keys Return
-        check "the pasted \"a/b\" was refused with its message" wait_until 20 changed_from "$named"
+        check "the pasted \"a/b\" was refused with its message" wait_until 30 changed_from "$named"
         sleep 0.5
-        window_shot "$((step + 2))-pasted-refused" >/dev/null
+        refused=$(window_shot "$((step + 2))-pasted-refused")
         type_keys Return
-        sleep 1
+        wait_until 30 changed_from "$refused" || true
+        sleep 0.5
         adopt_as Rex Sam "$((step + 3))"
     else
         adopt_as Mimi Sam "$((step + 1))"
     fi
+    sleep 0.5
 done
 
-echo "-- back in the playpen both arrive; both files pass petfile check"
-sleep 6
-shot=$(screenshot 13-in-the-playpen)
-# The delivery basket's toy module is not built yet: its warning is closed.
-type_keys Return
-sleep 0.5
+echo "-- back in the playpen both arrive in the delivery basket"
+# The shelf stands at the stage's (20, 20): its back wall between its planks (index 96)
+# fills much of its spots, whatever pets walk before them.
+in_playpen() {
+    local wall
+    wall=$(convert "$(stage_shot pen-probe)" -crop 200x150+160+40 +repage -fill white \
+        -opaque "srgb(76,39,10)" -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:)
+    [ "$wall" -gt 2000 ]
+}
+check "the playpen came back with its shelf" wait_until 60 in_playpen
+shot=$(window_shot 15-arrived-in-the-basket)
 check "Rex's file was written" [ -f "$pets/Rex.pet" ]
 check "Mimi's file was written" [ -f "$pets/Mimi.pet" ]
 check "petfile check passes both" "$petfile" check "$pets/Rex.pet" "$pets/Mimi.pet"
+rex=$("$petfile" dump "$pets/Rex.pet" | sed -n 's/^  unique id: //p' | head -1)
+mimi=$("$petfile" dump "$pets/Mimi.pet" | sed -n 's/^  unique id: //p' | head -1)
+check "the delivery basket came with no warning" \
+    bash -c "! grep -q 'Reedcrib.*can.t be made\|basket.*missing' '$log'"
+sleep 4
 
 echo "-- the shelf's Exit ends the run"
-before=$(window_shot 14-before-exit)
+# The first and last window row, under the exit button, where the window's column through
+# the button differs from the picture given: the exit menu, when one is up.
+exit_menu_rows() {
+    local now
+    now=$(window_shot exit-probe)
+    convert "$1" "$now" -compose difference -composite -crop 1x160+"$exit_x"+$((exit_y + 30)) \
+        +repage -colorspace gray -threshold 8% txt:- |
+        awk -v top=$((exit_y + 30)) '/#FFFFFF|gray\(255\)/ { split($1, p, "[,:]"); r = top + p[2]; if (first == "") first = r; last = r }
+            END { if (first != "" && last - first > 20) print first, last }'
+}
+exit_menu_up() { [ -n "$(exit_menu_rows "$1")" ]; }
+before=$(window_shot 16-before-exit)
 read -r wx wy < <(in_window "$exit_x" "$exit_y")
 slow_click "$wx" "$wy"
 # The exit menu stands centred under the button: "Cleanup Playpen", a line, "Exit Kibo".
-check "the exit menu opened" wait_until 10 menu_up "$exit_x"
-shot=$(screenshot 15-exit-menu)
-read -r top bottom < <(menu_rows "$exit_x")
+check "the exit menu opened" wait_until 20 exit_menu_up "$before"
+read -r top bottom < <(exit_menu_rows "$before")
+window_shot 17-exit-menu >/dev/null
 slow_click "$exit_x" $((bottom - 12))
 code=0
-for _ in $(seq 50); do
+for _ in $(seq 150); do
     kill -0 "$kibo" 2>/dev/null || break
     sleep 0.2
 done
 wait "$kibo" || code=$?
 check "kibo2 ended with exit code 0 (it gave $code)" [ "$code" = 0 ]
 
-echo "-- at the next start both come out by themselves"
+echo "-- at the next start Rex ($rex) and Mimi ($mimi) come out by themselves"
+mv "$log" "$scenario_out/kibo2-first.log"
+: >"$log"
 start_kibo
-window_shot 16-next-start >/dev/null
-sleep 12
-shot=$(window_shot 17-both-out)
+stage_shot 18-next-start >/dev/null
+# A pet that waits behind the shut door comes through when the user opens it.
+out_in_pen() {
+    local state
+    state=$(pet_state "$1")
+    case "$state" in
+    PreExitPetDoor | ExitPetDoor | "") return 1 ;;
+    WaitBehindPetDoor)
+        read -r wx wy < <(in_window $((shelf_door_x + 16)) $((shelf_door_y + 4)))
+        slow_click "$wx" "$wy"
+        sleep 1.5
+        return 1
+        ;;
+    *) return 0 ;;
+    esac
+}
+check "Rex came out" wait_until 90 out_in_pen "$rex"
+check "Mimi came out" wait_until 90 out_in_pen "$mimi"
+sleep 2
+shot=$(window_shot 19-both-out)
 check "the playpen opened, not the adoption centre" \
     [ "$(differing "$shot" "$scenario_out/1-adoption-centre-window.png")" -gt 20000 ]
+
+echo "-- Rex, dragged onto the door, goes out"
+check "Rex was carried onto the pet door and set off through it" \
+    put_out_through "$shelf_door_x" "$shelf_door_y" "$rex"
+sleep 1
+window_shot 20-rex-at-the-door >/dev/null
+# Through the door the pet is gone from the playpen: the trace names it no more.
+gone() {
+    local lines
+    lines=$(log_lines)
+    sleep 3
+    ! tail -n +"$((lines + 1))" "$log" | grep -q "pet $rex "
+}
+check "Rex went out of the playpen" wait_until 30 gone
+window_shot 21-rex-gone >/dev/null
+check "Mimi stayed in the playpen" [ -z "$(pets_that_went 0 EnterPetDoor | grep -x "$mimi" || true)" ]
 
 kill -TERM "$kibo"
 code=0

@@ -1,33 +1,34 @@
 #!/usr/bin/env bash
-# Adopted pets coming out into the playpen as a user meets them, on a virtual display: a
-# user root holds a dog and a cat made by `petfile make` and a pet whose breed module has
-# gone. On a first run a pet comes out of the shelf by itself (at frame 14) and, when it
-# waits behind the pet door, a click on the door lets it in; the pet whose module is missing
-# never stops the program. At the end of the run "Pets in Playpen" holds the pets that were
-# out, and after a restart they are back by themselves (frame 1), while every pet's file is
-# written again with its record. Needs xvfb, xdotool and imagemagick.
+# Adopted pets coming out into the playpen and going back, as a user meets them, on a virtual
+# display. A user root holds a dog (Biscuit) and a cat (Mitzi) made by `petfile make` and a
+# pet (Ghost) whose breed module the user added and removed again. A first run shows the
+# shelf's default toys; a name tag's menu lists the three pets; the dog comes through the pet
+# door; Ghost, picked from the menu, gives error 45 or 46 naming its module and the program
+# goes on; the dog dragged onto the door goes out and its file is written; with the lock shut the
+# cat dropped at the door bumps it and stays; the dog brought out again is back by itself
+# after the shelf's Exit button and a restart. A pet that comes out by itself now and then
+# (at frame 14 of a first run, later at random) is waited for, never assumed: every step
+# waits on the behaviour trace. A screenshot is taken at each step. Needs xvfb, xdotool and
+# imagemagick.
 #   tools/scenarios/playpen.sh [BUILD_FOLDER] [OUT_FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
-build=$(cd "${1:-build}" && pwd)
-scenario_start "${2:-$(mktemp -d)}" 1280x1024
-
-rm -rf "$scenario_out/home"
-export KIBO_HOME=$scenario_out/home/user KIBO_CONFIG=$scenario_out/home/config
+kibo_scenario_start "$@"
 pets="$KIBO_HOME/Adopted Kibo"
 settings="$KIBO_CONFIG/settings.ini"
 petfile=$build/tools/petfile/petfile
 barko="$KIBO_HOME/Resource/Barko"
+dog=3001 cat=3003 ghost=3002
 
 echo "-- a dog and a cat made by petfile make, and a pet whose breed module is gone"
-"$petfile" make --id 3001 '\Resource\Barko\Bulldog.dog' Biscuit
-"$petfile" make --id 3002 '\Resource\Mewo\Persan.cat' Mitzi
+"$petfile" make --id $dog '\Resource\Barko\Bulldog.dog' Biscuit
+"$petfile" make --id $cat '\Resource\Mewo\Persan.cat' Mitzi
 # The third pet's breed is a copy of the Bulldog module the user added, then removed.
 mkdir -p "$barko"
 cp "$build/root/Resource/Barko/Bulldog.dog" "$barko/Ghosthound.dog"
 cp "$build/root/Resource/Barko/BulldogX.dog" "$barko/GhosthoundX.dog"
-"$petfile" make --id 3003 '\Resource\Barko\Ghosthound.dog' Ghost
+"$petfile" make --id $ghost '\Resource\Barko\Ghosthound.dog' Ghost
 rm "$barko/Ghosthound.dog" "$barko/GhosthoundX.dog"
 check "petfile check passes the three pets" \
     "$petfile" check "$pets/Biscuit.pet" "$pets/Mitzi.pet" "$pets/Ghost.pet"
@@ -37,34 +38,33 @@ cp "$pets/Ghost.pet" "$scenario_out/Ghost.before"
 pets_in_playpen() {
     sed -n 's/^"Pets in Playpen" = number:\(-\{0,1\}[0-9]*\)$/\1/p' "$settings" | tail -1
 }
+# A record as petfile shows it, without the lines that change with every write.
+record() { "$petfile" dump "$1" | sed -e 1d -e '/ sum: /d' -e '/fresh flag: /d'; }
 
-# The pet door's right-hand side below its lock, at point 70, 248 of the shelf's picture (the
-# waiting pet stands before its left-hand side), which a first run puts at stage point 20, 20
-# (the stage lies under the window's 20-pixel menu bar).
-door_x=$((20 + 70))
-door_y=$((20 + 20 + 248))
+# Points of the shelf's picture (tools/stageart/make_shelf_art.py), which a first run puts at
+# stage point (20, 20); the stage lies under the window's 20-pixel menu bar.
+in_window() { echo $((20 + $1)) $((40 + $2)); }
+read -r tag0_x tag0_y < <(in_window 71 138)
+read -r tag1_x tag1_y < <(in_window 71 162)
+read -r door_x door_y < <(in_window 54 244)
+# The lock takes clicks on its housing at the door's right edge (its bolt is drawn only when shut).
+read -r lock_x lock_y < <(in_window 75 224)
+read -r exit_x exit_y < <(in_window 346 10)
+# The pop-up menus' faces (as patterns): the name tags' menu, and the exit button's near-white.
+menu_grey="#C0C0C0"
+exit_face="#F[A-F]F[A-F]F[A-F]"
 
-# The state a pet is in as the behaviour trace last named it.
-pet_state() { # LOG ID
-    sed -n "s/.* pet $2 state .* -> \([A-Za-z]*\)\$/\1/p" "$1" | tail -1
-}
-
-# A click held for a few frames, so that the frame driver sees the press and the release.
-slow_click() {
-    pointer_to "$window" "$1" "$2"
-    sleep 0.1
-    press
-    sleep 0.15
-    release
-}
-
+log=
 run_kibo() { # LOG
-    KIBO_TRACE=behaviour,modules "$build/kibo2" 2>"$1" &
+    log=$1
+    KIBO_TRACE=general,behaviour,modules "$build/kibo2" 2>"$log" &
     kibo=$!
     scenario_track "$kibo"
-    window=$(find_window '^Kibo II$' 120)
-    [ -n "$window" ] || { cat "$1" >&2; echo "playpen: Kibo II never opened" >&2; exit 1; }
+    window=$(wait_window '^Kibo II$')
     focus_window "$window"
+    read -r wx wy ww wh < <(window_geometry "$window")
+    sx=$wx
+    sy=$((wy + 20))
 }
 
 end_kibo() {
@@ -74,74 +74,262 @@ end_kibo() {
     check "kibo2 ended with exit code 0 (it gave $code)" [ "$code" = 0 ]
 }
 
-echo "-- a first run: a pet comes out of the shelf by itself"
-run_kibo "$scenario_out/kibo2-first.log"
-# Frame 14 forces the first pet out; a missing breed only leaves a trace line, and the
-# next pet is tried 420 to 826 frames later, or at the latest 1680 frames on.
-for _ in $(seq 1 120); do
-    grep -q 'pet 300[12] ' "$scenario_out/kibo2-first.log" && break
-    sleep 1
-done
-shot=$(screenshot 1-a-pet-came-out)
-check "a pet made from its breed came out by itself" \
-    grep -q 'pet 300[12] ' "$scenario_out/kibo2-first.log"
-came=$(sed -n 's/.* pet \(300[12]\) .*/\1/p' "$scenario_out/kibo2-first.log" | head -1)
+# A click held for a few frames, so that the frame driver sees the press and the release.
+slow_click() {
+    pointer_to "$window" "$1" "$2"
+    sleep 0.1
+    press
+    sleep 0.2
+    release
+    sleep 0.3
+}
 
-echo "-- a click on the pet door lets it in"
-# A pet that waits behind the door comes through when the user opens it, though a fearful
-# one may hold back a while: the door is opened again each time it has shut.
+# What the behaviour trace says of a pet: its last body state, whether it came out of the
+# shelf and is still out, by which name tag.
+pet_state() { sed -n "s/.* pet $1 state .* -> \([A-Za-z]*\)\$/\1/p" "$log" | tail -1; }
+pet_line() { grep -E " pet $1 (out of the shelf|into the backyard)" "$log" | tail -1 || true; }
+pet_out() { pet_line "$1" | grep -q "out of the shelf"; }
+pet_tag() { pet_line "$1" | sed -n 's/.*by name tag \([01]\).*/\1/p'; }
+# Out and in the playpen: through the door and no longer at it.
 in_playpen() {
-    local state
-    state=$(pet_state "$scenario_out/kibo2-first.log" "$came")
-    case "$state" in
-    PreExitPetDoor | ExitPetDoor | "") return 1 ;;
-    WaitBehindPetDoor)
-        slow_click "$door_x" "$door_y"
-        sleep 1.5
-        return 1
-        ;;
+    pet_out "$1" || return 1
+    case "$(pet_state "$1")" in
+    "" | PreExitPetDoor | WaitBehindPetDoor | EnterPetDoor) return 1 ;;
     *) return 0 ;;
     esac
 }
-screenshot 2-waiting-at-the-door >/dev/null
-let_in() {
-    local until=$((SECONDS + 60))
-    while [ "$SECONDS" -lt "$until" ]; do
-        in_playpen && return 0
-        sleep 0.2
+# Waits for a line matching the pattern in the log, after the line count given.
+logged_after() { tail -n +$(($1 + 1)) "$log" | grep -q -E "$2"; }
+lines() { wc -l <"$log"; }
+
+# The first and last window row where a column of the window (its x) shows a menu's face (the
+# name tags' unless given), or nothing when no menu is up there.
+menu_rows() {
+    local shot
+    shot=$(screenshot menu-probe)
+    convert "$shot" -crop 1x"$wh"+$((wx + $1))+"$wy" +repage txt:- |
+        awk -v grey="${2:-$menu_grey}" '$0 ~ grey { split($1, p, "[,:]"); if (first == "") first = p[2]; last = p[2] }
+            END { if (first != "" && last - first > 20) print first, last }'
+}
+menu_up() { [ -n "$(menu_rows "$@")" ]; }
+
+# Opens the menu of the first free name tag; prints the menu's top and bottom row.
+open_pet_menu() {
+    local tag x y
+    for tag in 0 1; do
+        [ "$(pet_tag $dog)" = $tag ] && pet_out $dog && continue
+        [ "$(pet_tag $cat)" = $tag ] && pet_out $cat && continue
+        if [ $tag = 0 ]; then x=$tag0_x y=$tag0_y; else x=$tag1_x y=$tag1_y; fi
+        slow_click "$x" "$y"
+        # The menu grows from the tag's top-right corner (window x 152).
+        wait_until 10 menu_up 160 || return 1
+        menu_rows 160
+        return 0
     done
     return 1
 }
-check "pet $came came through the door into the playpen" let_in
-sleep 1
-screenshot 3-in-the-playpen >/dev/null
-check "the program goes on (its window is still there)" [ -n "$(find_window '^Kibo II$' 1)" ]
-check "the playpen shows its stage" [ "$(colours_in "$shot" 624x420+328+312)" -gt 2 ]
-if grep -q 'Ghosthound.dog' "$scenario_out/kibo2-first.log"; then
-    check "the pet whose module is gone only named its module" \
-        grep -q 'breed module .*Ghosthound.dog of Ghost could not be made' \
-        "$scenario_out/kibo2-first.log"
+# Picks item N of three from a menu that spans the rows given.
+pick_item() { # TOP BOTTOM N
+    slow_click 200 $(($1 + ($2 - $1) * (2 * $3 + 1) / 6))
+}
+
+# Brings a pet into the playpen whatever it is doing: a pet waiting behind the door is let in
+# with a click on the door (a fearful one may go back into the yard instead); a pet that is
+# not out is picked from a free name tag's menu.
+bring_in() { # ID ITEM
+    local until=$((SECONDS + 150)) rows
+    while [ "$SECONDS" -lt "$until" ]; do
+        in_playpen "$1" && return 0
+        if pet_out "$1"; then
+            [ "$(pet_state "$1")" = WaitBehindPetDoor ] && slow_click "$door_x" "$door_y"
+            sleep 1
+        elif rows=$(open_pet_menu); then
+            # shellcheck disable=SC2086
+            pick_item $rows "$2"
+            wait_until 30 pet_out "$1" || true
+        else
+            sleep 1
+        fi
+    done
+    return 1
+}
+
+# The stage as it looks without pets, and the largest patch where it now differs (a pet) in
+# window coordinates ("X Y"); the shelf's left panel (door, name tags, yard) is left out.
+stage_crop() { convert "$1" -crop "624x420+$sx+$sy" +repage "$2"; }
+find_pet() {
+    stage_crop "$(screenshot probe)" "$scenario_out/probe-stage.png"
+    convert "$scenario_out/empty-stage.png" "$scenario_out/probe-stage.png" -compose difference \
+        -composite -colorspace gray -threshold 8% -fill black -draw "rectangle 0,0 160,280" \
+        -define connected-components:verbose=true -define connected-components:area-threshold=300 \
+        -connected-components 8 null: |
+        awk '/graya?\(255|srgb\(255,255,255|white/ { if ($4 + 0 > best) { best = $4 + 0; split($3, c, ","); x = c[1]; y = c[2] } }
+            END { if (best > 0) printf "%d %d\n", x, y + 20 }'
+}
+# Takes a pet up with the hand and drops it at the door; true when the pet the id names was
+# the one taken (another is let go where it is).
+drop_at_door() { # ID
+    local at from x y
+    at=$(find_pet) || return 1
+    [ -n "$at" ] || return 1
+    read -r x y <<<"$at"
+    from=$(lines)
+    pointer_to "$window" "$x" "$y"
+    sleep 0.1
+    press
+    if ! wait_until 3 logged_after "$from" " pet $1 state .* -> Held$"; then
+        release
+        sleep 2
+        return 1
+    fi
+    local i
+    for i in $(seq 1 15); do
+        pointer_to "$window" $((x + (door_x - x) * i / 15)) $((y + (door_y - 20 - y) * i / 15))
+        sleep 0.05
+    done
+    sleep 0.5
+    release
+    return 0
+}
+
+echo "-- a first run: the shelf holds its default toys"
+run_kibo "$scenario_out/kibo2-first.log"
+# The shelf is drawn by the time frame 14 brings the first pet out.
+wait_until 120 grep -q -E '\] f14 |Ghost could not be made' "$log" || true
+shot=$(screenshot 1-default-toys)
+stage_crop "$shot" "$scenario_out/empty-stage.png"
+# Each of the shelf's 20 spots (40 x 36 from shelf point 140, 28) that holds a toy shows more
+# than the back wall and the plank.
+toys=0
+for row in 0 1 2 3; do
+    for col in 0 1 2 3 4; do
+        n=$(colours_in "$shot" 36x30+$((sx + 20 + 140 + 40 * col + 2))+$((sy + 20 + 28 + 36 * row + 2)))
+        [ "$n" -gt 4 ] && toys=$((toys + 1))
+    done
+done
+# A default toy whose module this build lacks is left out with a warning.
+missing=$(grep -o -E '(Cheese|Pullrope|Creamvial|Oakbristle|Twinspring|Fernglider|Pewterdish|Woolwhorl)\.toy is not a catalogued' "$log" | sort -u | wc -l)
+check "the shelf shows its 18 default toys but the $missing left out ($toys spots hold one)" \
+    [ "$toys" = $((18 - missing)) ]
+
+echo "-- a name tag's menu lists the three pets"
+# Frame 14 of a first run brings a pet out by itself; it is waited for first.
+check "a pet came out by itself at frame 14" \
+    wait_until 120 grep -q -E 'f14 pet 300[13] out of the shelf .*by itself|breed module .*Ghosthound.dog of Ghost could not be made' "$log"
+if rows=$(open_pet_menu); then
+    shot=$(screenshot 2-pet-menu)
+    read -r top bottom <<<"$rows"
+    # Each item shows a dog's or a cat's picture at its left (window x 160 to 180).
+    pictures=$(convert "$shot" -crop 1x$((bottom - top))+$((wx + 170))+$((wy + top)) +repage txt:- |
+        awk -v grey="$menu_grey" '{ face = index($0, grey) > 0 } !face && last { n++ } { last = face } END { print n + 0 }')
+    check "the menu lists three pets with a picture each ($pictures)" [ "$pictures" = 3 ]
+    echo "-- Ghost, whose module is gone, gives error 45 or 46 naming it, and the program goes on"
+    from=$(lines)
+    pick_item "$top" "$bottom" 1
+    check "error 45 or 46 names Ghost's module" \
+        wait_until 30 logged_after "$from" '\] error 4[56]: .*Ghosthound\.dog or .*X\.dog'
+    sleep 1
+    screenshot 3-missing-module-error >/dev/null
+    type_keys Return
+    sleep 1
+    # The box sits at the middle of the window; its OK button takes a click as well.
+    if [ "$(differing "$(screenshot probe)" "$scenario_out/3-missing-module-error.png")" -lt 2000 ]; then
+        slow_click $((ww / 2)) $((wh / 2 + 63))
+    fi
+    check "the program goes on" [ -n "$(find_window '^Kibo II$' 5)" ]
+    check "kibo2 still runs" kill -0 "$kibo"
+else
+    check "a name tag was free for the menu" false
 fi
-end_kibo
+
+echo "-- the dog comes through the door"
+check "Biscuit came through the door into the playpen" bring_in $dog 0
+sleep 2
+screenshot 4-dog-in-the-playpen >/dev/null
+
+echo "-- the dog dragged onto the door goes out and its file is written"
+before=$(stat -c %Y "$pets/Biscuit.pet")
+cp "$pets/Biscuit.pet" "$scenario_out/Biscuit.before"
+sleep 1.1
+dragged=false
+for _ in $(seq 1 10); do
+    in_playpen $dog || bring_in $dog 0 || true
+    if drop_at_door $dog; then
+        dragged=true
+        break
+    fi
+done
+check "the hand took Biscuit up" $dragged
+screenshot 5-dog-at-the-door >/dev/null
+check "Biscuit went out through the door" wait_until 60 grep -q " pet $dog into the backyard" "$log"
+check "Biscuit's file was written again" wait_until 10 bash -c "[ \$(stat -c %Y '$pets/Biscuit.pet') -gt $before ]"
+check "petfile check passes it" "$petfile" check "$pets/Biscuit.pet"
+screenshot 6-dog-gone >/dev/null
+
+echo "-- with the lock shut the cat dropped at the door bumps it and stays"
+check "Mitzi came through the door into the playpen" bring_in $cat 2
+slow_click "$lock_x" "$lock_y"
+sleep 1
+screenshot 7-lock-shut >/dev/null
+from=$(lines)
+dropped=false
+for _ in $(seq 1 10); do
+    in_playpen $cat || bring_in $cat 2 || true
+    if drop_at_door $cat; then
+        dropped=true
+        break
+    fi
+done
+check "the hand took Mitzi up and dropped her at the door" $dropped
+went_for_door() { wait_until 30 logged_after "$from" " pet $cat state .* -> EnterPetDoor$"; }
+turned_away() { [ "$(pet_state $cat)" != EnterPetDoor ]; }
+if went_for_door; then
+    # She bumps the locked door and turns back into the playpen.
+    check "Mitzi turned away from the locked door" wait_until 60 turned_away
+    sleep 1
+    screenshot 8-cat-bumped-the-door >/dev/null
+    check "Mitzi stayed in the playpen" \
+        bash -c "! tail -n +$((from + 1)) '$log' | grep -q ' pet $cat into the backyard'"
+else
+    check "Mitzi went for the door" false
+fi
+
+echo "-- the dog brought out again; the shelf's Exit ends the run"
+check "Biscuit came through the door again" bring_in $dog 0
+sleep 1
+screenshot 9-dog-out-again >/dev/null
+slow_click "$exit_x" "$exit_y"
+# The exit menu stands under the button: "Cleanup Playpen", a line, "Exit Kibo".
+if wait_until 10 menu_up "$exit_x" "$exit_face"; then
+    screenshot 10-exit-menu >/dev/null
+    read -r top bottom < <(menu_rows "$exit_x" "$exit_face")
+    slow_click "$exit_x" $((bottom - 12))
+else
+    check "the exit menu opened" false
+fi
+code=0
+for _ in $(seq 150); do
+    kill -0 "$kibo" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$kibo" 2>/dev/null && kill -TERM "$kibo"
+wait "$kibo" || code=$?
+check "kibo2 ended with exit code 0 (it gave $code)" [ "$code" = 0 ]
 out=$(pets_in_playpen)
-first=$((${out:-0} & 0xffff))
-check "\"Pets in Playpen\" holds the pet that was out ($out)" \
-    [ "$first" = 3001 -o "$first" = 3002 ]
+check "\"Pets in Playpen\" holds Biscuit and Mitzi ($out)" \
+    [ "$((${out:-0} & 0xffff))" = $dog -o "$(((${out:-0} >> 16) & 0xffff))" = $dog ]
 # Every adopted pet's file is written at the end of the run, the pet that never came out too:
 # with the record it was read with (its fresh flag alone, which loading sets, may differ).
-record() { "$petfile" dump "$1" | sed -e 1d -e '/ sum: /d' -e '/fresh flag: /d'; }
-check "the pet whose module is gone has its file written back with its record" \
+check "Ghost's file was written back with its record" \
     [ "$(record "$pets/Ghost.pet")" = "$(record "$scenario_out/Ghost.before")" ]
 
-echo "-- a restart: the pet that was out is back by itself at once"
+echo "-- a restart: the pets that were out are back by themselves"
 run_kibo "$scenario_out/kibo2-again.log"
-for _ in $(seq 1 30); do
-    grep -q "pet $first " "$scenario_out/kibo2-again.log" && break
-    sleep 1
-done
-shot=$(screenshot 4-back-after-a-restart)
-check "pet $first came back after the restart" grep -q "pet $first " "$scenario_out/kibo2-again.log"
+check "Biscuit came back by himself" wait_until 120 in_playpen $dog
+check "Mitzi came back by herself" wait_until 60 in_playpen $cat
+sleep 1
+screenshot 11-back-after-a-restart >/dev/null
 end_kibo
-check "\"Pets in Playpen\" still holds it" [ "$(($(pets_in_playpen) & 0xffff))" = "$first" ]
+check "the lock stayed shut" grep -q '^"Want Door Locked" = number:1$' "$settings"
 
 scenario_end

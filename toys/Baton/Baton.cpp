@@ -1,8 +1,8 @@
 // The stick, drawn as a sphere model; the only installed toy whose display name is "Stick",
 // by which a pet that fetches sticks finds it.
 #include "playpen/BallModelKinds.h"
+#include "toys/common/ModelToy.h"
 #include "toys/common/ToyModule.h"
-#include "toys/common/ToyRecipe.h"
 
 namespace {
 
@@ -22,12 +22,9 @@ const ToyRecipe kStick = {
 
 } // namespace
 
-class Sprite_Stic_X1 : public ModuleToy<Sprite_Stic> {
+class Sprite_Stic_X1 : public ModuleModelToy<Sprite_Stic> {
 public:
-    Sprite_Stic_X1() : ModuleToy(kStick) {}
-
-protected:
-    void CloseSetUp() override { LoadModel(kFolder, kName); }
+    Sprite_Stic_X1() : ModuleModelToy(kStick) {}
 };
 
 const ModuleDescriptor kModule = {

@@ -1,7 +1,7 @@
 // The bone, drawn as a sphere model.
 #include "playpen/BallModelKinds.h"
+#include "toys/common/ModelToy.h"
 #include "toys/common/ToyModule.h"
-#include "toys/common/ToyRecipe.h"
 
 namespace {
 
@@ -21,12 +21,9 @@ const ToyRecipe kBone = {
 
 } // namespace
 
-class Sprite_Bone_X1 : public ModuleToy<Sprite_Bone> {
+class Sprite_Bone_X1 : public ModuleModelToy<Sprite_Bone> {
 public:
-    Sprite_Bone_X1() : ModuleToy(kBone) {}
-
-protected:
-    void CloseSetUp() override { LoadModel(kFolder, kName); }
+    Sprite_Bone_X1() : ModuleModelToy(kBone) {}
 };
 
 const ModuleDescriptor kModule = {

@@ -90,7 +90,8 @@ void RunToyRecipe(ToySprite& toy, const ToyRecipe& recipe, int16_t uniqueID, XSp
     steps.FillKindFields();
     steps.MakeCompanion();
 
-    toy.SetAdjValue(kAdjKind, recipe.kind);
+    if (recipe.kind != kNoKind)
+        toy.SetAdjValue(kAdjKind, recipe.kind);
     for (const ToyAdjective& value : recipe.adjectives)
         toy.SetAdjValue(static_cast<EAdj>(value.adjective), DrawValue(value));
 

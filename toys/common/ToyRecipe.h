@@ -46,10 +46,13 @@ struct FoleyRule {
     FoleyWhen when = FoleyWhen::Always;
 };
 
+// A recipe that leaves adjective 1 alone: the crumb, which no kind claims.
+constexpr int kNoKind = -1;
+
 struct ToyRecipe {
     const char* kindVariant; // "Bowl_N1": names the filmstrip and banners
     const char* folder;      // the art folder: the owner's KIND_VARIANT for a companion
-    int kind;                // adjective 1
+    int kind;                // adjective 1, or kNoKind
     double friction;         // the base
     ToyFriction frictionRule;
     std::vector<ToyAdjective> adjectives; // after the kind, in the order they are set
