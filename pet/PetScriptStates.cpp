@@ -222,8 +222,10 @@ void PetSprite::DoPetMaltoscript(vlbool enter, vlbool exit) {
         stateFlag3 = 0; // not yet in step with the partner
         UAction action = maltoActions[0];
         if (partner && partner->GetCurState() == kStateMaltoscript &&
-            partner->GetCurAction() == MapUAction(maltoActions[0]))
+            (partner->GetCurAction() == MapUAction(maltoActions[0]) ||
+             partner->maltoPushed == maltoActions[0]))
             action = maltoActions[1];
+        maltoPushed = action;
         if (action)
             PushUAction(action);
         return;
@@ -240,6 +242,10 @@ void PetSprite::DoPetMaltoscript(vlbool enter, vlbool exit) {
         stateLatch = 1;
         SetPlanStepStatus(kPlanStepFailed);
     };
+    // The scripts play on while the pair waits: their dialog words are what bring the two
+    // into step.
+    int popped = 0;
+    const bool more = PopScript(&popped);
     const int mine = GetScriptDialogState();
     const int theirs = partner ? partner->GetScriptDialogState() : 0;
     const bool inStep = (mine == 1 && theirs == 2) || (mine == 2 && theirs == 1);
@@ -254,8 +260,7 @@ void PetSprite::DoPetMaltoscript(vlbool enter, vlbool exit) {
         fail();
         return;
     }
-    int popped = 0;
-    if (PopScript(&popped))
+    if (more)
         return;
     if (Cued(*this, CueType::lookAtInteractor) && partner) {
         if (IsPenSprite(partner, PenRole::Cursor))

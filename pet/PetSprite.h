@@ -1413,4 +1413,9 @@ public:
     // goes to step begin once the toy is at the mouth and free. True when the plan moved.
     void WalkUpToHeldToy(OrboSprite* toy);
     bool WaitForToyAtMouth(PetPlanType* plan, OrboSprite* toy, bool free, int begin);
+
+    // ---- paired talk ----
+    // Which half of the dialogue this pet pushed as it began to talk: a partner arriving
+    // while that half still waits behind its transitions must answer it, not talk too.
+    UAction maltoPushed = 0;
 };

@@ -294,6 +294,30 @@ TEST(RelationshipScenarios, AStrangersGreetingIsMetFaceToFaceAndTheInvitationAns
         run.world->TraceLinesWith("goal faceToFace stage 0 runs plan getFaceToFace").empty());
 }
 
+// The dog reaches the cat first and starts its talk behind a transition; the cat arriving
+// the next frame must listen, not talk too, or neither half ever finds the other.
+TEST(RelationshipScenarios, TheGreetingTalkPlaysInStepToItsEnd) {
+    ScenarioRun run("strangers-greet.txt");
+    PetSprite* dog = run.pets.at("Rex");
+    PetSprite* cat = run.pets.at("Tom");
+    UAction dogFirst = 0, catFirst = 0;
+    bool inStep = false;
+    for (int i = 0; i < 300; ++i) {
+        run.Run(1);
+        if (!dogFirst)
+            dogFirst = dog->maltoPushed;
+        if (!catFirst)
+            catFirst = cat->maltoPushed;
+        const int d = dog->GetScriptDialogState(), c = cat->GetScriptDialogState();
+        inStep |= (d == 1 && c == 2) || (d == 2 && c == 1);
+    }
+    EXPECT_EQ(dogFirst, 312);
+    EXPECT_EQ(catFirst, 313);
+    EXPECT_TRUE(inStep);
+    EXPECT_TRUE(run.world->TraceLinesWith("goal faceToFace failed").empty());
+    EXPECT_FALSE(run.world->TraceLinesWith("state Maltoscript -> ").empty());
+}
+
 // Only friends answer an invitation to give gifts: two buddies meet face to face, the one
 // that invited brings a toy, and both keep it first in their lists of this exchange.
 TEST(RelationshipScenarios, BuddiesMeetFaceToFaceAndOneBringsTheOtherAGift) {

@@ -402,7 +402,15 @@ void WriteExchangePreview(const std::string& path, const std::vector<PairPose>& 
         }
         rows.push_back(std::move(row));
     }
-    WriteBodiesPreview(path, rows, columns, options.zoom, 1.5);
+    // Pairs standing apart (a tug, a talk) need wider cells than a held pair: wide enough
+    // for the pair's longest reach across the floor, whichever way the view turns it.
+    double reach = 0;
+    for (const auto& pair : frames)
+        for (const PosedBody* body : {&pair.master, &pair.slave})
+            for (size_t i = 0; i < body->at.size(); ++i)
+                reach = std::max(reach, std::hypot(body->at[i].x, body->at[i].z) + body->radius[i]);
+    WriteBodiesPreview(path, rows, columns, options.zoom,
+                       std::max(1.5, (2 * reach + 20) / static_cast<double>(kPreviewCellWidth)));
 }
 
 } // namespace motion

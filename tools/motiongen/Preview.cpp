@@ -14,7 +14,7 @@ namespace motion {
 namespace {
 
 // A cell at zoom 1; the floor line lies near its bottom.
-constexpr int kCellWidth = 170;
+constexpr int kCellWidth = kPreviewCellWidth;
 constexpr int kCellHeight = 150;
 constexpr int kFloorY = 130;
 

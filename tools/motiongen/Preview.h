@@ -35,8 +35,12 @@ struct PosedBody {
 // The rotation of a view by name; error 9 names an unknown one.
 int ViewRotation(const std::string& name);
 
+// The width of a preview cell at zoom 1, in units.
+constexpr int kPreviewCellWidth = 170;
+
 // Writes rows of cells, each cell the bodies drawn turned by its row's rotation about the
-// middle of the first body's trunk; width cells of kCellWidth, 24-bit BMP.
+// middle of the first body's trunk; cells cellWidthFactor times kPreviewCellWidth wide,
+// 24-bit BMP.
 struct PreviewRow {
     int rotation = 64;
     std::vector<std::vector<PosedBody>> cells;
