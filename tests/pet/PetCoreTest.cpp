@@ -387,6 +387,14 @@ TEST_F(PetCore, AHeadShotFitsTheThumbnail) {
     EXPECT_EQ(header.bitCount, 8);
     EXPECT_LE(header.width, 108);
     EXPECT_EQ(std::abs(header.height), 80);
+    // The pet fills it: at least a sixth of the picture is not the background.
+    XDrawPort* picture = pet->kiboInfo.thumbnail.Get()->GetBitmap();
+    ASSERT_NE(picture, nullptr);
+    int drawn = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 105; ++x)
+            drawn += picture->GetBits()[y * picture->GetRowBytes() + x] != 253 ? 1 : 0;
+    EXPECT_GT(drawn, 105 * 80 / 6);
     // A second one replaces the first; the record's copy owns its own.
     KiboInfo copy = pet->kiboInfo;
     pet->CreateHeadShot(kHighlightColor);

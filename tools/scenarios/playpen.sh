@@ -208,7 +208,7 @@ for row in 0 1 2 3; do
     done
 done
 # A default toy whose module this build lacks is left out with a warning.
-missing=$(grep -o -E '(Cheese|Pullrope|Creamvial|Oakbristle|Twinspring|Fernglider|Pewterdish|Woolwhorl)\.toy is not a catalogued' "$log" | sort -u | wc -l)
+missing=$({ grep -o -E '(Cheese|Pullrope|Creamvial|Oakbristle|Twinspring|Fernglider|Pewterdish|Woolwhorl)\.toy is not a catalogued' "$log" || true; } | sort -u | wc -l)
 check "the shelf shows its 18 default toys but the $missing left out ($toys spots hold one)" \
     [ "$toys" = $((18 - missing)) ]
 
