@@ -110,10 +110,11 @@ wait "$kibo" || true
 start_kibo
 shot=$(screenshot 6-after-restart)
 stage "$shot" 6-after-restart-stage
-# Its frame, window picture, buttons and tags come back pixel for pixel; the toys are made
-# anew and may sit a pixel apart in their spots. The doorway is left out: the pet that comes
-# by itself may be passing through it (it waits behind the door only most of the time).
-panel() { convert "$scenario_out/$1.png" -crop 130x175+178+128 +repage "$scenario_out/$1-panel.png"; }
+# Its frame, window picture and buttons come back pixel for pixel; the toys are made anew and
+# may sit a pixel apart in their spots. The name tags and the doorway are left out: the pet
+# that comes by itself (it waits behind the door only most of the time) may be out on one
+# run and not yet on the other, or passing through the door.
+panel() { convert "$scenario_out/$1.png" -crop 130x115+178+128 +repage "$scenario_out/$1-panel.png"; }
 panel 5-moved-stage
 panel 6-after-restart-stage
 check "the shelf came back at the place it was left" \
