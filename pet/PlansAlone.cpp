@@ -28,20 +28,7 @@ bool ScreenChanged(const PetPlanType* plan) {
 } // namespace
 
 void PetSprite::PlanCatMoment(PetPlanType* plan) {
-    const PetPlanName type = plan->type;
-    if (plan->control == kPlanIdle)
-        plan->control = kPlanRunning;
-    switch (plan->stepIndex) {
-    case Entered(0):
-        CatMoment0();
-        break;
-    case Entered(1):
-        PlanDone(plan);
-        return;
-    default:
-        break;
-    }
-    FinishPlanStep(plan, type);
+    RunOneStepPlan(plan, [this] { CatMoment0(); });
 }
 
 // Steps: 0 walk below the chosen edge (left, right or the top); 1 jump up and climb (a1 1:
