@@ -30,25 +30,9 @@ constexpr int kCantGoToPlaypenCaption = 5523;
 constexpr int kNameTagInUseCaption = 5510;
 constexpr int kFirstButtonText = 8301;
 
-XTPoint<int> MouseNow() {
-    return g_ShlGlobals ? g_ShlGlobals->mousePosition[0] : XTPoint<int>();
-}
-bool LeftPressedNow() {
-    return g_ShlGlobals && g_ShlGlobals->leftButton[0] && !g_ShlGlobals->leftButton[1];
-}
-bool LeftReleasedNow() {
-    return g_ShlGlobals && !g_ShlGlobals->leftButton[0] && g_ShlGlobals->leftButton[1];
-}
-// Edges included, as the buttons take the mouse.
-bool Within(const XTPoint<int>& p, const XTRect<int>& r) {
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-void AskShell(int action) {
-    if (g_ShlGlobals)
-        g_ShlGlobals->pendingShellAction = action;
-}
-
 } // namespace
+
+using namespace panelinput;
 
 void AdoptSprite::PreUpdate() {
     // The panel is never dragged: it offers no grab area to the grabbing step.
@@ -59,42 +43,23 @@ void AdoptSprite::PreUpdate() {
         return;
     if (GetGrabbingSprite() || GetBlockingSprite()) {
         // A grab or another sprite's click takes the press from the buttons.
-        for (int b = 0; b < kButtonCount; ++b)
-            if (itsButtonState[b] != 0) {
-                itsButtonState[b] = 0;
-                itsButtonPressedOffset[b] = 0;
-                itsButtonMovedOut[b] = false;
-                Invalidate(&itsButtonRects[b], true);
-            }
+        itsButtons.CancelAll(RedrawButton());
     } else {
         if (LeftPressedNow())
             PressButtons();
         if (LeftReleasedNow())
-            ReleaseButtons();
-        // A press follows the mouse out of its button and back.
-        const XTPoint<int> mouse = MouseNow();
-        for (int b = 0; b < kButtonCount; ++b) {
-            if (itsButtonState[b] != 1)
-                continue;
-            const bool over = Within(mouse, itsButtonRects[b]);
-            if (over == !itsButtonMovedOut[b])
-                continue;
-            itsButtonMovedOut[b] = !over;
-            itsButtonPressedOffset[b] = over ? 1 : 0;
-            Invalidate(&itsButtonRects[b], true);
-        }
+            itsButtons.Release(MouseNow(), RedrawButton());
+        itsButtons.FollowMouse(MouseNow(), RedrawButton());
     }
     // 1. "Adopt Now" from the menu (Ctrl+N) counts as button 0 released inside.
     if (g_DlgGlobals && g_DlgGlobals->adoptNowRequest) {
         g_DlgGlobals->adoptNowRequest = false;
-        itsButtonState[kButtonAdopt] = 2;
+        itsButtons.state[kButtonAdopt] = Buttons::kReleasedInside;
     }
     // 2. Buttons 0 to 2 released inside.
     for (int b = kButtonAdopt; b <= kButtonPlaypen; ++b)
-        if (itsButtonState[b] == 2) {
-            itsButtonState[b] = 0;
+        if (itsButtons.TakeReleasedInside(b))
             CarryOutButton(b);
-        }
     // 3. An adoption has finished: back to the playpen.
     if (itsLeaveAfterAdoption) {
         itsLeaveAfterAdoption = false;
@@ -108,19 +73,14 @@ void AdoptSprite::PreUpdate() {
     }
     // 5. The name tags acted when pressed.
     for (int b = kNameTag0; b <= kNameTag1; ++b)
-        if (itsButtonState[b] == 2)
-            itsButtonState[b] = 0;
+        itsButtons.TakeReleasedInside(b);
 }
 
 void AdoptSprite::PressButtons() {
     const XTPoint<int> mouse = MouseNow();
     for (int b = 0; b < kButtonCount; ++b) {
-        if (!Within(mouse, itsButtonRects[b])) {
-            if (itsButtonState[b] == 1) {
-                itsButtonState[b] = 0;
-                itsButtonPressedOffset[b] = 0;
-                Invalidate(&itsButtonRects[b], true);
-            }
+        if (!Within(mouse, itsButtons.rects[b])) {
+            itsButtons.CancelIfHeld(b, RedrawButton());
             continue;
         }
         if (b == kNameTag0 || b == kNameTag1) {
@@ -136,22 +96,7 @@ void AdoptSprite::PressButtons() {
         }
         if (g_ShlGlobals)
             g_ShlGlobals->clickCountdown = OrboSprite::kClickCountdown;
-        itsButtonState[b] = 1;
-        itsButtonPressedOffset[b] = 1;
-        itsButtonMovedOut[b] = false;
-        Invalidate(&itsButtonRects[b], true);
-    }
-}
-
-void AdoptSprite::ReleaseButtons() {
-    const XTPoint<int> mouse = MouseNow();
-    for (int b = 0; b < kButtonCount; ++b) {
-        if (itsButtonState[b] != 1)
-            continue;
-        itsButtonState[b] = Within(mouse, itsButtonRects[b]) ? 2 : 0;
-        itsButtonPressedOffset[b] = 0;
-        itsButtonMovedOut[b] = false;
-        Invalidate(&itsButtonRects[b], true);
+        itsButtons.Press(b, RedrawButton());
     }
 }
 
@@ -192,7 +137,7 @@ void AdoptSprite::GetPopUpText(char* buffer, int size) {
         return;
     const XTPoint<int> mouse = MouseNow();
     for (int b = 0; b < kButtonCount; ++b)
-        if (Within(mouse, itsButtonRects[b])) {
+        if (Within(mouse, itsButtons.rects[b])) {
             GetKiboString(kFirstButtonText + b, buffer, static_cast<unsigned>(size));
             return;
         }
@@ -229,7 +174,7 @@ void AdoptSprite::PickPet(int slot) {
     itsBreedMenu = platform::MenuItem::Submenu("", std::move(items));
     itsBreedItemDrawers = std::move(drawers);
     if (g_ShlGlobals) {
-        const XTRect<int>& pressed = itsButtonRects[kNameTag0 + (slot == 0 ? 0 : 1)];
+        const XTRect<int>& pressed = itsButtons.rects[kNameTag0 + (slot == 0 ? 0 : 1)];
         g_ShlGlobals->popupMenu = &itsBreedMenu;
         g_ShlGlobals->popupPoint = XTPoint<int>(pressed.right, pressed.top);
         g_ShlGlobals->pendingShellAction = Action::RequestedPopupMenu;

@@ -56,8 +56,8 @@ vlbool AdoptSprite::SetPetToLoad() {
 }
 
 void AdoptSprite::InvalidateButtons() {
-    Invalidate(&itsButtonRects[kNameTag0], true);
-    Invalidate(&itsButtonRects[kNameTag1], true);
+    Invalidate(&itsButtons.rects[kNameTag0], true);
+    Invalidate(&itsButtons.rects[kNameTag1], true);
 }
 
 // ---- candidates ------------------------------------------------------------------------------
@@ -118,7 +118,7 @@ void AdoptSprite::KillPet(PetSprite* pet) {
     for (int slot = 0; slot < kSlots; ++slot)
         if (pet && itsPets[slot].Get() == static_cast<OrboSprite*>(pet)) {
             itsPets[slot] = nullptr;
-            Invalidate(&itsButtonRects[kNameTag0 + slot], true);
+            Invalidate(&itsButtons.rects[kNameTag0 + slot], true);
         }
 }
 

@@ -97,7 +97,7 @@ void AdoptSprite::InitAdoptSprite(int16_t id, const char* name, XSprite* parent)
 void AdoptSprite::ReadButtons() {
     Filmstrip* strip = GetFilmstrip();
     for (int b = 0; b < kButtonCount; ++b)
-        itsButtonRects[b] = strip->GetBounds(kButtonGroups[b]);
+        itsButtons.rects[b] = strip->GetBounds(kButtonGroups[b]);
 }
 
 const char* AdoptSprite::PropModule(int prop) {
@@ -248,15 +248,15 @@ void AdoptSprite::DrawButtons(XDrawPort* port, const XTRect<int>& clip) {
         const int count = strip->GetGroupCount(kButtonGroups[b]);
         if (first < 0 || count <= 0)
             continue;
-        strip->DrawFilmstripImage(first + itsButtonPressedOffset[b] % count, port,
-                                  itsButtonRects[b], &clip, XDrawPort::kTransparentIndex, false);
+        strip->DrawFilmstripImage(first + itsButtons.pressedOffset[b] % count, port,
+                                  itsButtons.rects[b], &clip, XDrawPort::kTransparentIndex, false);
     }
     DrawNameTag(port, 0, clip);
     DrawNameTag(port, 1, clip);
 }
 
 void AdoptSprite::DrawNameTag(XDrawPort* port, int slot, const XTRect<int>& clip) {
-    const XTRect<int>& button = itsButtonRects[kNameTag0 + slot];
+    const XTRect<int>& button = itsButtons.rects[kNameTag0 + slot];
     XTRect<int> textRect = button;
     const char* text = kChooseABreed;
     if (OrboSprite* pet = itsPets[slot].Get()) {

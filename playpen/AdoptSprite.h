@@ -8,6 +8,7 @@
 #include "orbo/OrboSprite.h"
 #include "platform/Menus.h"
 #include "playpen/PetDoorHolder.h"
+#include "playpen/PushButtons.h"
 
 #include <array>
 #include <memory>
@@ -94,8 +95,8 @@ public:
     vlbool GetLeaveAfterAdoption() const { return itsLeaveAfterAdoption; }
 
     // ---- buttons and props ----------------------------------------------------------------
-    const XTRect<int>& GetButtonRect(int button) const { return itsButtonRects[button]; }
-    int GetButtonState(int button) const { return itsButtonState[button]; }
+    const XTRect<int>& GetButtonRect(int button) const { return itsButtons.rects[button]; }
+    int GetButtonState(int button) const { return itsButtons.state[button]; }
     OrboSprite* GetProp(int prop) const { return itsProps[prop].Get(); }
     // Where each prop stands: drawn once a run, the same for every adoption centre of it.
     static const std::array<XTPoint<int>, kPropCount>& PropPlaces();
@@ -108,7 +109,9 @@ private:
     void MakeProps();
     // Buttons.
     void PressButtons();
-    void ReleaseButtons();
+    auto RedrawButton() {
+        return [this](const XTRect<int>& rect) { Invalidate(&rect, true); };
+    }
     void CarryOutButton(int button);
     bool AnyCandidateToAdopt() const;
     void DrawButtons(XDrawPort* port, const XTRect<int>& clip);
@@ -116,10 +119,8 @@ private:
     // Adoption.
     bool Adopt(int slot);
 
-    std::array<XTRect<int>, kButtonCount> itsButtonRects{};
-    std::array<int, kButtonCount> itsButtonState{};
-    std::array<int, kButtonCount> itsButtonPressedOffset{};
-    std::array<vlbool, kButtonCount> itsButtonMovedOut{};
+    using Buttons = PushButtons<kButtonCount>;
+    Buttons itsButtons;
     XTSmartPtr<OrboSprite*> itsPets[kSlots];
     int itsPetToLoad = -1;
     // One per breed catalogue entry when they were made; the count is theirs, not the

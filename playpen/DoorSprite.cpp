@@ -5,6 +5,7 @@
 #include "engine/Xflmstrp.h"
 #include "platform/Chance.h"
 #include "playpen/LockSprite.h"
+#include "playpen/PanelInput.h"
 #include "playpen/PetDoorClicks.h"
 
 namespace {
@@ -38,7 +39,7 @@ void DoorSprite::PreUpdate() {
     // Not the objects' own input handling: the door is never grabbed.
     if (petdoor::TakesClick(*this) && itsOwner && itsOwner->GetDoorShut()) {
         LockSprite* lock = itsOwner->GetLockSprite();
-        if (!lock || !petdoor::Inside(petdoor::MouseNow(), lock->GetDrawRect())) {
+        if (!lock || !panelinput::Within(panelinput::MouseNow(), lock->GetDrawRect())) {
             CursorToNeutral(kDoorCursor);
             OpenDoor(kOpenBack, 2);
         }
@@ -47,7 +48,7 @@ void DoorSprite::PreUpdate() {
 }
 
 vlbool DoorSprite::HeldDownOnMe() const {
-    return petdoor::LeftHeld() && petdoor::Inside(petdoor::MouseNow(), GetDrawRect());
+    return petdoor::LeftHeld() && panelinput::Within(panelinput::MouseNow(), GetDrawRect());
 }
 
 vlbool DoorSprite::Update(vlbool) {

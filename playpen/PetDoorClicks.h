@@ -11,8 +11,6 @@ namespace petdoor {
 // On the frame the left button goes down, with nothing grabbed and the click not yet taken,
 // a visible sprite under the mouse (edges included) takes the click.
 bool TakesClick(OrboSprite& sprite);
-bool Inside(const XTPoint<int>& p, const XTRect<int>& r);
-XTPoint<int> MouseNow();
 bool LeftHeld();
 // Empties the grab rectangle (neither can be grabbed); with Delete held, frames the draw
 // and grab rectangles on the screen.

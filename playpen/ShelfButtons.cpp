@@ -43,19 +43,11 @@ constexpr const char* kPickAPet = "Pick A Pet";
 constexpr int kExitMenuLeft = 20;
 constexpr int kExitMenuDown = 18;
 
-XTPoint<int> MouseNow() {
-    return g_ShlGlobals ? g_ShlGlobals->mousePosition[0] : XTPoint<int>();
-}
-bool LeftPressedNow() {
-    return g_ShlGlobals && g_ShlGlobals->leftButton[0] && !g_ShlGlobals->leftButton[1];
-}
-bool LeftReleasedNow() {
-    return g_ShlGlobals && !g_ShlGlobals->leftButton[0] && g_ShlGlobals->leftButton[1];
-}
-void AskShell(int action) {
-    if (g_ShlGlobals)
-        g_ShlGlobals->pendingShellAction = action;
-}
+using panelinput::AskShell;
+using panelinput::LeftPressedNow;
+using panelinput::LeftReleasedNow;
+using panelinput::MouseNow;
+
 bool CtrlHeld() {
     return platform::TheKeyboard().IsKeyDown(platform::VirtualKey::Control);
 }
@@ -71,7 +63,7 @@ int ShelfSprite::GetButtonIndex(int button) const {
     const int count = strip->GetGroupCount(kButtonGroups[button]);
     if (first < 0 || count <= 0)
         return -1;
-    const int pressed = itsButtonPressedOffset[button];
+    const int pressed = itsButtons.pressedOffset[button];
     if (button <= kButtonShrink) {
         // The size buttons: a picture per size, then the same pictures disabled.
         const int half = count / 2;
@@ -99,13 +91,7 @@ void ShelfSprite::PreUpdate() {
         return;
     // 1. A grab or another sprite's click takes the press from the buttons.
     if (GetGrabbingSprite() || GetBlockingSprite()) {
-        for (int b = 0; b < kButtonCount; ++b)
-            if (itsButtonState[b] != 0) {
-                itsButtonState[b] = 0;
-                itsButtonPressedOffset[b] = 0;
-                itsButtonMovedOut[b] = false;
-                Invalidate(&itsButtonRects[b], true);
-            }
+        itsButtons.CancelAll(RedrawButton());
         return;
     }
     // 2. The toy box's shelf has no buttons.
@@ -114,36 +100,20 @@ void ShelfSprite::PreUpdate() {
     if (LeftPressedNow())
         PressButtons();
     if (LeftReleasedNow())
-        ReleaseButtons();
+        itsButtons.Release(MouseNow(), RedrawButton());
     // 5. A press follows the mouse out of its button and back.
-    const XTPoint<int> mouse = MouseNow();
-    for (int b = 0; b < kButtonCount; ++b) {
-        if (itsButtonState[b] != 1)
-            continue;
-        const bool over = Within(mouse, itsButtonRects[b]);
-        if (over == !itsButtonMovedOut[b])
-            continue;
-        itsButtonMovedOut[b] = !over;
-        itsButtonPressedOffset[b] = over ? 1 : 0;
-        Invalidate(&itsButtonRects[b], true);
-    }
+    itsButtons.FollowMouse(MouseNow(), RedrawButton());
     // 6. Released inside: carried out.
     for (int b = 0; b < kButtonCount; ++b)
-        if (itsButtonState[b] == 2) {
-            itsButtonState[b] = 0;
+        if (itsButtons.TakeReleasedInside(b))
             CarryOutButton(b);
-        }
 }
 
 void ShelfSprite::PressButtons() {
     const XTPoint<int> mouse = MouseNow();
     for (int b = 0; b < kButtonCount; ++b) {
-        if (!Within(mouse, itsButtonRects[b])) {
-            if (itsButtonState[b] == 1) {
-                itsButtonState[b] = 0;
-                itsButtonPressedOffset[b] = 0;
-                Invalidate(&itsButtonRects[b], true);
-            }
+        if (!Within(mouse, itsButtons.rects[b])) {
+            itsButtons.CancelIfHeld(b, RedrawButton());
             continue;
         }
         if (g_ShlGlobals)
@@ -163,22 +133,7 @@ void ShelfSprite::PressButtons() {
                 PickPet(tag);
             }
         }
-        itsButtonState[b] = 1;
-        itsButtonPressedOffset[b] = 1;
-        itsButtonMovedOut[b] = false;
-        Invalidate(&itsButtonRects[b], true);
-    }
-}
-
-void ShelfSprite::ReleaseButtons() {
-    const XTPoint<int> mouse = MouseNow();
-    for (int b = 0; b < kButtonCount; ++b) {
-        if (itsButtonState[b] != 1)
-            continue;
-        itsButtonState[b] = Within(mouse, itsButtonRects[b]) ? 2 : 0;
-        itsButtonPressedOffset[b] = 0;
-        itsButtonMovedOut[b] = false;
-        Invalidate(&itsButtonRects[b], true);
+        itsButtons.Press(b, RedrawButton());
     }
 }
 
@@ -237,7 +192,7 @@ void ShelfSprite::GetPopUpText(char* buffer, int size) {
     const XTPoint<int> mouse = MouseNow();
     if (itsSize <= kShelfC)
         for (int b = 0; b < kButtonCount; ++b)
-            if (Within(mouse, itsButtonRects[b])) {
+            if (Within(mouse, itsButtons.rects[b])) {
                 GetKiboString(kFirstButtonText + b, buffer, static_cast<unsigned>(size));
                 return;
             }
@@ -255,7 +210,7 @@ void ShelfSprite::DrawButtons(XDrawPort* port, const XTRect<int>& clip) {
     for (int b = 0; b < kButtonCount; ++b) {
         const int frame = GetButtonIndex(b);
         if (frame >= 0)
-            strip->DrawFilmstripImage(frame, port, itsButtonRects[b], &clip,
+            strip->DrawFilmstripImage(frame, port, itsButtons.rects[b], &clip,
                                       XDrawPort::kTransparentIndex, false);
     }
     DrawNameTag(port, 0);
@@ -263,7 +218,7 @@ void ShelfSprite::DrawButtons(XDrawPort* port, const XTRect<int>& clip) {
 }
 
 void ShelfSprite::DrawNameTag(XDrawPort* port, int tag) {
-    const XTRect<int>& button = itsButtonRects[kNameTag0 + tag];
+    const XTRect<int>& button = itsButtons.rects[kNameTag0 + tag];
     XTRect<int> textRect = button;
     const char* text = kPickAPet;
     OrboSprite* pet = itsPets[tag].Get();

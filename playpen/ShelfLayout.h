@@ -3,6 +3,7 @@
 // the few rectangle helpers its layout code shares.
 
 #include "engine/XStruct.h"
+#include "playpen/PanelInput.h"
 
 namespace shelflayout {
 
@@ -39,8 +40,6 @@ inline XTRect<int> Moved(XTRect<int> r, const XTPoint<int>& by) {
     return r.Offset(by);
 }
 // Edges included, as the buttons and areas take the mouse.
-inline bool Within(const XTPoint<int>& p, const XTRect<int>& r) {
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
+using panelinput::Within;
 
 } // namespace shelflayout

@@ -204,7 +204,7 @@ void ShelfSprite::PickPet(int tag) {
     }
     itsPetMenu = platform::MenuItem::Submenu("", std::move(items));
     if (g_ShlGlobals) {
-        const XTRect<int>& pressed = itsButtonRects[kNameTag0 + (tag == 0 ? 0 : 1)];
+        const XTRect<int>& pressed = itsButtons.rects[kNameTag0 + (tag == 0 ? 0 : 1)];
         g_ShlGlobals->popupMenu = &itsPetMenu;
         g_ShlGlobals->popupPoint = XTPoint<int>(pressed.right, pressed.top);
         g_ShlGlobals->pendingShellAction = kRequestedPopupMenu;
@@ -245,7 +245,7 @@ void ShelfSprite::KillPet(PetSprite* pet) {
     for (int tag = 0; tag < 2; ++tag)
         if (pet && itsPets[tag].Get() == static_cast<OrboSprite*>(pet)) {
             itsPets[tag] = nullptr;
-            Invalidate(&itsButtonRects[kNameTag0 + tag], true);
+            Invalidate(&itsButtons.rects[kNameTag0 + tag], true);
         }
 }
 

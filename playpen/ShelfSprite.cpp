@@ -188,7 +188,7 @@ void ShelfSprite::UpdateRects(vlbool force) {
         if (strip && itsSetUp) {
             if (itsSize < kShelfD)
                 for (int b = 0; b < kButtonCount; ++b)
-                    itsButtonRects[b] = Moved(strip->GetBounds(GetButtonIndex(b)), offset);
+                    itsButtons.rects[b] = Moved(strip->GetBounds(GetButtonIndex(b)), offset);
             // The door's and lock's own frames keep their places relative to the shelf.
             for (OrboSprite* part :
                  {static_cast<OrboSprite*>(GetDoorSprite()), static_cast<OrboSprite*>(itsLock)})

@@ -10,6 +10,7 @@
 #include "platform/Menus.h"
 #include "playpen/DoorSprite.h"
 #include "playpen/PetDoorHolder.h"
+#include "playpen/PushButtons.h"
 
 #include <array>
 #include <memory>
@@ -128,9 +129,9 @@ public:
     // ---- buttons and spots ----------------------------------------------------------------
     // The frame that draws a button now; -1 in sizes above 2.
     int GetButtonIndex(int button) const;
-    const XTRect<int>& GetButtonRect(int button) const { return itsButtonRects[button]; }
-    int GetButtonState(int button) const { return itsButtonState[button]; }
-    vlbool GetButtonMovedOut(int button) const { return itsButtonMovedOut[button]; }
+    const XTRect<int>& GetButtonRect(int button) const { return itsButtons.rects[button]; }
+    int GetButtonState(int button) const { return itsButtons.state[button]; }
+    vlbool GetButtonMovedOut(int button) const { return itsButtons.movedOut[button]; }
     const XTRect<int>& GetSpotRect(int spot) const { return itsSpotRects[spot]; }
     const XTRect<int>& GetArea(EArea area) const { return itsAreas[area]; }
     // The toy in a spot, or null.
@@ -152,7 +153,9 @@ private:
     void LoadDefaultToys(int lastRunMode);
     // Buttons.
     void PressButtons();
-    void ReleaseButtons();
+    auto RedrawButton() {
+        return [this](const XTRect<int>& rect) { Invalidate(&rect, true); };
+    }
     void CarryOutButton(int button);
     void NameTagPressed(int tag);
     void DrawButtons(XDrawPort* port, const XTRect<int>& clip);
@@ -171,10 +174,8 @@ private:
     std::array<XTRect<int>, kAreaCount> itsAreas{};
     // The areas where the filmstrip's picture has them.
     std::array<XTRect<int>, kAreaCount> itsAreaPlacement{};
-    std::array<XTRect<int>, kButtonCount> itsButtonRects{};
-    std::array<int, kButtonCount> itsButtonState{};
-    std::array<int, kButtonCount> itsButtonPressedOffset{};
-    std::array<vlbool, kButtonCount> itsButtonMovedOut{};
+    using Buttons = PushButtons<kButtonCount>;
+    Buttons itsButtons;
     XTSmartPtr<OrboSprite*> itsPets[2];
     int itsPetToLoad = -1;
     int itsBasketCountdown = 0;
