@@ -42,11 +42,11 @@ int WritePairSheet(CreaturePair& pair, const PairSheetRequest& request, ToolSess
             // The row's first frame names the facing and the two actions.
             if (i != 1 && i % std::max(1, request.every) != 0 && !ended && i != request.frames)
                 continue;
-            SheetCell cell = Snapshot(pair.DrawOrder(),
-                                      i == 1 ? "turn " + std::to_string(facing) + ": " +
-                                                   std::to_string(pair.MasterAction()) + "/" +
-                                                   answers
-                                             : std::to_string(i));
+            const std::string label = i == 1
+                                          ? "turn " + std::to_string(facing) + ": " +
+                                                std::to_string(pair.MasterAction()) + "/" + answers
+                                          : std::to_string(i);
+            SheetCell cell = Snapshot(pair.DrawOrder(), label);
             cell.ended = ended;
             cells.push_back(std::move(cell));
         }
