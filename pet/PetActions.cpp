@@ -5,6 +5,7 @@
 #include "pet/PetSprite.h"
 
 #include "pet/PetTrace.h"
+#include "pet/SpeciesBalls.h"
 #include "pet/UActionTable.h"
 
 #include <array>
@@ -41,8 +42,12 @@ void PetSprite::LoadActionTable(const char* path) {
         UActionTable::Load(path, GetLibraryList(), GetActions()));
 }
 
+int SpeciesBall(bool cat, UBall ball) {
+    return FromTable(cat ? kCatBalls : kDogBalls, ball);
+}
+
 int PetSprite::MapFromUBall(UBall ball) {
-    return FromTable(AmIACat() ? kCatBalls : kDogBalls, ball);
+    return SpeciesBall(AmIACat(), ball);
 }
 
 int PetSprite::MapFromUNeutral(UNeutral neutral) {

@@ -7,6 +7,7 @@
 #include "engine/XMath.h"
 #include "engine/XStage.h"
 #include "orbo/StageQueries.h"
+#include "pet/PairMoves.h"
 #include "pet/PenGeometry.h"
 #include "pet/PetChance.h"
 #include "playpen/PenSprites.h"
@@ -49,16 +50,7 @@ UAction PetSprite::MapCatFighterMasterToSlave(PetSprite* master) {
     if (!master || !master->stateFlag)
         return 0;
     master->stateFlag = 0;
-    switch (master->stateAction) {
-    case 241:
-        return 244;
-    case 242:
-        return 245;
-    case 243:
-        return 246;
-    default:
-        return 0;
-    }
+    return CatFightAnswer(master->stateAction);
 }
 
 void PetSprite::CleanUpAfterCatFighting(vlbool report) {

@@ -5,6 +5,7 @@
 
 #include "engine/XStage.h"
 #include "pet/HuntingHelpers.h"
+#include "pet/PairMoves.h"
 #include "pet/PenGeometry.h"
 #include "pet/PetTrace.h"
 #include "playpen/Sprite_Util.h"
@@ -21,7 +22,6 @@ constexpr int kMountValue = 35;   // the mount plan runs on after the partner ta
 constexpr int kSniffState = 64;
 constexpr int kSniffPlan = 53;
 constexpr int kWatchValue = 69;
-constexpr int kCatchAt = 4; // words left on the tosser's script when the catch starts
 
 } // namespace
 
@@ -254,7 +254,7 @@ void PetSprite::DoPetTossee(vlbool enter, vlbool exit) {
     auto* tosser = dynamic_cast<PetSprite*>(targetSprite2.Get());
     if (stateLatch && tosser && tosser->GetCurState() == kStateTosser && tosser->stateLatch) {
         LookForward();
-        if (tosser->GetStackRemaining() == kCatchAt) {
+        if (tosser->GetStackRemaining() == kCatchAtWordsLeft) {
             NewState(kStateTosseeCatch);
             return;
         }

@@ -6,6 +6,7 @@
 
 #include "engine/XMath.h"
 #include "pet/HuntingHelpers.h"
+#include "pet/PairMoves.h"
 #include "pet/PenGeometry.h"
 #include "pet/PetChance.h"
 
@@ -86,20 +87,8 @@ UAction PetSprite::MapNipperMasterToSlave(PetSprite* master) {
     switch (master->stateAction) {
     case kReposition:
         return PickFrom2(1, 229);
-    case 228:
-        return 229;
-    case 230:
-        return 231;
-    case 232:
-        return 233;
-    case 234:
-        return 235;
-    case 236:
-        return 237;
-    case 238:
-        return 239;
     default:
-        return 0;
+        return NipAnswer(master->stateAction);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/XMath.h"
 #include "engine/XStage.h"
+#include "pet/PairMoves.h"
 #include "pet/PenGeometry.h"
 #include "pet/PetChance.h"
 
@@ -67,43 +68,11 @@ UAction PetSprite::MapWrestlerMasterToSlave(PetSprite* master) {
     if (!master || !master->stateFlag)
         return 0;
     master->stateFlag = 0;
-    switch (master->stateAction) {
-    case 204:
-        return 205;
-    case 206:
-        return 207;
-    case 210:
-        return 219;
-    case 212:
-        return 211;
-    case 214:
-        return 213;
-    case 215:
-        return 220;
-    case 216:
-        return 221;
-    case 217:
-        return 222;
-    case 227:
-        return 225;
-    default:
-        return 0;
-    }
+    return WrestleAnswer(master->stateAction);
 }
 
 UAction PetSprite::MapWrestlerSlaveToMaster(PetSprite* slave) {
-    if (!slave)
-        return 0;
-    switch (slave->stateAction) {
-    case 209:
-        return 208;
-    case 223:
-        return 218;
-    case 226:
-        return 224;
-    default:
-        return 0;
-    }
+    return slave ? WrestleReversalAnswer(slave->stateAction) : 0;
 }
 
 void PetSprite::CleanUpAfterWrestling(vlbool report) {

@@ -6,8 +6,9 @@ usage: make_needs.py SOLO ANIMATED.scp.in TABLE LABELS OUT.needs
 SOLO (SPECIES.solo) lists the solo actions with their families and what their uses ask;
 ANIMATED.scp.in holds the animated actions, TABLE (SPECIES.table) the neutral poses and the
 placeholders, LABELS the motion clips' first frames. The output repeats SOLO's lines with
-each neutral's pose frame ("neutral N FRAME") and every animated action ("made ID"), so that
-the lint can tell a made action from a placeholder and a neutral's pose from a stand-in.
+each neutral's pose frame ("neutral N FRAME"), every animated action ("made ID") and every
+action still to animate ("placeholder ID"), so that the lint can tell a made action from a
+placeholder and a neutral's pose from a stand-in.
 """
 
 import re
@@ -59,6 +60,7 @@ def main(argv):
     for neutral, pose in sorted(table["poses"].items()):
         out.append(f"neutral {neutral} {resolve(pose, frames, argv[3])}")
     out += [f"made {action}" for action in sorted(animated)]
+    out += [f"placeholder {action}" for action in sorted(set(table["actions"]) - set(animated))]
     with open(argv[5], "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
 

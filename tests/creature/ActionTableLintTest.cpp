@@ -151,3 +151,93 @@ TEST(ActionTableLint, TheListOfPushedActionsIsCheckedAsItIsRead) {
         LintActionTable(Table({}), Master(), {}, Species::cat).errors,
         std::vector<std::string>{"the list of pushed UActions has 0 lines where 598 are due"});
 }
+
+// ---- coverage: everything the code can push is animated ----------------------------------------
+
+namespace {
+
+// Actions 20 to 29 and 10 are made; 30 to 33 are placeholders, and so is the allow list's
+// 188 for dogs, 1028 for cats.
+scriptasm::Animated Animated(Species species) {
+    scriptasm::Animated animated;
+    for (int a = 20; a < 30; ++a)
+        animated.made.insert(a);
+    animated.made.insert(10);
+    animated.placeholders = {30, 31, 32, 33, species == Species::dog ? 188 : 1028};
+    return animated;
+}
+
+std::vector<std::string> Gaps(const std::map<int, int>& map, Species species,
+                              scriptasm::Animated animated) {
+    std::vector<std::string> texts;
+    for (const scriptasm::Gap& gap :
+         scriptasm::LintCoverage(Table(map), Master(), Uses(), species, animated).gaps)
+        texts.push_back(gap.text);
+    return texts;
+}
+
+} // namespace
+
+TEST(AnimationCoverage, NamesEveryPushedActionThatShowsNoAnimation) {
+    // Every placeholder is reached only through UActions the species never pushes (40 to 43
+    // by nothing, 2 by cats alone for dogs), or is the species' allow list's.
+    const std::map<int, int> dogs = {{1, 20}, {2, 31}, {3, 21}, {40, 30}, {41, 32}, {42, 33}};
+    const std::map<int, int> cats = {{1, 20}, {2, 10}, {43, 31}, {40, 30}, {41, 32}, {42, 33}};
+    EXPECT_EQ(Gaps(dogs, Species::dog, Animated(Species::dog)), std::vector<std::string>{});
+    EXPECT_EQ(Gaps(cats, Species::cat, Animated(Species::cat)), std::vector<std::string>{});
+    const struct {
+        std::map<int, int> changed;
+        Species species;
+        std::vector<int> placeholders; // more placeholders
+        std::vector<std::string> gaps;
+    } cases[] = {
+        {{{1, 30}},
+         Species::dog,
+         {},
+         {"UAction 1 is pushed for dogs but maps to a placeholder (action 30)"}},
+        {{{3, 40}},
+         Species::dog,
+         {},
+         {"UAction 3 is pushed for dogs but maps to a spare (action 40)"}},
+        {{{2, 31}, {43, 20}},
+         Species::cat,
+         {},
+         {"UAction 2 is pushed for cats but maps to a placeholder (action 31)"}},
+        // Nothing reaches 32 any more, and the allow list does not name it.
+        {{{41, 20}},
+         Species::dog,
+         {},
+         {"action 32 is still a placeholder, and the allow list gives no reason"}},
+        // The cat's allow list does not hold the dog's 188.
+        {{},
+         Species::cat,
+         {188},
+         {"action 188 is still a placeholder, and the allow list gives no reason"}},
+    };
+    for (const auto& c : cases) {
+        std::map<int, int> map = c.species == Species::dog ? dogs : cats;
+        for (const auto& [u, action] : c.changed)
+            map[u] = action;
+        scriptasm::Animated animated = Animated(c.species);
+        animated.placeholders.insert(c.placeholders.begin(), c.placeholders.end());
+        EXPECT_EQ(Gaps(map, c.species, animated), c.gaps) << c.gaps.size();
+    }
+}
+
+TEST(AnimationCoverage, GivesTheReasonForEveryPlaceholderAndEmptyEntryLeft) {
+    const scriptasm::Coverage coverage =
+        scriptasm::LintCoverage(Table({{1, 20}, {2, 31}, {3, 21}, {40, 30}, {41, 32}, {42, 33}}),
+                                Master(), Uses(), Species::dog, Animated(Species::dog));
+    std::map<std::pair<int, int>, std::string> reasons;
+    for (const scriptasm::Unanimated& entry : coverage.allowed)
+        reasons[{entry.action, entry.uaction}] = entry.reason;
+    EXPECT_EQ(reasons.at({30, 40}), "UAction 40 is pushed by nothing");
+    EXPECT_EQ(reasons.at({31, 2}), "UAction 2 is pushed only for cats");
+    EXPECT_NE(reasons.at({188, -1}).find("Sheepdog"), std::string::npos);
+    EXPECT_EQ(reasons.at({-1, 0}), "never pushed on purpose: it must stay -1");
+    EXPECT_EQ(reasons.at({-1, 9}), "pushed by nothing");
+    EXPECT_EQ(reasons.at({-1, 500}), "the breed range, which breeds map");
+    // Every -1 entry and every placeholder left is there: 597 entries but the six mapped,
+    // and the five placeholders.
+    EXPECT_EQ(coverage.allowed.size(), 598u - 6u + 5u);
+}

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -216,6 +217,63 @@ TEST_F(ViewerSheet, RefusesBadRequestsWithoutWritingASheet) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(sheet));
     }
+}
+
+// A paired move as the program joins it: the held partner's belly stays on the master's
+// hold point in every frame and facing, the partner plays the answer its species' table
+// maps, and an apart pair keeps the two mouths apart.
+TEST_F(ViewerSheet, PlaysAPairedMoveWithItsAnswerJoinedAsTheProgramJoinsIt) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool held;
+    } cases[] = {
+        // A dog pinning a cat in hold A (UAction 204), the cat kicking back (205); two dogs
+        // tugging: the holder shakes the rope (179), the puller pulls (177).
+        {{"--species", "dog", "--pair", "204", "--partner", "cat", "--partner-growth", "0"}, true},
+        {{"--species", "dog", "--pair", "179"}, false},
+    };
+    for (const auto& c : cases) {
+        const fs::path sheet = folder / "pair.bmp";
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--sheet", sheet.string(), "--every", "4"});
+        const ToolRun run = RunViewer(arguments, folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        Picture picture;
+        EXPECT_TRUE(ReadBmp(sheet, picture));
+        const std::regex row(R"(turn (-?\d+): master (\d+), partner (\d+))");
+        const std::regex frame(
+            R"(master frame +(\d+) action +(-?\d+) +partner frame +(\d+) action +(-?\d+) +join (-?\d+),(-?\d+) (-?\d+),(-?\d+))");
+        std::istringstream lines(run.out);
+        std::vector<int> turns;
+        int frames = 0, masterAction = -1, partnerAction = -1;
+        bool sawMaster = false, sawPartner = false;
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, row)) {
+                turns.push_back(std::stoi(m[1]));
+                masterAction = std::stoi(m[2]);
+                partnerAction = std::stoi(m[3]);
+            } else if (std::regex_search(line, m, frame)) {
+                ++frames;
+                sawMaster = sawMaster || std::stoi(m[2]) == masterAction;
+                sawPartner = sawPartner || std::stoi(m[4]) == partnerAction;
+                const int dx = std::stoi(m[5]) - std::stoi(m[7]);
+                const int dy = std::stoi(m[6]) - std::stoi(m[8]);
+                if (c.held)
+                    EXPECT_TRUE(dx == 0 && dy == 0) << line;
+                else
+                    EXPECT_GT(std::hypot(dx, dy), 20) << "the mouths meet: " << line;
+            }
+        }
+        EXPECT_EQ(turns, (std::vector<int>{0, 32, 64, 128})) << run.out;
+        EXPECT_GT(frames, 4 * 8);
+        EXPECT_TRUE(sawMaster && sawPartner)
+            << "master " << masterAction << " partner " << partnerAction;
+        EXPECT_NE(masterAction, partnerAction);
+    }
+    // A move no pair code answers is refused.
+    const ToolRun run = RunViewer({"--species", "dog", "--pair", "11"}, folder);
+    EXPECT_EQ(run.status, 2);
 }
 
 } // namespace

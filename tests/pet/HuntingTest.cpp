@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -271,7 +272,9 @@ namespace {
 // Runs a scenario of tools/petsim/scenarios to its end; the states each pet went through.
 class HuntingScenario {
 public:
-    explicit HuntingScenario(const char* name) {
+    // each, when given, is called after every frame.
+    explicit HuntingScenario(const char* name,
+                             const std::function<void(HuntingScenario&)>& each = {}) {
         std::ifstream in(std::string(KIBO_SOURCE_DIR) + "/tools/petsim/scenarios/" + name);
         std::string error;
         std::optional<Scenario> read = ReadScenario(in, &error);
@@ -286,6 +289,8 @@ public:
         for (int i = 0; i < scenario.frames; ++i) {
             RunScenarioCues(scenario, pets, world->Frame());
             world->Step(1);
+            if (each)
+                each(*this);
         }
     }
     ~HuntingScenario() { platform::ClearQueuedRandResults(); }
@@ -333,6 +338,27 @@ TEST(HuntingScenarios, TwoDogsTossABoneAndSwapRoles) {
     EXPECT_TRUE(run.Went("Max", {"Tossee", "TosseeCatch", "Tosser"}));
 }
 
+// With the real scripts, the catcher leaps in the frame in which four words are left on the
+// tosser's stack (a frame of the toss's end), while the tosser still tosses.
+TEST(HuntingScenarios, TheTossIsCaughtWithFourWordsLeftOnTheTossersStack) {
+    int caughtAt = -1;
+    int wordsLeft = -1;
+    bool tossing = false;
+    HuntingScenario run("two-dog-toss.txt", [&](HuntingScenario& at) {
+        PetSprite* rex = at.pets.at("Rex");
+        PetSprite* max = at.pets.at("Max");
+        if (caughtAt >= 0 || max->GetCurState() != kStateTosseeCatch)
+            return;
+        caughtAt = at.world->Frame();
+        wordsLeft = rex->GetStackRemaining();
+        tossing = rex->GetCurState() == kStateTosser;
+    });
+    ASSERT_GE(caughtAt, 0) << "the toss was never caught";
+    EXPECT_EQ(wordsLeft, 4);
+    EXPECT_TRUE(tossing);
+    EXPECT_TRUE(run.Went("Max", {"TosseeCatch", "Tosser"}));
+}
+
 } // namespace
 
 // ---- paired fights and tugging ----
@@ -351,6 +377,14 @@ TEST(PairScenarios, ADogAndACatWrestle) {
     EXPECT_TRUE(run.Went("Kit", {"Wrestlee"}));
 }
 
+// The kitten underneath throws the dog and leads: the roles switch, each pet ending in the
+// other's, the new master holding the other at its hold point.
+TEST(PairScenarios, AWrestleSwitchesRoles) {
+    HuntingScenario run("wrestle-switch.txt");
+    EXPECT_TRUE(run.Went("Kit", {"Wrestlee", "WrestleSwitch", "Wrestler"}));
+    EXPECT_TRUE(run.Went("Rex", {"Wrestler", "Wrestlee"}));
+}
+
 TEST(PairScenarios, TwoDogsNip) {
     HuntingScenario run("nip.txt");
     EXPECT_TRUE(run.Went("Rex", {"Nipper"}));
@@ -361,6 +395,24 @@ TEST(PairScenarios, TwoDogsTugABone) {
     HuntingScenario run("tug-of-war.txt");
     EXPECT_TRUE(run.Went("Rex", {"Tugger"}));
     EXPECT_TRUE(run.Went("Max", {"Tuggee"}));
+}
+
+// The puller wins the tug: it tears the toy from the holder, which loses the lead, and holds
+// it as the new holder.
+TEST(PairScenarios, ATugIsWonAndTheWinnerHoldsTheToy) {
+    bool won = false, winnerHolds = false, loserLetGo = false;
+    HuntingScenario run("tug-won.txt", [&](HuntingScenario& at) {
+        PetSprite* rex = at.pets.at("Rex");
+        PetSprite* max = at.pets.at("Max");
+        if (won || max->GetCurState() != kStateTugger)
+            return;
+        won = true;
+        winnerHolds = max->GetControlSprite() != nullptr;
+        loserLetGo = rex->GetControlSprite() != max->GetControlSprite();
+    });
+    EXPECT_TRUE(run.Went("Max", {"Tuggee", "Tugger"}));
+    EXPECT_TRUE(run.Went("Rex", {"Tugger", "Tuggee"}));
+    EXPECT_TRUE(won && winnerHolds && loserLetGo);
 }
 
 TEST(PairScenarios, ADogTugsAgainstTheHand) {

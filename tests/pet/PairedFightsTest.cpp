@@ -3,9 +3,12 @@
 // partner that leaves the pair or is destroyed in the middle of it.
 
 #include "engine/XMath.h"
+#include "pet/PairMoves.h"
 #include "tests/pet/BodyBreed.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -315,3 +318,39 @@ TEST_F(Pairs, APartnerLeavingThePairOrDestroyedIsCleanedUpOnce) {
 }
 
 } // namespace
+
+// ---- the pairs as the program joins them ---------------------------------------------------
+
+TEST(PairMoves, EachMasterMoveNamesItsAnswerAndHowThePairIsJoined) {
+    using Join = PairMove::Join;
+    const struct {
+        UAction master;
+        std::vector<UAction> answer;
+        Join join;
+        int turn;
+        int wordsLeft;
+    } cases[] = {
+        {202, {203}, Join::held, -64, 0},       // the wrestle's entry
+        {210, {219}, Join::held, -64, 0},       // hold A's lunge
+        {227, {225}, Join::held, -64, 0},       // hold B's bounce
+        {242, {245}, Join::held, 64, 0},        // a cat fight's exchange
+        {228, {229}, Join::apart, 128, 0},      // a nip, face to face
+        {238, {239}, Join::held, -64, 0},       // the nip that turns into a wrestle
+        {180, {185}, Join::apart, 128, 0},      // tugging
+        {182, {181}, Join::apart, 128, 0},      // the tug won
+        {400, {399, 397}, Join::apart, 128, 4}, // the toss, caught with 4 words left
+        {312, {313}, Join::apart, 128, 0},      // a talk and its listen
+    };
+    for (const auto& c : cases) {
+        const std::optional<PairMove> move = PairMoveFor(c.master);
+        ASSERT_TRUE(move) << c.master;
+        EXPECT_EQ(move->answer, c.answer) << c.master;
+        EXPECT_EQ(move->join, c.join) << c.master;
+        EXPECT_EQ(move->turn, c.turn) << c.master;
+        EXPECT_EQ(move->answerAtWordsLeft, c.wordsLeft) << c.master;
+        EXPECT_EQ(move->join == Join::apart, move->apart > 0) << c.master;
+    }
+    // Answers and moves no pair code leads with.
+    for (UAction none : {0, 1, 203, 205, 313, 317, 399, 184, 247, 597})
+        EXPECT_FALSE(PairMoveFor(none)) << none;
+}

@@ -6,6 +6,8 @@
 #include "pet/UActionTable.h"
 #include "tools/scriptasm/ScriptAsm.h"
 
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -232,6 +234,121 @@ LintReport LintActionTable(const std::string& table, const ScriptFileImage& mast
         XApex::Reset();
         return report;
     }
+}
+
+std::vector<Unanimated> AllowedPlaceholders(Species species) {
+    // Breeds push these by their own numbers (or map their signature to them); each breed's
+    // child script makes its own, as the built breeds make their signatures.
+    if (species == Species::dog)
+        return {
+            {188, -1,
+             "the Sheepdog's sleepwalking step: only that breed pushes it, and its own script "
+             "makes it"},
+            {341, -1,
+             "coughing up fur is UAction 341 (a cat's act), which the code pushes through the "
+             "table; nothing pushes dog action 341 by number"},
+            {363, -1,
+             "the Ruruzu's signature: only that breed's table maps to it, and its own script "
+             "makes it"},
+            {1354, -1,
+             "the Sheepdog's longer sleepwalking stride: only that breed pushes it, and its own "
+             "script makes it"},
+        };
+    return {
+        {1028, -1,
+         "the Tabby's signature: only that breed's table maps to it, and its own script makes "
+         "it"},
+        {1411, -1,
+         "the Silkmane's overlay while it rolls: only that breed pushes it, and its own script "
+         "makes it"},
+    };
+}
+
+Coverage LintCoverage(const std::string& text, const ScriptFileImage& master,
+                      const std::vector<UActionUse>& uses, Species species,
+                      const Animated& animated) {
+    Coverage coverage;
+    const char* here = species == Species::cat ? "cats" : "dogs";
+    const char* other = species == Species::cat ? "dogs" : "cats";
+    std::optional<UActionTable> table;
+    try {
+        ScriptActions actions;
+        actions.Merge(master, nullptr, "the scripts", nullptr);
+        std::string why;
+        table = UActionTable::TryParse(
+            std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()), actions,
+            &why);
+        if (!table)
+            coverage.gaps.push_back({-1, "the table does not load: " + why});
+    } catch (ErrorType error) {
+        coverage.gaps.push_back(
+            {-1, Text("error ", static_cast<int>(error), " loading the scripts")});
+        XApex::Reset();
+    }
+    if (!table || uses.size() != UActionTable::kSize) {
+        if (table)
+            coverage.gaps.push_back({-1, "the list of pushed UActions is not whole"});
+        return coverage;
+    }
+    // Each placeholder's UActions, to tell one the code reaches from one it never does.
+    std::map<int32_t, std::vector<int>> reachedBy;
+    for (int u = 0; u < UActionTable::kSize; ++u) {
+        const UActionUse& use = uses[static_cast<size_t>(u)];
+        const int32_t action = (*table)[u];
+        const bool pushed = (use.how == How::stored || use.how == How::layered) &&
+                            (species == Species::cat ? use.cat : use.dog);
+        if (action != UActionTable::kNone)
+            reachedBy[action].push_back(u);
+        if (animated.made.contains(action))
+            continue;
+        const char* what = action == UActionTable::kNone            ? "nothing"
+                           : animated.placeholders.contains(action) ? "a placeholder"
+                                                                    : "a spare";
+        if (pushed) {
+            coverage.gaps.push_back(
+                {action,
+                 Text("UAction ", u, " is pushed for ", here, " but maps to ", what,
+                      action == UActionTable::kNone ? "" : Text(" (action ", action, ")"))});
+            continue;
+        }
+        if (action != UActionTable::kNone)
+            continue; // its placeholder is judged below
+        std::string reason = use.how == How::none     ? "never pushed on purpose: it must stay -1"
+                             : use.how == How::breed  ? "the breed range, which breeds map"
+                             : use.how == How::unused ? "pushed by nothing"
+                                                      : Text("pushed only for ", other);
+        coverage.allowed.push_back({-1, u, std::move(reason)});
+    }
+    std::map<int32_t, std::string> listed;
+    for (Unanimated& entry : AllowedPlaceholders(species))
+        listed[entry.action] = std::move(entry.reason);
+    for (int32_t action : animated.placeholders) {
+        if (animated.made.contains(action))
+            continue;
+        const auto reached = reachedBy.find(action);
+        if (reached != reachedBy.end()) {
+            bool pushed = false;
+            std::string reason;
+            for (int u : reached->second) {
+                const UActionUse& use = uses[static_cast<size_t>(u)];
+                pushed = pushed || ((use.how == How::stored || use.how == How::layered) &&
+                                    (species == Species::cat ? use.cat : use.dog));
+                reason += Text(reason.empty() ? "" : "; ", "UAction ", u, " ",
+                               use.how == How::unused ? "is pushed by nothing"
+                                                      : Text("is pushed only for ", other));
+            }
+            if (!pushed)
+                coverage.allowed.push_back({action, reached->second.front(), reason});
+            continue; // a pushed one is a gap named above
+        }
+        if (const auto found = listed.find(action); found != listed.end())
+            coverage.allowed.push_back({action, -1, found->second});
+        else
+            coverage.gaps.push_back(
+                {action, Text("action ", action,
+                              " is still a placeholder, and the allow list gives no reason")});
+    }
+    return coverage;
 }
 
 } // namespace scriptasm

@@ -6,6 +6,7 @@
 #include "tools/scriptasm/ScriptLint.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,44 @@ std::vector<UActionUse> ParseUActionUses(const std::string& text);
 // scripts use reaches.
 LintReport LintActionTable(const std::string& table, const ScriptFileImage& master,
                            const std::vector<UActionUse>& uses, Species species);
+
+// What is animated in a species' scripts: the made actions, and the placeholders of the
+// actions still to animate (the rest are spares that nothing names).
+struct Animated {
+    std::set<int32_t> made;
+    std::set<int32_t> placeholders;
+};
+
+// An action (or a table entry) of the species that may stay unanimated, and why.
+struct Unanimated {
+    int32_t action = -1; // -1: the entry of a UAction maps to nothing
+    int uaction = -1;    // the UAction whose entry it is, or -1 for a raw action number
+    std::string reason;
+};
+
+// A gap in the animation: what the code can push that shows no animation.
+struct Gap {
+    int32_t action = -1;
+    std::string text;
+};
+
+struct Coverage {
+    std::vector<Gap> gaps;
+    std::vector<Unanimated> allowed; // every placeholder and -1 entry left, with its reason
+};
+
+// Whether everything the code can push for the species is animated: every UAction pushed
+// for it maps to a made action, and every placeholder left is one the allow list names
+// (an action only a breed's own script makes, or one the code never pushes by its number)
+// or one that only UActions the species never pushes reach. A -1 entry is left only for a
+// UAction nothing pushes, one only the other species pushes, UAction 0 and the breed
+// range; the table lint above holds those.
+Coverage LintCoverage(const std::string& table, const ScriptFileImage& master,
+                      const std::vector<UActionUse>& uses, Species species,
+                      const Animated& animated);
+
+// The lint's allow list: the species' placeholders that no pushed UAction reaches and no
+// code of the program pushes by number, each with its reason.
+std::vector<Unanimated> AllowedPlaceholders(Species species);
 
 } // namespace scriptasm

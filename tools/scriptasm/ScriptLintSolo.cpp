@@ -253,6 +253,9 @@ SoloNeeds ParseNeeds(const std::string& text) {
         } else if (first == "made") {
             while (words >> word)
                 needs.made.insert(number32(word));
+        } else if (first == "placeholder") {
+            while (words >> word)
+                needs.placeholders.insert(number32(word));
         } else {
             SoloNeeds::Action action;
             action.id = number32(first);

@@ -36,7 +36,8 @@ struct SoloNeeds {
     std::set<int32_t> alignedInto;
     std::vector<Action> actions;
     std::map<int32_t, int32_t> neutralFrames; // neutral -> the frame of its pose
-    std::set<int32_t> made;                   // animated actions (the rest are placeholders)
+    std::set<int32_t> made;                   // animated actions
+    std::set<int32_t> placeholders;           // the actions still to animate
 };
 
 // Throws SourceError naming the line of a bad one.

@@ -37,7 +37,9 @@ const char* const kUsage =
     "                                            with --needs the solo actions of the landed\n"
     "                                            families against what they ask (the\n"
     "                                            file make_needs.py writes), the poses\n"
-    "                                            read from the frame set\n"
+    "                                            read from the frame set; with --table\n"
+    "                                            too, that everything the code pushes is\n"
+    "                                            animated\n"
     "                     [--sounds SPECIES.sounds --lists LIST.txt[,LIST.txt...]]\n"
     "                                            with --sounds the sound verbs: within the\n"
     "                                            sound lists, every overlay of the sounds\n"
@@ -138,9 +140,16 @@ int Lint(const std::string& in, const std::optional<std::string>& master,
         if (!frames)
             throw std::runtime_error("--needs needs --frames");
         const FrameSetImage set = scriptasm::ReadFrameSet(*frames);
-        scriptasm::LintReport more = scriptasm::LintSolo(
-            file, scriptasm::ParseNeeds(ReadText(*solo)), scriptasm::FactsOf(set));
+        const scriptasm::SoloNeeds soloNeeds = scriptasm::ParseNeeds(ReadText(*solo));
+        scriptasm::LintReport more = scriptasm::LintSolo(file, soloNeeds, scriptasm::FactsOf(set));
         report.errors.insert(report.errors.end(), more.errors.begin(), more.errors.end());
+        if (table) {
+            const scriptasm::Coverage coverage = scriptasm::LintCoverage(
+                ReadText(table->table), file, scriptasm::ParseUActionUses(ReadText(table->uses)),
+                table->species, {soloNeeds.made, soloNeeds.placeholders});
+            for (const scriptasm::Gap& gap : coverage.gaps)
+                report.errors.push_back(gap.text);
+        }
     }
     if (sounds) {
         scriptasm::LintReport more = LintSounds(file, sounds->sounds, sounds->lists);

@@ -26,23 +26,10 @@ constexpr int kTickSpacing = 32;
 constexpr int kStageWidth = 20000;
 constexpr int kStageHeight = 4000;
 
-struct Cell {
-    std::unique_ptr<XDrawPort> picture; // the creature over paper, its draw rectangle's size
-    XTRect<int> rect;                   // where it stood on the stage
-    std::string label;
-    bool ended = false;
-};
+using Cell = SheetCell;
 
 Cell Snapshot(ViewedCreature& creature, std::string label) {
-    Cell cell;
-    cell.rect = creature.Sprite().GetDrawRect();
-    cell.label = std::move(label);
-    cell.picture = std::make_unique<XDrawPort>();
-    const XTRect<int> local(0, 0, std::max(cell.rect.Width(), 1), std::max(cell.rect.Height(), 1));
-    cell.picture->XInitPort(local, 8, true, true, false);
-    cell.picture->XFillRect(local, kPaper);
-    creature.Sprite().Draw(local, local, cell.picture.get(), kStackDrawNormal);
-    return cell;
+    return Snapshot(std::vector<ScriptSprite*>{&creature.Sprite()}, std::move(label));
 }
 
 // The lead-in: a spare action stands in the species' stand; a named one plays as asked.
@@ -112,11 +99,39 @@ bool PlayInto(ViewedCreature& creature, const ActionNames& names, const SheetReq
 
 } // namespace
 
-int WriteContactSheet(ViewedCreature& creature, const ActionNames& names,
-                      const SheetRequest& request, ToolSession& session) {
+XTPoint<int> UseSheetStage() {
     g_ShlGlobals->stageRect = XTRect<int>(0, 0, kStageWidth, kStageHeight);
     g_ShlGlobals->screenWidth = kStageWidth;
     g_ShlGlobals->screenHeight = kStageHeight;
+    return XTPoint<int>(kStageWidth / 2, kStageHeight / 2);
+}
+
+SheetCell Snapshot(const std::vector<ScriptSprite*>& sprites, std::string label) {
+    SheetCell cell;
+    cell.label = std::move(label);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const XTRect<int> r = sprites[i]->GetDrawRect();
+        cell.rect =
+            i == 0 ? r
+                   : XTRect<int>(std::min(cell.rect.left, r.left), std::min(cell.rect.top, r.top),
+                                 std::max(cell.rect.right, r.right),
+                                 std::max(cell.rect.bottom, r.bottom));
+    }
+    cell.picture = std::make_unique<XDrawPort>();
+    const XTRect<int> local(0, 0, std::max(cell.rect.Width(), 1), std::max(cell.rect.Height(), 1));
+    cell.picture->XInitPort(local, 8, true, true, false);
+    cell.picture->XFillRect(local, kPaper);
+    for (ScriptSprite* sprite : sprites) {
+        XTRect<int> at = sprite->GetDrawRect();
+        at.Offset(XTPoint<int>(-cell.rect.left, -cell.rect.top));
+        sprite->Draw(local, at, cell.picture.get(), kStackDrawNormal);
+    }
+    return cell;
+}
+
+int WriteContactSheet(ViewedCreature& creature, const ActionNames& names,
+                      const SheetRequest& request, ToolSession& session) {
+    UseSheetStage();
     creature.SetLooping(false);
     creature.PlaceAt(XTPoint<int>(kStageWidth / 2, kStageHeight / 2));
     std::vector<Cell> cells;
@@ -124,8 +139,12 @@ int WriteContactSheet(ViewedCreature& creature, const ActionNames& names,
     for (const int32_t action : request.actions)
         if (!PlayInto(creature, names, request, action, cells, rowStarts))
             return 1;
-    const bool ended = !cells.empty() && cells.back().ended;
+    return WriteSheet(cells, rowStarts, request.columns, request.out, session);
+}
 
+int WriteSheet(const std::vector<SheetCell>& cells, const std::vector<size_t>& rowStarts,
+               int columns, const std::filesystem::path& out, ToolSession& session) {
+    const bool ended = !cells.empty() && cells.back().ended;
     // One cell size for all; each cell follows the creature across the floor (the ticks stay
     // put on the stage, so steps read from cell to cell) and keeps the height of the stage.
     XDrawPort measure;
@@ -140,7 +159,7 @@ int WriteContactSheet(ViewedCreature& creature, const ActionNames& names,
     const int cellWidth = std::max(width, 120) + kGap;
     const int cellHeight = bottom - top + kGap + labelHeight + 6;
     const int count = static_cast<int>(cells.size());
-    const int columns = std::max(1, request.columns);
+    columns = std::max(1, columns);
     // Where each cell goes: an action starts a new row and wraps onto more rows.
     std::vector<std::pair<int, int>> places; // column, row
     int row = -1, column = columns;
@@ -177,7 +196,7 @@ int WriteContactSheet(ViewedCreature& creature, const ActionNames& names,
         sheet.XFrameRect(XTRect<int>(left, cellTop, left + cellWidth, cellTop + cellHeight), kTick);
     }
     std::printf("sheet %s: %d cells of %d x %d in %d columns, the creature in the top %d rows%s\n",
-                request.out.c_str(), count, cellWidth, cellHeight, columns,
-                kGap / 2 + bottom - top + 1, ended ? ", the action ended" : "");
-    return session.WriteBmp(sheet, request.out) ? 0 : 1;
+                out.c_str(), count, cellWidth, cellHeight, columns, kGap / 2 + bottom - top + 1,
+                ended ? ", the action ended" : "");
+    return session.WriteBmp(sheet, out) ? 0 : 1;
 }

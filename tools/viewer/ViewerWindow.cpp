@@ -12,6 +12,7 @@
 #include "platform/PathMapper.h"
 #include "platform/SdlPresenter.h"
 #include "tools/viewer/ActionNames.h"
+#include "tools/viewer/CreaturePair.h"
 #include "tools/viewer/ViewedCreature.h"
 
 #include <algorithm>
@@ -124,8 +125,8 @@ std::string Format(const char* format, auto... values) {
 
 class Viewer {
 public:
-    Viewer(ViewedCreature& creature, const ActionNames& names)
-        : itsCreature(creature), itsNames(names) {
+    Viewer(ViewedCreature& creature, const ActionNames& names, CreaturePair* pair)
+        : itsCreature(creature), itsNames(names), itsPair(pair) {
         // The list: every action the sources name, then the rest of the script's ids.
         ScriptActions& actions = creature.Actions();
         for (int32_t id = 0; id < actions.GetActionCount(); ++id)
@@ -140,6 +141,11 @@ public:
     // Stands the creature up, then plays the action given, if any.
     void Start(std::optional<int32_t> first) {
         Recentre();
+        if (itsPair) {
+            itsPair->Face(itsCreature.Rotation());
+            itsPair->Start();
+            return;
+        }
         // A pet begins standing: one play of a spare id (a frame of the stand) leaves the
         // queue in the stand's neutral, so that the first choice plays its transition.
         ScriptActions& actions = itsCreature.Actions();
@@ -197,6 +203,8 @@ public:
         case Left:
         case Right:
             itsCreature.SetRotation(itsCreature.Rotation() + (event.key == Left ? -16 : 16), false);
+            if (itsPair)
+                itsPair->Face(itsCreature.Rotation());
             return true;
         case Space:
             itsPaused = !itsPaused;
@@ -260,7 +268,16 @@ public:
         if (itsPaused && !itsStep)
             return;
         itsStep = false;
-        itsLast = itsCreature.Advance();
+        if (itsPair) {
+            // The move again from the start once both have played it out.
+            if (itsPair->Advance())
+                itsPair->Start();
+            itsLast.shown = itsCreature.Sprite().GetNextBallState().frame;
+            itsLast.action = itsCreature.Sprite().GetCurAction();
+            itsLast.neutral = itsCreature.Sprite().GetLastPushedNeutralPos();
+        } else {
+            itsLast = itsCreature.Advance();
+        }
         ++itsFrames;
         if (itsLast.action != itsShownAction) {
             itsShownAction = itsLast.action;
@@ -269,6 +286,10 @@ public:
         ++itsFramesInAction;
         Wrap();
         itsCreature.Sprite().Invalidate(nullptr, true);
+        if (itsPair) {
+            itsPair->Join();
+            itsPair->Partner().Sprite().Invalidate(nullptr, true);
+        }
     }
 
     std::vector<std::string> PanelLines(int lineHeight) {
@@ -321,6 +342,8 @@ public:
     void Recentre() {
         itsCreature.PlaceAt(XTPoint<int>((kPanelWidth + kWidth) / 2, kHeight * 3 / 5));
         itsCreature.Sprite().Invalidate(nullptr, true);
+        if (itsPair)
+            itsPair->Join();
     }
 
 private:
@@ -356,6 +379,7 @@ private:
 
     ViewedCreature& itsCreature;
     const ActionNames& itsNames;
+    CreaturePair* itsPair;
     std::vector<int32_t> itsList;
     std::vector<int32_t> itsShownIds; // the action on each panel line, -1 for none
     int itsPanelLineHeight = 12;
@@ -410,7 +434,12 @@ int RunViewerWindow(ViewedCreature& creature, const ActionNames& names,
         panel.SetDrawRect(XTRect<int>(0, 0, kPanelWidth, kHeight));
         panel.SetVisible(true);
         panel.SetZOrderOffset(100000); // over the creature, wherever it walks
-        Viewer viewer(creature, names);
+        ScriptSprite* partner = request.pair ? &request.pair->Partner().Sprite() : nullptr;
+        if (partner) {
+            partner->InitSprite(-1, "partner", nullptr);
+            partner->SetVisible(true);
+        }
+        Viewer viewer(creature, names, request.pair);
         viewer.Start(request.action);
         stage.ZOrderSprites(true);
 
@@ -434,6 +463,8 @@ int RunViewerWindow(ViewedCreature& creature, const ActionNames& names,
         }
         // The creature outlives this stage; the panel leaves it as it goes.
         stage.RemSprite(&sprite);
+        if (partner)
+            stage.RemSprite(partner);
         XStage::DeleteMixBuffer();
         XStage::theirStage = nullptr;
     }

@@ -9,6 +9,9 @@
 //          [--from ACTION]
 //          [--growth P] [--rotation R] [--scale PERCENT] [--columns N]
 //   viewer --breed NAME ...  the same for a breed, loaded through its module
+//   viewer --species dog|cat --pair U [--partner dog|cat] [--partner-growth P] [--sheet OUT.bmp]
+//          a paired move: the master's UAction U and its partner's answer, joined as the
+//          program joins them, in the window or as a sheet from four facings
 
 #include "engine/CShlGlobals.h"
 #include "engine/XApex.h"
@@ -17,6 +20,8 @@
 #include "tools/common/ToolSession.h"
 #include "tools/viewer/ActionNames.h"
 #include "tools/viewer/ContactSheet.h"
+#include "tools/viewer/CreaturePair.h"
+#include "tools/viewer/PairSheet.h"
 #include "tools/viewer/ViewedCreature.h"
 #include "tools/viewer/ViewerWindow.h"
 
@@ -40,6 +45,11 @@ const char kUsage[] =
     "                    through its module and companion\n"
     "  --action N,...    with --sheet: the actions to draw, each from a new row\n"
     "  --play N          in the window: the action to play first\n"
+    "  --pair U          a paired move: the master plays UAction U and a partner its\n"
+    "                    answer, joined as the program joins them (with --sheet: a row\n"
+    "                    for each of the facings 0, 32, 64 and 128)\n"
+    "  --partner SPECIES with --pair: the partner's species (default: the master's)\n"
+    "  --partner-growth P with --pair: the partner's growth (default: the master's)\n"
     "  --sheet OUT.bmp   draw the actions frame by frame into a contact sheet, no window\n"
     "  --frames N        at most N frames of each action (default 120)\n"
     "  --every N         draw every N-th frame and the last (default 1)\n"
@@ -58,6 +68,9 @@ struct Options {
     std::string breed;
     std::vector<int32_t> actions;
     std::optional<int> play;
+    std::optional<int> pair;
+    std::string partner;
+    std::optional<int> partnerGrowth;
     std::optional<fs::path> sheet;
     int frames = 120;
     int every = 1;
@@ -96,6 +109,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 o.species = "Cat";
             else
                 return false;
+        } else if (arg == "--partner") {
+            const std::string given = value;
+            if (given == "dog" || given == "Dog")
+                o.partner = "Dog";
+            else if (given == "cat" || given == "Cat")
+                o.partner = "Cat";
+            else
+                return false;
         } else if (arg == "--breed") {
             o.breed = value;
         } else if (arg == "--sheet") {
@@ -119,6 +140,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.every = n;
         } else if (arg == "--play") {
             o.play = n;
+        } else if (arg == "--pair" && PairMoveFor(n)) {
+            o.pair = n;
+        } else if (arg == "--partner-growth" && n >= 0 && n <= 100) {
+            o.partnerGrowth = n;
         } else if (arg == "--frames" && n > 0) {
             o.frames = n;
         } else if (arg == "--from") {
@@ -139,9 +164,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    // A sheet draws actions; actions alone have nowhere to go.
+    // A sheet draws actions or a pair; actions alone have nowhere to go.
+    if (o.pair)
+        return !o.species.empty() && o.breed.empty() && o.actions.empty() && !o.play;
     return o.species.empty() != o.breed.empty() && o.sheet.has_value() == !o.actions.empty() &&
-           !(o.sheet && o.play);
+           !(o.sheet && o.play) && o.partner.empty() && !o.partnerGrowth;
 }
 
 // A breed as the program finds it: its catalogue entry (by breed name or module name), its
@@ -194,7 +221,39 @@ std::optional<FoundBreed> FindBreed(const std::string& name) {
     return std::nullopt;
 }
 
+// A paired move: the master of the species given, its partner of the partner's species.
+int RunPair(const Options& o, ToolSession& session) {
+    const std::string partnerSpecies = o.partner.empty() ? o.species : o.partner;
+    const ActionNames names = ActionNames::Read(o.scripts, o.species);
+    ViewedCreature master(o.species, o.seed, o.growth);
+    ViewedCreature partner(partnerSpecies, o.seed + 1, o.partnerGrowth.value_or(o.growth));
+    master.SetScale(o.scale, true);
+    partner.SetScale(o.scale, true);
+    master.SetRotation(o.rotation, true);
+    CreaturePair pair(master, o.species == "Cat", partner, partnerSpecies == "Cat",
+                      *PairMoveFor(*o.pair));
+    if (!pair.Problem().empty()) {
+        std::fprintf(stderr, "viewer: %s\n", pair.Problem().c_str());
+        return 1;
+    }
+    if (o.sheet) {
+        PairSheetRequest request;
+        request.frames = o.frames;
+        request.every = o.every;
+        request.columns = o.columns;
+        request.out = *o.sheet;
+        return WritePairSheet(pair, request, session);
+    }
+    WindowRequest request;
+    request.seconds = o.seconds;
+    request.userRoot = session.UserRoot();
+    request.pair = &pair;
+    return RunViewerWindow(master, names, request);
+}
+
 int Run(const Options& o, ToolSession& session) {
+    if (o.pair)
+        return RunPair(o, session);
     std::optional<FoundBreed> breed;
     if (!o.breed.empty() && !(breed = FindBreed(o.breed)))
         return 1;
