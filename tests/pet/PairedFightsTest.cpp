@@ -214,8 +214,9 @@ TEST_F(Pairs, ACatFightSwapsRolesAndEndsIn77WithOneCleanUpEach) {
         EXPECT_EQ(a->GetControlSprite(), nullptr);
         EXPECT_EQ(b->GetControlSprite(), nullptr);
         swapped = Contains(statesB, "CatFighter");
-        if (swapped)
+        if (swapped) {
             EXPECT_TRUE(Contains(statesA, "CatFightee")) << "the old master answers";
+        }
         Remove(a, b);
     }
     EXPECT_TRUE(swapped) << "no run swapped roles";
