@@ -147,7 +147,8 @@ TEST(MotionPairs, TheDriftSaysHowFarTheHoldMustMoveBackToKeepThePartnerWhereItSt
                         "  key 0 stand\n"
                         "  key 3 stand holdForward=10 holdUp=6 holdSide=4\n";
     Rig rig = LoadRig(MotionFile("dog.rig"));
-    GeneratedSet set = Generate(rig, ParseClips(book, "book"), 0, 32767);
+    ClipBook clips = ParseClips(book, "book");
+    GeneratedSet set = Generate(rig, clips, 0, 32767);
     const SpeciesMotion dog{&rig, &set};
     const auto still = HoldDrift(Parsed("exchange a still still attach slave:belly "
                                         "master:place2 turn 64 pairings dog/dog\n"),
