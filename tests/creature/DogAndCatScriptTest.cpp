@@ -129,9 +129,8 @@ TEST_P(SpeciesScript, ItsPackCarriesAnActionTableThatPassesTheLint) {
 // into a wrestle, and the cats' fights. Empty this list as they land; the test below then
 // holds every pushed action of both species to being animated.
 const std::map<std::string, std::set<int32_t>> kStillWaiting = {
-    {"dog", {218, 223, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239}},
-    {"cat", {218, 223, 228, 229, 230, 231, 232, 233, 234, 235, 236,
-             237, 238, 239, 241, 242, 245, 246, 247, 621, 622}},
+    {"dog", {228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239}},
+    {"cat", {228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239}},
 };
 
 // Everything the code can push for the species is animated; what stays a placeholder or

@@ -1,7 +1,8 @@
 // Exchanges of two creatures: the partner is posed as the program holds it (its sphere on
 // the master's, turned by the offset) or set apart, the checks find bodies sinking into
 // each other or the floor and contacts that part, the hold channels move where a held
-// partner lies, the real exchanges pass, and bad exchange text is refused with its line.
+// partner lies, the drift says how far a hold must move to keep a partner where it stood,
+// the real exchanges pass, and bad exchange text is refused with its line.
 
 #include "engine/XApex.h"
 #include "tools/motiongen/Pairs.h"
@@ -131,6 +132,39 @@ TEST(MotionPairs, ChecksFindBodiesInEachOtherTheFloorAndPartedContacts) {
     ASSERT_FALSE(problems.empty());
     for (const auto& p : problems)
         EXPECT_NE(p.find(" young/adult "), std::string::npos) << p;
+}
+
+TEST(MotionPairs, TheDriftSaysHowFarTheHoldMustMoveBackToKeepThePartnerWhereItStood) {
+    // A master whose hold reaches ahead, up and to its left over three frames carries a
+    // standing partner with it; the drift is the hold's way back, in the channels' own
+    // senses, and nothing at all while neither moves.
+    const char book[] = "species dog\n"
+                        "posture stand tail=10\n"
+                        "clip still\n"
+                        "  key 0 stand\n"
+                        "  key 3 stand\n"
+                        "clip reaching\n"
+                        "  key 0 stand\n"
+                        "  key 3 stand holdForward=10 holdUp=6 holdSide=4\n";
+    Rig rig = LoadRig(MotionFile("dog.rig"));
+    ClipBook clips = ParseClips(book, "book");
+    GeneratedSet set = Generate(rig, clips, 0, 32767);
+    const SpeciesMotion dog{&rig, &set};
+    const auto still = HoldDrift(Parsed("exchange a still still attach slave:belly "
+                                        "master:place2 turn 64 pairings dog/dog\n"),
+                                 dog, dog);
+    ASSERT_EQ(still.size(), 4u);
+    for (const Vec3& d : still)
+        EXPECT_LT(d.Length(), 1e-9);
+    const auto reaching = HoldDrift(Parsed("exchange b reaching still attach slave:belly "
+                                           "master:place2 turn 64 pairings dog/dog\n"),
+                                    dog, dog);
+    ASSERT_EQ(reaching.size(), 4u);
+    EXPECT_NEAR(reaching[3].z, -10, 1e-6); // forward
+    EXPECT_NEAR(reaching[3].y, -6, 1e-6);  // up
+    EXPECT_NEAR(reaching[3].x, -4, 1e-6);  // to its left
+    EXPECT_TRUE(
+        HoldDrift(Parsed("exchange c still still apart 50 pairings dog/dog\n"), dog, dog).empty());
 }
 
 TEST(MotionPairs, TheRealExchangesPassInEveryPairing) {

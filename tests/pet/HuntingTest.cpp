@@ -365,10 +365,36 @@ TEST(HuntingScenarios, TheTossIsCaughtWithFourWordsLeftOnTheTossersStack) {
 
 namespace {
 
+// The trace lines of the pet from its entering the body state to its leaving it.
+std::vector<std::string> LinesInState(const HuntingScenario& run, const char* pet,
+                                      const std::string& state) {
+    const std::string self = " pet " + std::to_string(run.pets.at(pet)->GetUniqueID()) + " ";
+    std::vector<std::string> lines;
+    bool in = false;
+    for (const std::string& line : run.world->Trace()) {
+        if (line.find(self) == std::string::npos)
+            continue;
+        if (line.find("-> " + state) != std::string::npos)
+            in = true;
+        else if (in && line.find("state " + state + " ->") != std::string::npos)
+            return lines;
+        else if (in)
+            lines.push_back(line);
+    }
+    return {}; // never left it
+}
+
 TEST(PairScenarios, TwoCatsFightAsAPairAndBreakOff) {
     HuntingScenario run("cat-fight.txt");
     EXPECT_TRUE(run.Went("Tom", {"CatFighter", "CatFightEnd"}));
     EXPECT_TRUE(run.Went("Kit", {"CatFightee", "CatFightEnd"}));
+    // Each plays the break-off to its end and cleans up after the fight once, reporting
+    // its step done, before it goes on to something else.
+    for (const char* cat : {"Tom", "Kit"}) {
+        const std::vector<std::string> ending = LinesInState(run, cat, "CatFightEnd");
+        ASSERT_EQ(ending.size(), 1u) << cat;
+        EXPECT_NE(ending[0].find("step status 3"), std::string::npos) << ending[0];
+    }
 }
 
 TEST(PairScenarios, ADogAndACatWrestle) {

@@ -284,6 +284,32 @@ Vec3 ReversalJump(const Exchange& exchange, const std::vector<PairPose>& frames,
     return Vec3(std::cos(a) * d.x + std::sin(a) * d.z, d.y, std::cos(a) * d.z - std::sin(a) * d.x);
 }
 
+std::vector<Vec3> HoldDrift(const Exchange& exchange, const SpeciesMotion& master,
+                            const SpeciesMotion& slave) {
+    std::vector<Vec3> drift;
+    if (!exchange.attached)
+        return drift;
+    const std::vector<PairPose> frames = PoseExchange(exchange, master, slave);
+    const std::vector<PosedBody> slaves = ClipBodies(slave, exchange.slave, exchange.name, 1);
+    const size_t held =
+        static_cast<size_t>(Sphere(*slave.rig, exchange.slaveSphere, exchange.name));
+    const double a = exchange.turn * TWO_PI / 256;
+    auto turn = [a](const Vec3& v) {
+        return Vec3(std::cos(a) * v.x + std::sin(a) * v.z, v.y,
+                    std::cos(a) * v.z - std::sin(a) * v.x);
+    };
+    auto slaveFrame = [&](size_t f) {
+        return static_cast<size_t>(std::clamp<long>(static_cast<long>(f) - exchange.offset, 0,
+                                                    static_cast<long>(slaves.size()) - 1));
+    };
+    const Vec3 stay = frames[0].slave.at[held] - turn(slaves[slaveFrame(0)].at[held]);
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const Vec3 d = turn(slaves[slaveFrame(f)].at[held]) + stay - frames[f].slave.at[held];
+        drift.emplace_back(d.x, -d.y, -d.z);
+    }
+    return drift;
+}
+
 std::vector<std::string> CheckExchange(const Exchange& exchange,
                                        const std::vector<SpeciesMotion>& species) {
     std::vector<std::string> problems;

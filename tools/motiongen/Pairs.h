@@ -81,6 +81,15 @@ constexpr double kYoungScale = 0.6;
 Vec3 ReversalJump(const Exchange& exchange, const std::vector<PairPose>& frames,
                   const SpeciesMotion& master, const SpeciesMotion& slave);
 
+// For a held partner, how far the master's hold must move at each frame (x to its left, y
+// up, z forward, in units at the adult's size, in the master's frame: the hold channels'
+// own senses while it does not turn) for the partner to stay standing where the first
+// frame puts it, its own clip keeping it on the floor: what the hold channels need so that
+// two pets tumbling together neither lift nor push each other about. Empty unless
+// attached.
+std::vector<Vec3> HoldDrift(const Exchange& exchange, const SpeciesMotion& master,
+                            const SpeciesMotion& slave);
+
 // Every problem of the exchange in every pairing it names and every mix of sizes ("name
 // master/partner sizes frame: what"); touches are held only between equal sizes. species
 // lists the frame sets by rig species name.

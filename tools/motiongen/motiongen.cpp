@@ -36,6 +36,9 @@ const char* const kUsage =
     "  --preview OUT.bmp   with --exchange: draw the pair, a row per view\n"
     "  --pairing M/S       the species of master and partner drawn (the first named)\n"
     "  --young master|slave  draw that one at the youngest size\n"
+    "  --drift             with --exchange: how far the hold must move each frame to keep\n"
+    "                      the partner standing where the first frame puts it (in the\n"
+    "                      --pairing given, else the first named)\n"
     "  --view, --columns, --zoom  as above\n";
 
 // Checks the exchanges of a file between the species' frame sets and draws one.
@@ -51,6 +54,7 @@ int RunExchanges(const std::vector<std::string>& args) {
     std::string only, preview, pairing;
     std::string young;
     bool strict = false;
+    bool drift = false;
     motion::PreviewOptions options;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -69,6 +73,8 @@ int RunExchanges(const std::vector<std::string>& args) {
             pairing = value();
         else if (a == "--young")
             young = value();
+        else if (a == "--drift")
+            drift = true;
         else if (a == "--view")
             options.views.push_back(value());
         else if (a == "--zoom")
@@ -98,6 +104,29 @@ int RunExchanges(const std::vector<std::string>& args) {
     }
     if (!only.empty() && !drawn)
         throw std::runtime_error("no exchange named " + only);
+    if (drift) {
+        if (only.empty())
+            throw std::runtime_error("--drift follows one --exchange");
+        auto [masterName, slaveName] = drawn->pairings.front();
+        if (const auto slash = pairing.find('/'); slash != std::string::npos) {
+            masterName = pairing.substr(0, slash);
+            slaveName = pairing.substr(slash + 1);
+        }
+        const motion::SpeciesMotion* m = nullptr;
+        const motion::SpeciesMotion* s = nullptr;
+        for (const auto& one : species) {
+            if (one.rig->species == masterName)
+                m = &one;
+            if (one.rig->species == slaveName)
+                s = &one;
+        }
+        if (!m || !s)
+            throw std::runtime_error("no rig for " + masterName + "/" + slaveName);
+        const std::vector<motion::Vec3> moves = motion::HoldDrift(*drawn, *m, *s);
+        for (size_t f = 0; f < moves.size(); ++f)
+            std::printf("frame %zu: holdForward %+.1f holdUp %+.1f holdSide %+.1f\n", f, moves[f].z,
+                        moves[f].y, moves[f].x);
+    }
     if (!preview.empty()) {
         if (only.empty())
             throw std::runtime_error("--preview draws one --exchange");
@@ -132,6 +161,7 @@ int Run(const std::vector<std::string>& args) {
     std::string out, list, labels, preview;
     int32_t start = 0, limit = 32767;
     bool strict = false;
+    bool drift = false;
     motion::PreviewOptions options;
     for (size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
