@@ -132,6 +132,7 @@ void AdoptSprite::MakeProps() {
                    kPropTable[i].module);
             continue;
         }
+        XTrace("the adoption centre's prop %s is made", kPropTable[i].module);
         prop->SetDrawPoint(places[static_cast<size_t>(i)], false);
         prop->itsSavedWithHolder = false;
         itsProps[static_cast<size_t>(i)] = prop;

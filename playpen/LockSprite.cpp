@@ -2,6 +2,7 @@
 
 #include "engine/CShlGlobals.h"
 #include "engine/XStrings.h"
+#include "engine/XTrace.h"
 #include "engine/Xflmstrp.h"
 #include "platform/Chance.h"
 #include "playpen/PetDoorClicks.h"
@@ -47,6 +48,7 @@ void LockSprite::PreUpdate() {
             g_ShlGlobals->wantDoorLocked = itsLocked;
         if (itsOwner)
             itsOwner->SetLockShut(itsLocked);
+        XTrace("the pet door's lock is %s", itsLocked ? "shut" : "open");
     }
     petdoor::EndPreUpdate(*this);
 }

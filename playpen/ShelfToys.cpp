@@ -242,6 +242,7 @@ void ShelfSprite::LoadDefaultToys(int lastRunMode) {
             continue;
         }
         InitAndAddToy(object, toy.number, upgrade ? toy.upgradeSpot : toy.spot);
+        XTrace("the shelf's default toy %s is made", toy.path);
     }
 }
 

@@ -11,8 +11,10 @@
 #include "engine/XSystem.h"
 #include "engine/XTrace.h"
 #include "orbo/OrboSprite.h"
+#include "pet/PetPlaceReport.h"
 #include "pet/PetSprite.h"
 #include "platform/Keyboard.h"
+#include "platform/ReportSignal.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/DoorSprite.h"
 #include "playpen/MouseSprite.h"
@@ -214,6 +216,8 @@ void PetModule::OrdinaryFrame() {
         DrawPetsAfterAdoptionDoor(*stage);
     stage->UpdateSprites();
     DeleteMarkedSprites();
+    if (platform::TakeReportRequest())
+        TracePetPlaces(*stage);
     if (shell.jumpCut) {
         shell.jumpCut = false;
         if (XCursor::theirCursor)

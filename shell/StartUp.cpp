@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
+#include "platform/ReportSignal.h"
 #include "playpen/LimboSprite.h"
 #include "shell/AdoptionPledge.h"
 #include "shell/CommandLine.h"
@@ -128,6 +129,7 @@ bool StartUpShell(ShellRunParts& parts, const std::string& commandLine) {
     SetStagePetIdentifier(&IdentifyPetOnStage);
     SetAdoptionPledgeRunner(&ShowAdoptionPledge);
     CreateGlobals();
+    platform::WatchReportSignal();
     CShlGlobals& shell = *g_ShlGlobals;
     g_ShellRun.startRequest = ParseCommandLine(commandLine);
     PendingCoverWindow();

@@ -5,8 +5,10 @@
 #include "creature/XGloobs.h"
 #include "engine/CShlGlobals.h"
 #include "engine/XMemory.h"
+#include "engine/XStage.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetHandlerLists.h"
+#include "pet/PetPlaceReport.h"
 #include "platform/Chance.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/PenSprites.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -279,6 +282,44 @@ TEST_F(PetCore, ARightPressOnTheHeadPicksThePetUpUnlessSomethingElseBlocksTheCur
     EXPECT_EQ(pet->GetCurState(), kStateHeld);
     EXPECT_EQ(pet->GetGrabbing(), world.cursor);
     EXPECT_EQ(pet->GetZOrderOffset(), OrboSprite::kHeldZOrder);
+}
+
+// Scripts that drive the program from outside take a pet up where the place report says its
+// head is, and drop it where the report says the door is.
+TEST_F(PetCore, ThePlaceReportGivesWhereARightPressTakesThePetUpAndWhereTheDoorIs) {
+    auto* pet = world.AddPet<FrameBreed>(kTypeDog, "Rex", XTPoint<int>(400, 400));
+    // A second pet on the stage: each has its own line.
+    auto* other = world.AddPet(kTypeCat, "Mimi", XTPoint<int>(700, 300));
+    world.Step(1);
+    TracePetPlaces(*XStage::theirStage);
+    XTPoint<int> head;
+    for (PetSprite* each : {static_cast<PetSprite*>(pet), static_cast<PetSprite*>(other)}) {
+        const std::string about = "pet " + std::to_string(each->GetUniqueID()) + " at ";
+        const std::vector<std::string> lines = world.TraceLinesWith(about);
+        ASSERT_EQ(lines.size(), 1u) << about;
+        XTPoint<int> at;
+        XTPoint<int> grab;
+        ASSERT_EQ(std::sscanf(lines[0].substr(lines[0].find(about) + about.size()).c_str(),
+                              "%d,%d head %d,%d", &at.x, &at.y, &grab.x, &grab.y),
+                  4)
+            << lines[0];
+        EXPECT_EQ(at, each->GetDrawPoint());
+        if (each == pet)
+            head = grab;
+    }
+    const std::vector<std::string> door = world.TraceLinesWith("pet door at ");
+    ASSERT_EQ(door.size(), 1u);
+    const XTPoint<int> centre = world.shelf->GetPetDoorRect().Center();
+    EXPECT_NE(
+        door[0].find("pet door at " + std::to_string(centre.x) + "," + std::to_string(centre.y)),
+        std::string::npos)
+        << door[0];
+
+    world.SetMouse({head});
+    world.Step(1);
+    world.SetMouse({head, false, true});
+    world.Step(1);
+    EXPECT_EQ(pet->GetCurState(), kStateHeld);
 }
 
 TEST_F(PetCore, APetBehindTheShelfCannotBeGrabbedWhileItsPointLiesInTheShelf) {

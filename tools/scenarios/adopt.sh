@@ -8,8 +8,9 @@
 # is refused with its message, and "Rex" is taken with an owner's name and pledged; the cat
 # becomes "Mimi"; back in the playpen both arrive in the delivery basket and both files pass
 # `petfile check`; the shelf's Exit ends the run; at the next start both come out by
-# themselves, and Rex, dragged onto the pet door, goes out. A screenshot is taken at each
-# step. Needs xvfb, xdotool, xclip and imagemagick.
+# themselves, and Rex, dragged onto the pet door, goes out. Last, a first run on a program
+# root without the Reedcrib and Glimmerhop modules warns of each once and goes on. A
+# screenshot is taken at each step. Needs xvfb, xdotool, xclip and imagemagick.
 #   tools/scenarios/adopt.sh [BUILD_FOLDER] [OUT_FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -25,8 +26,6 @@ tag_x=120
 tag_ys=(229 267)
 icon_x=37
 adopt_x=120 adopt_y=171
-yard_left=176
-centre_door_x=223 centre_door_y=222
 # The shelf's exit button and the middle of its pet door, its picture at the stage's (20, 20).
 exit_x=376 exit_y=30
 shelf_door_x=74 shelf_door_y=244
@@ -114,80 +113,20 @@ pet_state() { sed -n "s/.* pet $1 state .* -> \([A-Za-z]*\)\$/\1/p" "$log" | tai
 pets_that_went() { tail -n +"$(($1 + 1))" "$log" | sed -n "s/.* pet \([0-9]*\) state .* -> $2\$/\1/p"; }
 log_lines() { wc -l <"$log"; }
 
-# Places of the stage where its picture differs from a picture of it taken before (the
-# pets that moved since, and whatever they pushed): "X Y" of each such patch's middle, in
-# the stage's coordinates, the largest first, left of the column given left out, and the
-# shelf's name tags and buttons too (a press there is theirs).
-changed_places() {
-    local before=$1 now=$2 left=$3
-    convert "$before" "$now" -compose difference -composite -colorspace gray -threshold 12% \
-        -morphology open square:2 -define connected-components:verbose=true \
-        -define connected-components:area-threshold=120 -connected-components 8 null: |
-        awk -v left="$left" '$NF == "gray(255)" || $NF == "srgb(255,255,255)" {
-                split($3, c, ","); if (c[1] + 0 >= left && !(c[1] < 160 && c[2] < 200)) print $4, int(c[1]), int(c[2]) }' |
-        sort -rn | head -6 | awk '{print $2, $3}'
-}
-# Takes hold of a pet at one of the changed places: presses there and waits for the trace to
-# say which pet the hand holds. Prints that pet's id, the button still down; nothing, the
-# button up again, when none was taken.
-take_pet_at() {
-    local px=$1 py=$2 lines held i
-    lines=$(log_lines)
-    read -r wx wy < <(in_window "$px" "$py")
-    pointer_to "$window" "$wx" "$wy"
-    sleep 0.1
-    press
-    for i in $(seq 8); do
-        sleep 0.1
-        pointer_to "$window" "$wx" $((wy - 3 - i))
-    done
-    for _ in $(seq 15); do
-        held=$(pets_that_went "$lines" Held | tail -1)
-        [ -n "$held" ] && break
-        sleep 0.2
-    done
-    [ -n "$held" ] || release
-    echo "$held"
-}
-# Carries the pet held from a stage point onto another and lets it go there.
-carry_to() {
-    local fx=$1 fy=$2 tx=$3 ty=$4 i
-    read -r wx wy < <(in_window "$fx" "$fy")
-    read -r tx ty < <(in_window "$tx" "$ty")
-    for i in $(seq 1 15); do
-        pointer_to "$window" $((wx + (tx - wx) * i / 15)) $((wy + (ty - wy) * i / 15))
-        sleep 0.08
-    done
-    sleep 0.5
-    release
-}
-# Puts a pet out through a pet door: finds a pet where the stage differs from its usual
-# picture (the middle value of each pixel over the last few seconds, from which pets that
-# walk about drop out), takes it (the one with the id given, or any), carries it onto the
-# door and lets it go. True when a pet set off through the door.
-put_out_through() {
-    local door_x=$1 door_y=$2 wanted=${3:-} left=${4:-0} lines held px py n now shots=()
-    for n in $(seq 40); do
-        now=$(stage_shot "pet-probe-$((n % 6))")
-        shots+=("$now")
-        [ "${#shots[@]}" -gt 6 ] && shots=("${shots[@]:1}")
-        [ "${#shots[@]}" -ge 3 ] || { sleep 0.5; continue; }
-        convert "${shots[@]}" -evaluate-sequence median "$scenario_out/stage-usual.png"
-        while read -r px py; do
-            [ -n "$px" ] || continue
-            held=$(take_pet_at "$px" "$py")
-            [ -n "$held" ] || continue
-            if [ -n "$wanted" ] && [ "$held" != "$wanted" ]; then
-                # Another pet: set down where it was.
-                release
-                sleep 1
-                continue
-            fi
-            lines=$(log_lines)
-            carry_to "$px" "$py" "$door_x" "$door_y"
-            wait_until 10 eval '[ -n "$(pets_that_went "$lines" EnterPetDoor)" ]' && return 0
-        done < <(changed_places "$scenario_out/stage-usual.png" "$now" "$left")
-        sleep 0.3
+# Puts one of the candidates out through the centre's door: one that walks in the yard, taken
+# up and dropped at the door.
+put_out_a_candidate() {
+    local id until=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$until" ]; do
+        if report_places; then
+            for id in "${reported_pets[@]}"; do
+                case "$(pet_state "$id")" in
+                "" | PreExitPetDoor | ExitPetDoor | EnterPetDoor | WaitBehindPetDoor) continue ;;
+                esac
+                drag_pet_to_door "$id" 1 && return 0
+            done
+        fi
+        sleep 1
     done
     return 1
 }
@@ -195,27 +134,30 @@ put_out_through() {
 echo "-- a first run opens in the adoption centre, with its props"
 start_kibo
 sleep 1.5
-shot=$(screenshot 1-adoption-centre)
+shot=$(screenshot 1-adoption-centre-with-its-five-props)
 convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$scenario_out/1-adoption-centre-window.png"
 check "the window is the playpen's size" [ "$w $h" = "624 440" ]
 read -r px py < <(on_screen "$adopt_x" "$adopt_y")
 read -r r g b < <(rgb_of "$shot" "$px" "$py")
-check "the \"Adopt Now\" button is drawn in red ($r,$g,$b)" [ "$r" -gt 180 ] && [ "$g" -lt 160 ]
+check "the \"Adopt Now\" button is drawn in red ($r,$g,$b)" [ "$r" -gt 180 -a "$g" -lt 160 ]
 check "the panel, yard and title show many colours" \
     [ "$(colours_in "$shot" 624x420+"$sx"+"$sy")" -gt 40 ]
-# The five props: each whose module is built is on show, and only a missing one is warned of.
-props_shown=0
-for prop in Reedcrib Glimmerhop Bone Woolwhorl Creamvial; do
-    warned=$(grep -c "prop .*\\\\$prop.toy can't be made" "$log" || true)
-    if [ -f "$build/root/Resource/Plunx/$prop.toy" ]; then
-        check "the prop $prop is made, with no warning" [ "$warned" = 0 ]
-        props_shown=$((props_shown + 1))
-    else
-        check "the prop $prop, whose module is not built, is warned of once ($warned)" \
-            [ "$warned" = 1 ]
-    fi
-done
-echo "$props_shown of the five props are on show (1-adoption-centre-window.png)"
+# The five props: each is made, and a missing one is warned of once, by the trace.
+props() { # ROOT LOG
+    local prop made warned
+    for prop in Reedcrib Glimmerhop Bone Woolwhorl Creamvial; do
+        made=$(grep -c "prop .*\\\\$prop.toy is made" "$2" || true)
+        warned=$(grep -c "prop .*\\\\$prop.toy can't be made" "$2" || true)
+        if [ -f "$1/Resource/Plunx/$prop.toy" ]; then
+            check "the prop $prop is made ($made), with no warning ($warned)" \
+                [ "$made" = 1 -a "$warned" = 0 ]
+        else
+            check "the prop $prop, whose module is missing, is warned of once ($warned)" \
+                [ "$made" = 0 -a "$warned" = 1 ]
+        fi
+    done
+}
+props "$build/root" "$log"
 tag_crop "$shot" 1 "$scenario_out/tag-free.png"
 
 echo "-- a candidate comes in through the door by itself"
@@ -256,9 +198,7 @@ for attempt in 1 2 3 4; do
         continue
     fi
     echo "both tags are in use: a candidate is put out through the door"
-    lines=$(log_lines)
-    check "a candidate went out through the centre's door" \
-        put_out_through "$centre_door_x" "$centre_door_y" "" "$yard_left"
+    check "a candidate went out through the centre's door" put_out_a_candidate
     tag_freed() {
         local s
         s=$(screenshot tag-shot)
@@ -366,12 +306,17 @@ in_playpen() {
     [ "$wall" -gt 2000 ]
 }
 check "the playpen came back with its shelf" wait_until 60 in_playpen
-shot=$(window_shot 15-arrived-in-the-basket)
 check "Rex's file was written" [ -f "$pets/Rex.pet" ]
 check "Mimi's file was written" [ -f "$pets/Mimi.pet" ]
 check "petfile check passes both" "$petfile" check "$pets/Rex.pet" "$pets/Mimi.pet"
 rex=$("$petfile" dump "$pets/Rex.pet" | sed -n 's/^  unique id: //p' | head -1)
 mimi=$("$petfile" dump "$pets/Mimi.pet" | sed -n 's/^  unique id: //p' | head -1)
+# Delivered pets sit in the basket, their goal to stay in it until they climb out.
+in_basket() { grep -q -E " pet $1 goal inBasket" "$log"; }
+check "Rex arrived in the basket" wait_until 60 in_basket "$rex"
+check "Mimi arrived in the basket" wait_until 10 in_basket "$mimi"
+sleep 0.5
+window_shot 15-rex-and-mimi-arriving-in-the-reedcrib-basket >/dev/null
 check "the delivery basket came with no warning" \
     bash -c "! grep -q 'Reedcrib.*can.t be made\|basket.*missing' '$log'"
 sleep 4
@@ -432,8 +377,7 @@ check "the playpen opened, not the adoption centre" \
     [ "$(differing "$shot" "$scenario_out/1-adoption-centre-window.png")" -gt 20000 ]
 
 echo "-- Rex, dragged onto the door, goes out"
-check "Rex was carried onto the pet door and set off through it" \
-    put_out_through "$shelf_door_x" "$shelf_door_y" "$rex"
+check "Rex was carried onto the pet door and set off through it" drag_pet_to_door "$rex" 8
 sleep 1
 window_shot 20-rex-at-the-door >/dev/null
 # Through the door the pet is gone from the playpen: the trace names it no more.
@@ -451,4 +395,26 @@ kill -TERM "$kibo"
 code=0
 wait "$kibo" || code=$?
 check "kibo2 ended with exit code 0 (it gave $code)" [ "$code" = 0 ]
+
+echo "-- on a program root without Reedcrib and Glimmerhop each is warned of once, the rest goes on"
+# The build's root as links, but for the two modules; a first run of a user root of its own.
+root=$scenario_out/root-without-two-props
+rm -rf "$root" "$scenario_out/home-without"
+cp -rs "$build/root" "$root"
+rm "$root/Resource/Plunx/Reedcrib.toy" "$root/Resource/Plunx/Glimmerhop.toy"
+mv "$log" "$scenario_out/kibo2-again.log"
+: >"$log"
+KIBO_ROOT=$root KIBO_HOME=$scenario_out/home-without/user KIBO_CONFIG=$scenario_out/home-without/config \
+    start_kibo
+check "a candidate came in through the door" \
+    wait_until 90 eval '[ -n "$(pets_that_went 0 ExitPetDoor)" ]'
+sleep 1
+window_shot 22-centre-without-reedcrib-and-glimmerhop >/dev/null
+props "$root" "$log"
+kill -TERM "$kibo"
+code=0
+wait "$kibo" || code=$?
+check "kibo2 ended with exit code 0 (it gave $code)" [ "$code" = 0 ]
+mv "$log" "$scenario_out/kibo2-without-two-props.log"
+rm -rf "$root"
 scenario_end

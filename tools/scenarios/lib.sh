@@ -190,3 +190,102 @@ wait_until() {
     done
     "$@"
 }
+
+# ---- kibo2's pets, taken up and carried as a user does ----------------------------------------
+# These need the program's process id in $kibo, its behaviour trace (KIBO_TRACE=behaviour on
+# standard error) in the file $log and its window in $window. The stage lies under the window's
+# 20-pixel menu bar. The hand takes a pet up by a right press on its head and holds it while the
+# button is down; the pointer is slowed while it holds one.
+
+# The lines of the trace after the count given.
+trace_after() { tail -n +$(($1 + 1)) "$log"; }
+
+# Asks kibo2 where its pets are (SIGUSR1: its next frame writes a line for each pet on the
+# stage, then one for the pet door). Sets reported_pets to the ids of the pets on the stage,
+# pet_door_x and pet_door_y to the door's middle and, for the pet with the id given, pet_x
+# and pet_y to its place (the point its distance to the door is measured from) and pet_head_x
+# and pet_head_y to where the hand takes it, all in stage coordinates (empty when it was not
+# on the stage). False when no report came.
+report_places() { # [ID]
+    local from report='' n='\(-\{0,1\}[0-9]*\)' _
+    pet_x='' pet_y='' pet_head_x='' pet_head_y='' pet_door_x='' pet_door_y='' reported_pets=()
+    from=$(wc -l <"$log")
+    kill -USR1 "$kibo" 2>/dev/null || return 1
+    for _ in $(seq 200); do
+        report=$(trace_after "$from" | grep -E ' pet ([0-9]+ at |door at )' || true)
+        grep -q ' pet door at ' <<<"$report" && break
+        sleep 0.05
+    done
+    read -r pet_door_x pet_door_y < <(sed -n "s/.* pet door at $n,$n\$/\1 \2/p" <<<"$report" | head -1) || true
+    [ -n "$pet_door_x" ] || return 1
+    # The first report's lines, should two have come.
+    report=$(sed -n '1,/ pet door at /p' <<<"$report")
+    read -r -a reported_pets < <(sed -n 's/.* pet \([0-9]*\) at .*/\1/p' <<<"$report" | tr '\n' ' ') || true
+    [ -n "${1:-}" ] || return 0
+    read -r pet_x pet_y pet_head_x pet_head_y < <(sed -n "s/.* pet $1 at $n,$n head $n,$n\$/\1 \2 \3 \4/p" <<<"$report") || true
+    return 0
+}
+
+# Waits up to the seconds given for a line matching the pattern after the trace's count given.
+traced_after() { # LINES SECONDS PATTERN
+    local _
+    for _ in $(seq $(($2 * 20))); do
+        trace_after "$1" | grep -q -E "$3" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# A right press on the pet's head where kibo2 reports it. True, the button still down, once the
+# trace says the hand holds that pet; false, the button up again, when the pet is not on the
+# stage or the press took nothing (something in front of it, or the pet moved on).
+take_pet() { # ID
+    local from
+    report_places "$1" || return 1
+    [ -n "$pet_head_x" ] || return 1
+    from=$(wc -l <"$log")
+    xdotool mousemove --window "$window" "$pet_head_x" $((pet_head_y + 20)) mousedown 3
+    traced_after "$from" 2 " pet $1 state [A-Za-z]* -> Held\$" && return 0
+    xdotool mouseup 3
+    return 1
+}
+
+# Carries the pet the hand holds until kibo2 reports its place within 30 pixels of the pet
+# door's middle (a pet let go within 75 goes for the door), and lets it go. The slowed pointer
+# covers a part of each move only, so the moves are measured again and again. True when it was
+# let go within the door's reach.
+carry_to_door() { # ID
+    local dx=0 dy=0 i _
+    for i in $(seq 12); do
+        report_places "$1" && [ -n "$pet_x" ] || break
+        dx=$((pet_door_x - pet_x)) dy=$((pet_door_y - pet_y))
+        [ $((dx * dx + dy * dy)) -le 900 ] && break
+        if [ "$i" = 1 ]; then
+            # The first stretch in steps of about a frame each, as a hand moves.
+            for _ in $(seq 10); do
+                xdotool mousemove_relative -- $((dx / 10)) $((dy / 10))
+                sleep 0.03
+            done
+        else
+            xdotool mousemove_relative -- "$dx" "$dy"
+        fi
+        sleep 0.2
+    done
+    xdotool mouseup 3
+    [ -n "$pet_x" ] && [ $((dx * dx + dy * dy)) -le 5625 ]
+}
+
+# Takes the pet up and drops it at the pet door, again (five times unless told) when the hand
+# missed it or let it go out of the door's reach. True once the trace says it went for the door.
+drag_pet_to_door() { # ID [TRIES]
+    local from _
+    for _ in $(seq "${2:-5}"); do
+        if take_pet "$1"; then
+            from=$(wc -l <"$log")
+            carry_to_door "$1" || true
+            traced_after "$from" 5 " pet $1 state [A-Za-z]* -> EnterPetDoor\$" && return 0
+        fi
+        sleep 1
+    done
+    return 1
+}

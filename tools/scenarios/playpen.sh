@@ -5,10 +5,12 @@
 # shelf's default toys; a name tag's menu lists the three pets; the dog comes through the pet
 # door; Ghost, picked from the menu, gives error 45 or 46 naming its module and the program
 # goes on; the dog dragged onto the door goes out and its file is written; with the lock shut the
-# cat dropped at the door bumps it and stays; the dog brought out again is back by itself
-# after the shelf's Exit button and a restart. A pet that comes out by itself now and then
+# cat dropped at the door goes out all the same (the lock stops pets that walk into the door,
+# not the hand) and comes in again by her name tag; the dog brought out again is back by
+# itself after the shelf's Exit button and a restart, the cat too. A pet that comes out by itself now and then
 # (at frame 14 of a first run, later at random) is waited for, never assumed: every step
-# waits on the behaviour trace. A screenshot is taken at each step. Needs xvfb, xdotool and
+# waits on the behaviour trace, and a pet is taken up where the program reports it
+# (lib.sh's drag_pet_to_door). A screenshot is taken at each step. Needs xvfb, xdotool and
 # imagemagick.
 #   tools/scenarios/playpen.sh [BUILD_FOLDER] [OUT_FOLDER]
 set -euo pipefail
@@ -154,50 +156,11 @@ bring_in() { # ID ITEM
     return 1
 }
 
-# The stage as it looks without pets, and the largest patch where it now differs (a pet) in
-# window coordinates ("X Y"); the shelf's left panel (door, name tags, yard) is left out.
-stage_crop() { convert "$1" -crop "624x420+$sx+$sy" +repage "$2"; }
-find_pet() {
-    stage_crop "$(screenshot probe)" "$scenario_out/probe-stage.png"
-    convert "$scenario_out/empty-stage.png" "$scenario_out/probe-stage.png" -compose difference \
-        -composite -colorspace gray -threshold 8% -fill black -draw "rectangle 0,0 160,280" \
-        -define connected-components:verbose=true -define connected-components:area-threshold=300 \
-        -connected-components 8 null: |
-        awk '/graya?\(255|srgb\(255,255,255|white/ { if ($4 + 0 > best) { best = $4 + 0; split($3, c, ","); x = c[1]; y = c[2] } }
-            END { if (best > 0) printf "%d %d\n", x, y + 20 }'
-}
-# Takes a pet up with the hand and drops it at the door; true when the pet the id names was
-# the one taken (another is let go where it is).
-drop_at_door() { # ID
-    local at from x y
-    at=$(find_pet) || return 1
-    [ -n "$at" ] || return 1
-    read -r x y <<<"$at"
-    from=$(lines)
-    pointer_to "$window" "$x" "$y"
-    sleep 0.1
-    press
-    if ! wait_until 3 logged_after "$from" " pet $1 state .* -> Held$"; then
-        release
-        sleep 2
-        return 1
-    fi
-    local i
-    for i in $(seq 1 15); do
-        pointer_to "$window" $((x + (door_x - x) * i / 15)) $((y + (door_y - 20 - y) * i / 15))
-        sleep 0.05
-    done
-    sleep 0.5
-    release
-    return 0
-}
-
 echo "-- a first run: the shelf holds its default toys"
 run_kibo "$scenario_out/kibo2-first.log"
 # The shelf is drawn by the time frame 14 brings the first pet out.
 wait_until 120 grep -q -E '\] f14 |Ghost could not be made' "$log" || true
-shot=$(screenshot 1-default-toys)
-stage_crop "$shot" "$scenario_out/empty-stage.png"
+shot=$(screenshot 1-eighteen-default-toys-on-the-shelf)
 # Each of the shelf's 20 spots (40 x 36 from shelf point 140, 28) that holds a toy shows more
 # than the back wall and the plank.
 toys=0
@@ -209,8 +172,10 @@ for row in 0 1 2 3; do
 done
 # A default toy whose module this build lacks is left out with a warning.
 missing=$({ grep -o -E '(Cheese|Pullrope|Creamvial|Oakbristle|Twinspring|Fernglider|Pewterdish|Woolwhorl)\.toy is not a catalogued' "$log" || true; } | sort -u | wc -l)
-check "the shelf shows its 18 default toys but the $missing left out ($toys spots hold one)" \
-    [ "$toys" = $((18 - missing)) ]
+made=$(grep -c "the shelf's default toy .* is made" "$log" || true)
+check "the shelf made its 18 default toys but the $missing left out ($made made)" \
+    [ "$made" = $((18 - missing)) ]
+check "the shelf shows them ($toys spots hold one)" [ "$toys" = $((18 - missing)) ]
 
 echo "-- a name tag's menu lists the three pets"
 # Frame 14 of a first run brings a pet out by itself; it is waited for first.
@@ -252,47 +217,52 @@ before=$(stat -c %Y "$pets/Biscuit.pet")
 cp "$pets/Biscuit.pet" "$scenario_out/Biscuit.before"
 sleep 1.1
 dragged=false
-for _ in $(seq 1 10); do
+for _ in $(seq 1 4); do
     in_playpen $dog || bring_in $dog 0 || true
-    if drop_at_door $dog; then
+    if drag_pet_to_door $dog 3; then
         dragged=true
         break
     fi
 done
-check "the hand took Biscuit up" $dragged
+check "the hand took Biscuit up and dropped him at the door" $dragged
 screenshot 5-dog-at-the-door >/dev/null
 check "Biscuit went out through the door" wait_until 60 grep -q " pet $dog into the backyard" "$log"
 check "Biscuit's file was written again" wait_until 10 bash -c "[ \$(stat -c %Y '$pets/Biscuit.pet') -gt $before ]"
 check "petfile check passes it" "$petfile" check "$pets/Biscuit.pet"
 screenshot 6-dog-gone >/dev/null
 
-echo "-- with the lock shut the cat dropped at the door bumps it and stays"
+echo "-- with the lock shut the cat dropped at the door goes out all the same"
+# The lock stops a pet that walks into the door and keeps one that comes by itself waiting
+# behind it; a pet the hand drops at the door goes through.
 check "Mitzi came through the door into the playpen" bring_in $cat 2
-slow_click "$lock_x" "$lock_y"
+# A pet passing the door over the lock takes the click: the lock is clicked until it says so.
+shut_lock() {
+    local from _
+    for _ in $(seq 10); do
+        from=$(lines)
+        slow_click "$lock_x" "$lock_y"
+        wait_until 3 logged_after "$from" "the pet door's lock is shut" && return 0
+        sleep 2
+    done
+    return 1
+}
+check "the lock was shut" shut_lock
 sleep 1
 screenshot 7-lock-shut >/dev/null
 from=$(lines)
 dropped=false
-for _ in $(seq 1 10); do
+for _ in $(seq 1 4); do
     in_playpen $cat || bring_in $cat 2 || true
-    if drop_at_door $cat; then
+    if drag_pet_to_door $cat 3; then
         dropped=true
         break
     fi
 done
-check "the hand took Mitzi up and dropped her at the door" $dropped
-went_for_door() { wait_until 30 logged_after "$from" " pet $cat state .* -> EnterPetDoor$"; }
-turned_away() { [ "$(pet_state $cat)" != EnterPetDoor ]; }
-if went_for_door; then
-    # She bumps the locked door and turns back into the playpen.
-    check "Mitzi turned away from the locked door" wait_until 60 turned_away
-    sleep 1
-    screenshot 8-cat-bumped-the-door >/dev/null
-    check "Mitzi stayed in the playpen" \
-        bash -c "! tail -n +$((from + 1)) '$log' | grep -q ' pet $cat into the backyard'"
-else
-    check "Mitzi went for the door" false
-fi
+check "the hand took Mitzi up and dropped her at the locked door" $dropped
+check "Mitzi went out through the locked door" \
+    wait_until 60 logged_after "$from" " pet $cat into the backyard"
+screenshot 8-cat-gone-through-the-locked-door >/dev/null
+check "Mitzi, picked from her name tag, came in again with the lock shut" bring_in $cat 2
 
 echo "-- the dog brought out again; the shelf's Exit ends the run"
 check "Biscuit came through the door again" bring_in $dog 0
