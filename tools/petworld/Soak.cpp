@@ -384,7 +384,7 @@ void Soak::StartAct() {
         itsMouse.position = pet->GetDrawRect().Center();
         itsMouse.right = true;
         // Now and then carried to a basket and put in it.
-        if (Draw(0, 2) == 0)
+        if (Draw(0, 4) == 0)
             if (OrboSprite* basket = RandomToy(
                     [](OrboSprite* t) { return dynamic_cast<Sprite_Bask*>(t) != nullptr; }))
                 act->to = basket->GetDrawRect().Center();
@@ -420,7 +420,7 @@ void Soak::StartAct() {
                 if (treat->GetParent() == itsWorld->desktop)
                     toy = treat;
             }
-        length(150, 500);
+        length(90, 240);
         act->gesture = Draw(-1, 4);
         act->pointed = RandomToy(nullptr);
         break;
@@ -448,7 +448,7 @@ void Soak::StartAct() {
         break;
     case Act::HoldTug:
         toy = RandomToy([](OrboSprite* t) { return dynamic_cast<Sprite_Tugs*>(t) != nullptr; });
-        length(150, 450);
+        length(90, 240);
         break;
     case Act::Lock:
         if (itsLeaving >= 0)
