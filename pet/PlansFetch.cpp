@@ -21,6 +21,7 @@ constexpr int kTooBig = 100;                      // adjective 6: cannot be pick
 constexpr EAdj kAdjFlies = static_cast<EAdj>(28); // 50 and above: the toy flies when thrown
 constexpr int kFlies = 50;
 constexpr UAction kMouthGrip = 76, kPawGrip = 78;
+constexpr int kWalkSeconds = 60; // the longest walk to a toy to pick up
 
 // Scratch of playFetch: the tease flag, the invitation counter, where the toy and the
 // thrower were when last looked at.
@@ -49,7 +50,10 @@ void PetSprite::PlanPickUpSprite(PetPlanType* plan) {
     }
     if (InRunningPhase(plan)) {
         OrboSprite* holder = GetSpriteHoldingSprite1(target);
-        if (IsSpriteInContainer1(target) || (holder && holder != this)) {
+        // A toy the walk never reaches (lying at the screen's edge, where the pet can't
+        // stand beside it) would keep the pet walking for ever: it gives up.
+        if (IsSpriteInContainer1(target) || (holder && holder != this) ||
+            (plan->stepIndex / 4 == 0 && plan->secondsInStep > kWalkSeconds)) {
             PlanFailure();
             return;
         }

@@ -17,6 +17,8 @@ namespace {
 constexpr int kRewalk = 0, kSwatSeconds = 1;
 
 constexpr UAction kMouthGrip = 76, kPawGrip = 78, kCrouch = 83;
+// The longest stalk, in seconds of the pet's clock.
+constexpr int kStalkSeconds = 60;
 
 } // namespace
 
@@ -89,7 +91,10 @@ void PetSprite::PlanStalkAttackSprite(PetPlanType* plan) {
     };
     if (InRunningPhase(plan)) {
         const int step = plan->stepIndex / 4;
-        if (IsSpriteInContainer1(prey) || ((step == 4 || step == 5) && !HoldsSprite(prey))) {
+        // A stalk that never closes in (prey that keeps its distance, or that the pet
+        // circles round without ever facing) would hold the pet for ever: it gives up.
+        if (IsSpriteInContainer1(prey) || ((step == 4 || step == 5) && !HoldsSprite(prey)) ||
+            (step == 2 && plan->secondsInStep > kStalkSeconds)) {
             PlanFailure();
             return;
         }

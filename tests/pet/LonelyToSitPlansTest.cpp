@@ -360,3 +360,16 @@ TEST_F(MoodPlans, AScareFailsWhenTheVictimTurnsRoundOrStandsHigher) {
 }
 
 } // namespace
+
+TEST_F(MoodPlans, AWalkToPickUpAToyItNeverReachesGivesUpAfterAMinute) {
+    toy->SetDrawPoint(XTPoint<int>(1010, 650)); // at the screen's edge
+    PetPlanType& plan = Start(kPlanPickUpSprite, toy, nullptr);
+    Run();
+    ASSERT_EQ(Step(), 0);
+    RunFor(60 * PetSprite::kFramesPerSecond);
+    EXPECT_TRUE(Running());
+    for (int frame = 0; frame < 2 * PetSprite::kFramesPerSecond && Running(); ++frame)
+        Run();
+    EXPECT_TRUE(Ended("PlanFailure"));
+    EXPECT_EQ(plan.secondsInStep, 61);
+}

@@ -253,6 +253,21 @@ TEST_F(SleepToWrestle, OnlyOnePetSucklesAtATime) {
 
 // ---- swatting -----------------------------------------------------------------------------------
 
+TEST_F(SleepToWrestle, AStalkThatNeverClosesInGivesUpAfterAMinute) {
+    toy->SetDrawPoint(XTPoint<int>(900, 650));
+    Draws({0}); // straight to the stalk
+    PetPlanType& plan = Start(kPlanStalkAttackSprite, toy, nullptr);
+    Run();
+    ASSERT_EQ(Index(), At(2));
+    for (int frame = 0; frame < 60 * PetSprite::kFramesPerSecond; ++frame)
+        Run();
+    EXPECT_TRUE(Running());
+    for (int frame = 0; frame < 2 * PetSprite::kFramesPerSecond && Running(); ++frame)
+        Run();
+    EXPECT_TRUE(Ended("PlanFailure"));
+    EXPECT_EQ(plan.secondsInStep, 61);
+}
+
 TEST_F(SleepToWrestle, SwattingEndsAtItsTimeWhileTheTargetKeepsGettingAway) {
     struct Case {
         int pick; // below 50: 10 to 30 seconds, else 10 to 15

@@ -3,9 +3,11 @@
 #include "engine/CShlGlobals.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetSprite.h"
+#include "playpen/BallModelKinds.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
+#include "playpen/Sprite_Bask.h"
 #include "playpen/Sprite_PBru.h"
 #include "playpen/Sprite_TBox.h"
 #include "playpen/ToySprite.h"
@@ -20,6 +22,7 @@ constexpr int kSprayKind = 17;
 constexpr int kBottleKind = 12;
 constexpr int kWandKind = 6;
 constexpr int kMinTurnFrames = 600;
+constexpr int kGestureFrames = 8;
 constexpr int kPairings = 8;
 // Who is out in each turn: consecutive turns differ by one pet, and the eight together hold
 // every pairing of the four.
@@ -62,7 +65,8 @@ struct Soak::Act {
         Spray,
         Paint,
         PutAway,
-        Lock
+        Lock,
+        HoldTug
     };
     Kind kind = Idle;
     int start = 0;
@@ -73,15 +77,27 @@ struct Soak::Act {
     bool usesToy = false;
     XTPoint<int> from;
     XTPoint<int> to;
+    int gesture = -1;  // a treat's gesture (-1: fed without one)
+    SpriteRef pointed; // what the gesture points at
 };
 
 namespace {
 
 const char* ActName(int kind) {
-    static const char* const names[] = {
-        "idle",       "move",           "grab and throw a pet", "throw a toy",   "dangle a toy",
-        "drag a toy", "stroke",         "hold the bottle",      "offer a treat", "spray",
-        "paint",      "put a toy away", "lock the door"};
+    static const char* const names[] = {"idle",
+                                        "move",
+                                        "grab and throw a pet",
+                                        "throw a toy",
+                                        "dangle a toy",
+                                        "drag a toy",
+                                        "stroke",
+                                        "hold the bottle",
+                                        "offer a treat",
+                                        "spray",
+                                        "paint",
+                                        "put a toy away",
+                                        "lock the door",
+                                        "hold out the tug toy"};
     return names[kind];
 }
 
@@ -332,8 +348,14 @@ void Soak::LetGo(bool throwIt) {
 }
 
 void Soak::StartAct() {
-    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3};
-    int pick = Draw(0, 101 - 1);
+    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5};
+    static constexpr int kTotal = [] {
+        int sum = 0;
+        for (int w : kWeights)
+            sum += w;
+        return sum;
+    }();
+    int pick = Draw(0, kTotal - 1);
     int kind = 0;
     while (pick >= kWeights[kind]) {
         pick -= kWeights[kind];
@@ -361,6 +383,11 @@ void Soak::StartAct() {
         length(25, 120);
         itsMouse.position = pet->GetDrawRect().Center();
         itsMouse.right = true;
+        // Now and then carried to a basket and put in it.
+        if (Draw(0, 4) == 0)
+            if (OrboSprite* basket = RandomToy(
+                    [](OrboSprite* t) { return dynamic_cast<Sprite_Bask*>(t) != nullptr; }))
+                act->to = basket->GetDrawRect().Center();
         break;
     case Act::ThrowToy:
         toy = RandomToy(nullptr);
@@ -393,7 +420,9 @@ void Soak::StartAct() {
                 if (treat->GetParent() == itsWorld->desktop)
                     toy = treat;
             }
-        length(60, 150);
+        length(90, 240);
+        act->gesture = Draw(-1, 4);
+        act->pointed = RandomToy(nullptr);
         break;
     case Act::Spray:
         toy = RandomToy([](OrboSprite* t) { return IsKind(t, kSprayKind); });
@@ -417,6 +446,10 @@ void Soak::StartAct() {
         if (toy)
             itsWorld->shelf->AddSprite(toy, itsWorld->cursor);
         break;
+    case Act::HoldTug:
+        toy = RandomToy([](OrboSprite* t) { return dynamic_cast<Sprite_Tugs*>(t) != nullptr; });
+        length(90, 240);
+        break;
     case Act::Lock:
         if (itsLeaving >= 0)
             return;
@@ -427,10 +460,12 @@ void Soak::StartAct() {
     }
     act->usesToy = act->kind == Act::ThrowToy || act->kind == Act::Dangle ||
                    act->kind == Act::Drag || act->kind == Act::Bottle || act->kind == Act::Treat ||
-                   act->kind == Act::Spray || act->kind == Act::Paint || act->kind == Act::PutAway;
+                   act->kind == Act::Spray || act->kind == Act::Paint ||
+                   act->kind == Act::PutAway || act->kind == Act::HoldTug;
     act->usesPet = act->kind == Act::GrabPet || act->kind == Act::Stroke ||
                    act->kind == Act::Dangle || act->kind == Act::Bottle ||
-                   act->kind == Act::Treat || act->kind == Act::Spray || act->kind == Act::Paint;
+                   act->kind == Act::Treat || act->kind == Act::Spray || act->kind == Act::Paint ||
+                   act->kind == Act::HoldTug;
     if ((act->usesToy && !toy) || (act->usesPet && !pet))
         return;
     act->toy = toy;
@@ -461,6 +496,8 @@ void Soak::EndAct() {
         break;
     }
     itsMouse.left = itsMouse.right = false;
+    itsWorld->cursor->SetGesture(-1);
+    itsWorld->cursor->SetPointedSprite(nullptr);
     itsAct.reset();
 }
 
@@ -530,16 +567,38 @@ void Soak::User() {
         break;
     }
     case Act::Bottle:
+    case Act::HoldTug:
+        // Held at the pet's mouth.
         itsMouse.left = true;
-        if (auto* bottle = dynamic_cast<ToySprite*>(toy); bottle && pet)
-            itsMouse.position = bottle->GetPetSnapPoint(pet);
+        if (auto* held = dynamic_cast<ToySprite*>(toy); held && pet)
+            itsMouse.position = held->GetPetSnapPoint(pet);
         break;
-    case Act::Treat:
-        // Held before the pet's nose, circled as a gesture.
+    case Act::Treat: {
+        // Circled before the pet while it comes to wait; then, as a trainer does, a gesture
+        // (what the shell's recogniser would report, held while the hand sweeps) and the
+        // treat brought to the pet's nose once the trick is done.
         itsMouse.left = true;
-        itsMouse.position = XTPoint<int>(petAt.x + static_cast<int>(25 * std::cos(t * 0.26)),
-                                         petAt.y - 40 + static_cast<int>(25 * std::sin(t * 0.26)));
+        const int length = act.end - act.start;
+        const int gestureAt = length * 2 / 5;
+        if (act.gesture >= 0 && t >= gestureAt && t < gestureAt + kGestureFrames) {
+            itsWorld->cursor->SetGesture(act.gesture);
+            itsWorld->cursor->SetPointedSprite(act.gesture == 0 ? act.pointed.Get() : nullptr);
+        } else {
+            itsWorld->cursor->SetGesture(-1);
+            itsWorld->cursor->SetPointedSprite(nullptr);
+        }
+        if (pet && toy && t >= length * 7 / 10) {
+            const XTPoint<int> nose = pet->GetPetBallLocation2(pet, pet->MapFromUBall(10));
+            const XTPoint<int> treatAt = pet->GetSpriteLocation1(toy);
+            itsMouse.position = XTPoint<int>(itsMouse.position.x + nose.x - treatAt.x,
+                                             itsMouse.position.y + nose.y - treatAt.y);
+        } else {
+            itsMouse.position =
+                XTPoint<int>(petAt.x + static_cast<int>(25 * std::cos(t * 0.26)),
+                             petAt.y - 40 + static_cast<int>(25 * std::sin(t * 0.26)));
+        }
         break;
+    }
     case Act::Spray:
     case Act::Paint:
         itsMouse.left = true;

@@ -2,9 +2,10 @@
 // A long life of pets and toys in the headless world, for finding what breaks only after
 // hours: four pets (two dogs, two cats) taking turns through the pet door, at most two out
 // at a time, so that every pairing meets; thirty toys of every kind the test toy modules and
-// the world make; a seeded user who idles, moves, grabs and throws pets and toys, dangles and
-// drags toys, strokes, holds out the bottle, offers treats with a gesture, sprays, paints,
-// puts toys away and locks the door; and a tenth of the run as a screen saver. The world's
+// the world make; a seeded user who idles, moves, grabs and throws pets and toys (now and then
+// into the basket), dangles and drags toys, strokes, holds out the bottle and the tug toy,
+// trains with treats (a gesture, then the treat at the nose), sprays, paints, puts toys away
+// and locks the door; and a tenth of the run as a screen saver. The world's
 // rules (SoakChecks, MindInvariants) are checked after every frame; the run stops at the
 // first break.
 

@@ -22,7 +22,8 @@ public:
 
 class Sprite_Spra_T1 : public TestToy<Sprite_Spra> {
 public:
-    Sprite_Spra_T1() : TestToy({"Spra_T1", "Spra_T1", 17, 0.6, {{4, 70}, {5, 5}, {6, 20}}}) {}
+    Sprite_Spra_T1()
+        : TestToy({"Spra_T1", "Spra_T1", 17, 0.6, {{4, 70}, {5, 5}, {6, 20}, {15, 100}}}) {}
     void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
         TestToy::InitToy(uniqueID, name, parent);
         auto* mist = new Sprite_Mist_T1;

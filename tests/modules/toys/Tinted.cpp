@@ -10,12 +10,18 @@ namespace {
 class Sprite_PBru_T1 : public TestToy<Sprite_PBru> {
 public:
     Sprite_PBru_T1()
-        : TestToy({"PBru_T1", "PCan_T1", 13, 0.6, {{4, 90}, {5, 3}, {6, 10}}, "Paint Brush"}) {}
+        : TestToy({"PBru_T1",
+                   "PCan_T1",
+                   13,
+                   0.6,
+                   {{4, 90}, {5, 3}, {6, 10}, {25, 100}},
+                   "Paint Brush"}) {}
 };
 
 class Sprite_PCan_T1 : public TestToy<Sprite_PCan> {
 public:
-    Sprite_PCan_T1() : TestToy({"PCan_T1", "PCan_T1", 14, 0.5, {{4, 60}, {5, 4}, {6, 30}}}) {}
+    Sprite_PCan_T1()
+        : TestToy({"PCan_T1", "PCan_T1", 14, 0.5, {{4, 60}, {5, 4}, {6, 30}, {25, 100}}}) {}
     void InitToy(int16_t uniqueID, const char* name, XSprite* parent) override {
         TestToy::InitToy(uniqueID, name, parent);
         MakeRoom();
