@@ -22,6 +22,7 @@ constexpr UAction kGrabbed = 239;
 constexpr int kFacingWindow = 30;
 constexpr int kRepositionReach = 25;
 constexpr int kGrabDrift = 30; // the other pet moving further before the grab ends it
+constexpr int kHeldTurn = 64;  // the held pet's rotation behind the holder's
 constexpr std::initializer_list<int> kFamily = {kStateNipper, kStateNippee, kStateNipToWrestle};
 
 bool ParentAndChild(PetSprite& pet, OrboSprite* other) {
@@ -268,9 +269,11 @@ void PetSprite::DoPetNipToWrestle(vlbool enter, vlbool exit) {
             return;
         }
         if (IsCued(static_cast<int>(CueType::grabObject))) {
-            // Grabbed: the other is turned the opposite way and held.
+            // Grabbed: the other is turned across in front of this pet, a quarter turn as the
+            // wrestle's entry holds it, and held. Facing it (half a turn) its body would lie
+            // along this pet's under the raised forepaws, where no hold's frames can put it.
             other->GetFudger(FudgerId::rotation)
-                .SetFudgerNow(NormalizeAngleFunc(MyRotation() - 128));
+                .SetFudgerNow(NormalizeAngleFunc(MyRotation() - kHeldTurn));
             AttachSprite(other, MapFromUBall(20), 0, other->MapFromUBall(16), nullptr, true);
             stateFlag = 1;
         }

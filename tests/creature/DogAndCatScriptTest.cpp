@@ -124,15 +124,6 @@ TEST_P(SpeciesScript, ItsPackCarriesAnActionTableThatPassesTheLint) {
     EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
 }
 
-// Actions the code pushes that are still placeholders because their animation is being
-// made beside this work: the reversal from hold B with its answer, the nips and the nip
-// into a wrestle, and the cats' fights. Empty this list as they land; the test below then
-// holds every pushed action of both species to being animated.
-const std::map<std::string, std::set<int32_t>> kStillWaiting = {
-    {"dog", {228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239}},
-    {"cat", {228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239}},
-};
-
 // Everything the code can push for the species is animated; what stays a placeholder or
 // -1 is there for a reason the lint gives.
 TEST_P(SpeciesScript, AnimatesEveryActionTheCodeCanPush) {
@@ -150,19 +141,10 @@ TEST_P(SpeciesScript, AnimatesEveryActionTheCodeCanPush) {
         scriptasm::ParseUActionUses(Text(Scripts("uactions.txt"))),
         std::string(GetParam().name) == "cat" ? scriptasm::Species::cat : scriptasm::Species::dog,
         {needs.made, needs.placeholders});
-    const std::set<int32_t>& waiting = kStillWaiting.at(GetParam().name);
     std::vector<std::string> gaps;
-    std::set<int32_t> stillPlaceholders;
-    for (const scriptasm::Gap& gap : coverage.gaps) {
-        if (waiting.contains(gap.action))
-            stillPlaceholders.insert(gap.action);
-        else
-            gaps.push_back(gap.text);
-    }
+    for (const scriptasm::Gap& gap : coverage.gaps)
+        gaps.push_back(gap.text);
     EXPECT_TRUE(gaps.empty()) << Joined(gaps);
-    for (int32_t action : waiting)
-        EXPECT_TRUE(stillPlaceholders.contains(action))
-            << "action " << action << " is animated now: take it off kStillWaiting";
 }
 
 TEST_P(SpeciesScript, KeepsTheHeaderAndTheActionCount) {

@@ -4,6 +4,7 @@
 
 #include "engine/CShlGlobals.h"
 #include "engine/XCursor.h"
+#include "engine/XMath.h"
 #include "pet/PenGeometry.h"
 #include "platform/testing/FakeCursor.h"
 #include "playpen/CursorSprite.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -411,10 +413,59 @@ TEST(PairScenarios, AWrestleSwitchesRoles) {
     EXPECT_TRUE(run.Went("Rex", {"Wrestler", "Wrestlee"}));
 }
 
-TEST(PairScenarios, TwoDogsNip) {
-    HuntingScenario run("nip.txt");
+// With the real frames: a nip is answered by its own answer while it plays, and the nipper
+// plays it to its end and goes on to its next action.
+TEST(PairScenarios, TwoDogsNipAndEachNipIsAnsweredToItsEnd) {
+    std::map<PetSprite*, std::pair<UAction, int>> answered; // nip and its step
+    int finished = 0;
+    HuntingScenario run("nip.txt", [&](HuntingScenario& at) {
+        const ScenarioPets& pets = at.pets;
+        PetSprite* rex = pets.at("Rex");
+        PetSprite* max = pets.at("Max");
+        for (auto [nipper, nipped] : {std::pair{rex, max}, std::pair{max, rex}}) {
+            if (nipper->GetCurState() != kStateNipper || nipped->GetCurState() != kStateNippee)
+                continue;
+            const UAction nip = nipper->stateAction;
+            const bool isNip = nip >= 228 && nip <= 236 && nip % 2 == 0;
+            if (auto seen = answered.find(nipper);
+                seen != answered.end() && nipper->stepCount > seen->second.second) {
+                ++finished;
+                answered.erase(seen);
+            }
+            if (isNip && nipped->stateAction == nip + 1 && !answered.count(nipper))
+                answered[nipper] = {nip, nipper->stepCount};
+        }
+    });
     EXPECT_TRUE(run.Went("Rex", {"Nipper"}));
     EXPECT_TRUE(run.Went("Max", {"Nippee"}));
+    EXPECT_GE(finished, 1) << "no answered nip played to its end";
+}
+
+// A nip that turns into a wrestle: the leader's grab holds the other across in front of it,
+// and the pair lands in hold A, whose moves and answers the wrestle then chooses.
+TEST(PairScenarios, ADogAndACatNipIntoAWrestleHeldInHoldA) {
+    bool checked = false;
+    HuntingScenario run("nip-into-wrestle.txt", [&](HuntingScenario& at) {
+        const ScenarioPets& pets = at.pets;
+        PetSprite* rex = pets.at("Rex");
+        PetSprite* kit = pets.at("Kit");
+        PetSprite* leader = rex->GetCurState() == kStateWrestler   ? rex
+                            : kit->GetCurState() == kStateWrestler ? kit
+                                                                   : nullptr;
+        if (checked || !leader)
+            return;
+        checked = true;
+        PetSprite* held = leader == rex ? kit : rex;
+        EXPECT_EQ(held->GetCurState(), kStateWrestlee);
+        EXPECT_EQ(leader->GetControlSprite(), held);
+        EXPECT_EQ(NormalizeAngleFunc(held->MyRotation() - leader->MyRotation()), -64);
+        // Hold A's moves are chosen only in its neutral, where the grab must end.
+        const UAction move = leader->stateAction;
+        EXPECT_TRUE(move == 204 || move == 206 || move == 210) << move;
+    });
+    EXPECT_TRUE(checked) << "the nip never turned into a wrestle";
+    EXPECT_TRUE(run.Went("Rex", {"Nipper", "NipToWrestle", "Wrestler"}));
+    EXPECT_TRUE(run.Went("Kit", {"Nippee", "NipToWrestle", "Wrestlee"}));
 }
 
 TEST(PairScenarios, TwoDogsTugABone) {

@@ -247,6 +247,8 @@ TEST_F(Pairs, ANipTurnsIntoAWrestleThroughState71) {
             EXPECT_TRUE(InOrder(os, "NipToWrestle", "Wrestlee"));
             EXPECT_EQ(other->GetCurState(), kStateWrestlee);
             EXPECT_EQ(leader->GetControlSprite(), other) << "the leader grabbed the other";
+            // Held across in front, as the wrestle's holds are made for.
+            EXPECT_EQ(NormalizeAngleFunc(other->MyRotation() - leader->MyRotation()), -64);
             EXPECT_TRUE((leader == a ? a : b)->Has("UAction 238"));
             EXPECT_TRUE((leader == a ? b : a)->Has("UAction 239"));
         }
