@@ -54,10 +54,13 @@ int main(int argc, char** argv) {
     int made = 0;
     for (int i = 0; i < world.centre->GetThumbnailCount(); ++i)
         made += world.centre->GetThumbnail(i) != nullptr;
-    std::printf(
-        "\nentering the adoption centre (%d breeds, %d thumbnails, the breed menu): %.1f us "
-        "(%.1f %% of the 30 ms tick)\n",
-        g_ShlGlobals->breedList.GetSize(), made, spent, 100.0 * spent / kFrameMicroseconds);
+    int props = 0;
+    for (int i = 0; i < AdoptSprite::kPropCount; ++i)
+        props += world.centre->GetProp(i) != nullptr;
+    std::printf("\nentering the adoption centre (%d breeds, %d thumbnails, the breed menu; %d of "
+                "%d props made from their modules): %.1f us (%.1f %% of the 30 ms tick)\n",
+                g_ShlGlobals->breedList.GetSize(), made, props, AdoptSprite::kPropCount, spent,
+                100.0 * spent / kFrameMicroseconds);
     benchmark::Shutdown();
     return 0;
 }

@@ -81,18 +81,22 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     double with = 0;
     double without = 0;
+    int toys = 0;
     {
         PenWorld pen(true);
+        // A first run's shelf: the default toys from the build's own toy modules.
+        for (int spot = 0; spot < ShelfSprite::kSpots; ++spot)
+            toys += pen.shelf->GetSpotToy(spot) != nullptr;
         with = MicrosecondsPerCall(400, [&] { pen.Frame(); });
     }
     {
         PenWorld pen(false);
         without = MicrosecondsPerCall(400, [&] { pen.Frame(); });
     }
-    std::printf("\none dog walking in front of the supply shelf with its door and lock: %.1f us a "
-                "frame (%.2f %% of the 30 ms tick); the same dog without the shelf: %.1f us "
-                "(%.2f %%)\n",
-                with, 100.0 * with / kFrameMicroseconds, without,
+    std::printf("\none dog walking in front of the supply shelf with its door, lock and %d toys: "
+                "%.1f us a frame (%.2f %% of the 30 ms tick); the same dog without the shelf: "
+                "%.1f us (%.2f %%)\n",
+                toys, with, 100.0 * with / kFrameMicroseconds, without,
                 100.0 * without / kFrameMicroseconds);
     benchmark::Shutdown();
     return 0;

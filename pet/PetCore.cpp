@@ -381,12 +381,17 @@ void PetSprite::CreateHeadShot(ColorTypes) {
     constexpr int kWidth = 105;
     constexpr int kHeight = 80;
     BallState pose = GetCurBallState();
+    // A portrait of the whole pet: the clip of a door or a basket is in stage coordinates
+    // and, on a pet still in one, would cut it out of the picture.
+    pose.clipFlag = 0;
     gloobs->GetCartesianCoordinates(pose);
     const int width = std::max(pose.bounds.right - pose.bounds.left, 1);
     const int height = std::max(pose.bounds.bottom - pose.bounds.top, 1);
     const double factor =
         std::min(static_cast<double>(kWidth) / width, static_cast<double>(kHeight) / height);
+    // Spheres grow with their spacing, so the pet keeps its shape as it fills the picture.
     pose.masterScale = static_cast<int>(pose.masterScale * factor);
+    pose.ballScale = static_cast<int>(pose.ballScale * factor);
     gloobs->GetCartesianCoordinates(pose);
     const XTRect<int> picture(0, 0, kWidth, kHeight);
     XTRect<int> drawn(0, 0, pose.bounds.right - pose.bounds.left,

@@ -155,6 +155,41 @@ TEST_F(BowlAndBasket, APetJumpsInPeeksSettlesAndJumpsOutClippedWhileInside) {
     EXPECT_EQ(pet->GetNextBallState().clipFlag, 0);
 }
 
+// Candidates climb into the adoption centre's basket, and the pledge takes their head shot
+// there: the basket's clip, in stage coordinates, must not cut the pet out of the picture.
+// Nor may the door's, for a pet still coming in through it.
+TEST_F(BowlAndBasket, AHeadShotInTheBasketOrAtTheDoorShowsThePetInItsMiddle) {
+    const auto middleDrawn = [](PetSprite* who) {
+        who->CreateHeadShot(kHighlightColor);
+        // The picture shows its see-through background in the highlight colour.
+        XDrawPort* picture = who->kiboInfo.thumbnail.Get()->GetBitmap();
+        int drawn = 0;
+        for (int y = 25; y < 55; ++y)
+            for (int x = 35; x < 70; ++x)
+                drawn += picture->GetBits()[y * picture->GetRowBytes() + x] != kHighlightColor;
+        return drawn;
+    };
+    constexpr int kHalfTheMiddle = 35 * 30 / 2;
+    WorldBasket* basket = BasketAt(XTPoint<int>(500, 330));
+    pet->InBasket3(basket, true, false);
+    ASSERT_LT(StepUntil(
+                  [&] {
+                      return pet->GetParent() == basket &&
+                             pet->GetCurState() == kStatePeekFromBasket &&
+                             pet->GetCurBallState().clipFlag == 1;
+                  },
+                  2000),
+              2000);
+    EXPECT_GT(middleDrawn(pet), kHalfTheMiddle);
+    // The portrait leaves the pet's own drawing as it was.
+    EXPECT_EQ(pet->GetCurBallState().clipFlag, 1);
+
+    BodyBreed* coming = world.MakePetOnly<BodyBreed>(kTypeCat, "Kit");
+    ASSERT_LT(StepUntil([&] { return coming->GetCurState() == kStateExitPetDoor; }, 400), 400);
+    ASSERT_EQ(coming->GetCurBallState().clipFlag, 1);
+    EXPECT_GT(middleDrawn(coming), kHalfTheMiddle);
+}
+
 TEST_F(BowlAndBasket, ABasketThatMovedBeforeThePetGotInFailsTheJump) {
     WorldBasket* basket = BasketAt(XTPoint<int>(500, 330));
     pet->InBasket3(basket, true, false);

@@ -428,14 +428,23 @@ TEST_F(PetCore, AHeadShotFitsTheThumbnail) {
     EXPECT_EQ(header.bitCount, 8);
     EXPECT_LE(header.width, 108);
     EXPECT_EQ(std::abs(header.height), 80);
-    // The pet fills it: at least a sixth of the picture is not the background.
+    // The pet fills it, centred: what is not the background (shown in the highlight colour)
+    // spans most of the picture's width or height.
     XDrawPort* picture = pet->kiboInfo.thumbnail.Get()->GetBitmap();
     ASSERT_NE(picture, nullptr);
-    int drawn = 0;
+    int left = 105, right = -1, top = 80, bottom = -1;
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 105; ++x)
-            drawn += picture->GetBits()[y * picture->GetRowBytes() + x] != 253 ? 1 : 0;
-    EXPECT_GT(drawn, 105 * 80 / 6);
+            if (picture->GetBits()[y * picture->GetRowBytes() + x] != kHighlightColor) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_TRUE(right - left + 1 >= 105 * 3 / 4 || bottom - top + 1 >= 80 * 3 / 4)
+        << left << "," << top << " to " << right << "," << bottom;
+    EXPECT_LE(std::abs(left - (104 - right)), 3);
+    EXPECT_LE(std::abs(top - (79 - bottom)), 3);
     // A second one replaces the first; the record's copy owns its own.
     KiboInfo copy = pet->kiboInfo;
     pet->CreateHeadShot(kHighlightColor);
