@@ -349,3 +349,60 @@ TEST(RelationshipScenarios, AHungryDogGoesToEatFromAFullBowl) {
 }
 
 } // namespace
+
+// ---- sniffing and mounting between two dogs ----
+
+namespace {
+
+// The frame of the first trace line with text, or -1.
+int FirstFrameWith(const PetWorld& world, const std::string& text) {
+    const std::vector<std::string> lines = world.TraceLinesWith(text);
+    return lines.empty() ? -1 : std::stoi(lines.front().substr(1));
+}
+
+std::string About(const PetSprite* pet, const std::string& text) {
+    return "pet " + std::to_string(pet->GetUniqueID()) + " " + text;
+}
+
+} // namespace
+
+// The sniffer invites the other, goes round to its rear and sniffs; the other stands still
+// for it, and its stand ends once the sniffer is done.
+TEST(RelationshipScenarios, ADogSniffsAnotherThatStandsStillForIt) {
+    ScenarioRun run("sniff.txt");
+    PetSprite* rex = run.pets.at("Rex");
+    PetSprite* max = run.pets.at("Max");
+    run.Run(run.scenario.frames);
+    const PetWorld& world = *run.world;
+    EXPECT_GE(FirstFrameWith(world, About(max, "goal sniffButt stage 0 runs plan sniffButt (0")), 0)
+        << "the invitation went unanswered";
+    const int stands = FirstFrameWith(world, About(max, "state PerformLocomote -> Contactee"));
+    const int sniffs = FirstFrameWith(world, About(rex, "state BlendDock -> Sniffer"));
+    const int done = FirstFrameWith(world, About(rex, "goal sniffButt succeeded"));
+    ASSERT_GE(stands, 0);
+    ASSERT_GE(sniffs, 0) << world.TraceText();
+    EXPECT_LT(stands, sniffs);
+    EXPECT_GT(done, sniffs);
+    EXPECT_GE(FirstFrameWith(world, About(max, "state Contactee -> ")), done);
+}
+
+// A mounter that can't reach the other gives up eleven seconds after it set off, and the
+// other, never asked to stand, never takes part.
+TEST(RelationshipScenarios, AMounterThatCantReachTheOtherGivesUpAfterElevenSeconds) {
+    ScenarioRun run("mount-give-up.txt");
+    PetSprite* rex = run.pets.at("Rex");
+    PetSprite* max = run.pets.at("Max");
+    run.Run(run.scenario.frames);
+    const PetWorld& world = *run.world;
+    const int setOff =
+        FirstFrameWith(world, About(rex, "goal mountSprite stage 0 runs plan mountSprite (1"));
+    const int gaveUp = FirstFrameWith(world, About(rex, "goal mountSprite failed"));
+    ASSERT_GE(setOff, 0) << world.TraceText();
+    ASSERT_GE(gaveUp, 0) << world.TraceText();
+    // Seconds in the plan are its passes / 14, and the frame it starts in runs it more than
+    // once: eleven seconds are a frame or two short of 154 frames.
+    EXPECT_GE(gaveUp - setOff, 11 * 14 - 3);
+    EXPECT_LE(gaveUp - setOff, 11 * 14);
+    EXPECT_TRUE(world.TraceLinesWith(About(rex, "-> Mounter")).empty());
+    EXPECT_TRUE(world.TraceLinesWith(About(max, "-> Contactee")).empty());
+}

@@ -24,7 +24,7 @@ namespace {
 SoakOptions ShortSoak(unsigned seed) {
     SoakOptions options;
     options.seed = seed;
-    options.frames = 3000;
+    options.frames = 4500;
     options.turnFrames = 150;
     options.toyFolder = KIBO_TEST_TOYS_DIR;
     return options;

@@ -2,8 +2,9 @@
 // taking turns through the pet door) among thirty toys, with a seeded user and a tenth of the
 // run as a screen saver, every rule of the world checked after every frame.
 //
-//   petsoak [--frames N] [--seed S] [--toys FOLDER] [--trace FILE]
+//   petsoak [--frames N] [--seed S] [--turn FRAMES] [--toys FOLDER] [--trace FILE]
 //
+// --turn sets how long each pairing stays out (the short soak test's 150, say).
 // --trace writes every line of the behaviour trace to FILE.
 //
 // On a break it prints the frame, the rule and the last 200 lines of the behaviour trace and
@@ -23,7 +24,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: petsoak [--frames N] [--seed S] [--toys FOLDER] [--trace FILE]\n");
+    std::fprintf(stderr,
+                 "usage: petsoak [--frames N] [--seed S] [--turn FRAMES] [--toys FOLDER] [--trace "
+                 "FILE]\n");
     return 2;
 }
 
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
             options.frames = std::atoi(argv[++i]);
         else if (arg == "--seed" && hasValue)
             options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--turn" && hasValue)
+            options.turnFrames = std::atoi(argv[++i]);
         else if (arg == "--toys" && hasValue)
             options.toyFolder = argv[++i];
         else if (arg == "--trace" && hasValue)

@@ -274,11 +274,12 @@ void PetWorld::DeleteWhatThePetsLeft() {
 
 // ---- pets and toys --------------------------------------------------------------------------
 
-void PetWorld::InitPet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name) {
+void PetWorld::InitPet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name,
+                       int16_t uniqueID) {
     TestBreedSprite* raw = pet.release();
     itsMade.push_back(raw);
     raw->SetKind(kind);
-    raw->InitBreedSprite(itsNextPetID++, name, false);
+    raw->InitBreedSprite(uniqueID ? uniqueID : itsNextPetID++, name, false);
 }
 
 void PetWorld::MakePet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name,

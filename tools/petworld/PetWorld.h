@@ -79,12 +79,13 @@ public:
         MakePet(std::move(pet), kind, name, where);
         return raw;
     }
-    // A pet left as the breed made it (coming through the pet door).
+    // A pet left as the breed made it (coming through the pet door). A uniqueID of 0 takes
+    // the world's next pet id; an adopted pet comes back under its own, finding its record.
     template <class T = TestBreedSprite>
-    T* MakePetOnly(EType kind, const char* name) {
+    T* MakePetOnly(EType kind, const char* name, int16_t uniqueID = 0) {
         auto pet = std::make_unique<T>();
         T* raw = pet.get();
-        InitPet(std::move(pet), kind, name);
+        InitPet(std::move(pet), kind, name, uniqueID);
         return raw;
     }
     // Puts a pet where the pet-door states leave it.
@@ -187,7 +188,8 @@ public:
     const std::filesystem::path& UserRoot() const { return itsSession.UserRoot(); }
 
 private:
-    void InitPet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name);
+    void InitPet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name,
+                 int16_t uniqueID = 0);
     void MakePet(std::unique_ptr<TestBreedSprite> pet, EType kind, const char* name,
                  XTPoint<int> where);
     void SetUpToy(std::unique_ptr<ToySprite> toy, const char* name, const XTRect<int>& rect,

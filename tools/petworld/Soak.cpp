@@ -1,6 +1,7 @@
 #include "tools/petworld/Soak.h"
 
 #include "engine/CShlGlobals.h"
+#include "engine/XPath.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetSprite.h"
 #include "playpen/BallModelKinds.h"
@@ -23,6 +24,10 @@ constexpr int kBottleKind = 12;
 constexpr int kWandKind = 6;
 constexpr int kMinTurnFrames = 600;
 constexpr int kGestureFrames = 8;
+// The residents' ids in the shell's adopted list, from the first adopted id on.
+constexpr int16_t kFirstResidentID = 3000;
+// How often a dog comes in with its urge up (in a hundred visits).
+constexpr int kRousedChance = 30;
 constexpr int kPairings = 8;
 // Who is out in each turn: consecutive turns differ by one pet, and the eight together hold
 // every pairing of the four.
@@ -104,7 +109,8 @@ const char* ActName(int kind) {
 } // namespace
 
 Soak::Soak(const SoakOptions& options)
-    : itsOptions(options), itsUserRand(options.seed * 7919u + 1) {
+    : itsOptions(options), itsUserRand(options.seed * 7919u + 1),
+      itsMoodRand(options.seed * 104729u + 3) {
     PetWorldOptions world;
     world.seed = options.seed;
     world.keepTrace = true;
@@ -116,7 +122,25 @@ Soak::Soak(const SoakOptions& options)
         throw std::runtime_error("the soak's toy folder has no Resource/Plunx: " +
                                  options.toyFolder.string());
     itsWorld->AddToyModules(options.toyFolder);
-    itsResidents = {{kTypeDog, "Rex"}, {kTypeCat, "Kit"}, {kTypeDog, "Bo"}, {kTypeCat, "Mia"}};
+    // Rex is old enough to be a parent to Mia; both cats are old enough to fight.
+    itsResidents = {{kTypeDog, "Rex", 60, true},
+                    {kTypeCat, "Kit", 40, false},
+                    {kTypeDog, "Bo", 35, true},
+                    {kTypeCat, "Mia", 25, false}};
+    // Adopted, as the shell knows its pets: each visit starts from the record the last one
+    // left, which the pet writes back as it goes (the program is past its start-up).
+    CShlGlobals& shell = *g_ShlGlobals;
+    shell.messageLoopReached = true;
+    for (size_t i = 0; i < itsResidents.size(); ++i) {
+        LoadInfo info;
+        info.InitLoadInfo();
+        info.uniqueID = static_cast<int16_t>(kFirstResidentID + i);
+        BoundedStrCopy(info.displayName, itsResidents[i].name.c_str(), LoadInfo::kTextSize);
+        shell.adoptedList.Append(info);
+        // No drives stored yet: the first visit starts the pet afresh.
+        KiboInfo& record = shell.adoptedInfo.emplace_back();
+        std::fill(std::begin(record.drives), std::end(record.drives), -1);
+    }
     const int playpenFrames = options.frames - options.frames / 10;
     itsTurnFrames = options.turnFrames > 0
                         ? options.turnFrames
@@ -127,9 +151,9 @@ Soak::Soak(const SoakOptions& options)
     AddToys();
     for (int i = 0; i < 2; ++i) {
         const int resident = kTurnPets[0][i];
-        itsOut[resident] =
-            itsWorld->AddPet(itsResidents[resident].kind, itsResidents[resident].name.c_str(),
-                             XTPoint<int>(350 + 300 * i, 600));
+        TestBreedSprite* pet = ComeIn(resident);
+        itsWorld->PlaceOnStage(pet, XTPoint<int>(350 + 300 * i, 600));
+        itsOut[resident] = pet;
     }
     itsMouse.position = XTPoint<int>(512, 300);
 }
@@ -235,9 +259,24 @@ void Soak::TakeTurns() {
         std::string a = out[0]->GetSName();
         std::string b = out[1]->GetSName();
         itsPairsMet.insert(a < b ? a + " and " + b : b + " and " + a);
+        MeetAsTheyAre(out[0], out[1]);
     }
-    if (g_ShlGlobals->screenSaverRunning)
+    if (g_ShlGlobals->screenSaverRunning) {
+        // The saver lets pets come out by themselves while fewer than two are out: one
+        // that went off to the backyard is followed by the next resident, who walks in from
+        // off the screen.
+        if (out.size() >= 2)
+            return;
+        for (size_t i = 0; i < itsResidents.size(); ++i) {
+            const int resident =
+                (itsTurn + static_cast<int>(i)) % static_cast<int>(itsResidents.size());
+            if (itsOut.count(resident))
+                continue;
+            itsOut[resident] = ComeIn(resident);
+            return;
+        }
         return;
+    }
     if (itsLeaving >= 0) {
         const auto found = itsOut.find(itsLeaving);
         if (found == itsOut.end()) {
@@ -264,8 +303,7 @@ void Soak::TakeTurns() {
             continue;
         if (PetsOut().size() >= 2)
             break;
-        TestBreedSprite* pet =
-            itsWorld->MakePetOnly(itsResidents[resident].kind, itsResidents[resident].name.c_str());
+        TestBreedSprite* pet = ComeIn(resident);
         pet->cameOutByItself = true;
         itsOut[resident] = pet;
         return;
@@ -291,6 +329,36 @@ void Soak::TakeTurns() {
         itsWorld->shelf->SetLockShut(false);
         pet->EnterPetDoor0();
     }
+}
+
+// A resident made as the shelf makes an adopted pet, under its own id so that it finds its
+// record; on its first visit it is given its age, and a dog may come in roused.
+TestBreedSprite* Soak::ComeIn(int resident) {
+    const Resident& who = itsResidents[static_cast<size_t>(resident)];
+    const bool firstVisit =
+        g_ShlGlobals->adoptedInfo[static_cast<size_t>(resident)].NoDrivesStored();
+    TestBreedSprite* pet = itsWorld->MakePetOnly(who.kind, who.name.c_str(),
+                                                 static_cast<int16_t>(kFirstResidentID + resident));
+    if (firstVisit)
+        pet->drives[kDriveAge].SetVal(who.age);
+    if (who.roused && std::uniform_int_distribution<int>(0, 99)(itsMoodRand) < kRousedChance)
+        pet->drives[kDriveUrge].SetVal(100);
+    return pet;
+}
+
+// The dogs are pals and the cats can't stand each other, whatever a first meeting would
+// draw; the other pairings take their chances.
+void Soak::MeetAsTheyAre(PetSprite* a, PetSprite* b) {
+    const std::string first = a->GetSName();
+    const std::string second = b->GetSName();
+    const std::string pair = first < second ? first + "/" + second : second + "/" + first;
+    if (a->GetAdjValue(kAdjType) != b->GetAdjValue(kAdjType) || itsAcquainted.count(pair))
+        return;
+    itsAcquainted.insert(pair);
+    const RelationshipName standing = a->AmIADog() ? kRelationshipBuddy : kRelationshipEnemy;
+    for (auto [pet, other] : {std::pair(a, b), std::pair(b, a)})
+        if (AttitudeType* attitude = pet->GetAttitudeTowardsSprite(other, true))
+            attitude->relationship = attitude->freshRelationship = standing;
 }
 
 void Soak::ScreenSaver() {

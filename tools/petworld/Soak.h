@@ -1,11 +1,14 @@
 #pragma once
 // A long life of pets and toys in the headless world, for finding what breaks only after
-// hours: four pets (two dogs, two cats) taking turns through the pet door, at most two out
-// at a time, so that every pairing meets; thirty toys of every kind the test toy modules and
-// the world make; a seeded user who idles, moves, grabs and throws pets and toys (now and then
-// into the basket), dangles and drags toys, strokes, holds out the bottle and the tug toy,
-// trains with treats (a gesture, then the treat at the nose), sprays, paints, puts toys away
-// and locks the door; and a tenth of the run as a screen saver. The world's
+// hours: four adopted pets (two dogs, two cats, of four ages) taking turns through the pet
+// door, at most two out at a time, so that every pairing meets, each keeping its record
+// (what it knows of the toys and the others) from one visit to the next, two pairs set in
+// their ways (the dogs pals, the cats at odds); thirty toys of every kind the test toy
+// modules and the world make; a seeded user who idles, moves, grabs and throws pets and toys
+// (now and then into the basket), dangles and drags toys, strokes, holds out the bottle and
+// the tug toy, trains with treats (a gesture, then the treat at the nose), sprays, paints,
+// puts toys away and locks the door; and a tenth of the run as a screen saver, whose pets
+// come out by themselves as the shell lets them, never fewer than two. The world's
 // rules (SoakChecks, MindInvariants) are checked after every frame; the run stops at the
 // first break.
 
@@ -19,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,8 @@ private:
     void AddToys();
     std::vector<PetSprite*> PetsOut() const;
     void TakeTurns();
+    TestBreedSprite* ComeIn(int resident);
+    void MeetAsTheyAre(PetSprite* a, PetSprite* b);
     void ScreenSaver();
     void User();
     void StartAct();
@@ -90,6 +96,7 @@ private:
     std::unique_ptr<PetWorld> itsWorld;
     std::unique_ptr<SoakChecks> itsChecks;
     std::mt19937 itsUserRand;
+    std::mt19937 itsMoodRand; // the residents' moods as they come in: the user's draws stay its own
     int itsFrame = 0;
     uint64_t itsHash = 1469598103934665603ull;
     SoakTally itsTally;
@@ -101,14 +108,17 @@ private:
     struct Resident {
         EType kind;
         std::string name;
+        int age;     // given on the first visit; the record keeps it after that
+        bool roused; // a dog that comes in with its urge up now and then
     };
     std::vector<Resident> itsResidents;
     int itsTurn = 0;
     int itsTurnFrames = 0;
     int itsTurnStart = 0;
-    int itsLeaving = -1;             // the resident sent out, until it has gone
-    std::map<int, SpriteRef> itsOut; // resident index to pet
-    std::map<int, int> itsGone;      // resident index to the frame it went
+    int itsLeaving = -1;                 // the resident sent out, until it has gone
+    std::map<int, SpriteRef> itsOut;     // resident index to pet
+    std::map<int, int> itsGone;          // resident index to the frame it went
+    std::set<std::string> itsAcquainted; // pairs whose standing the soak has set
     int itsSaverFrom = 0;
     int itsSaverTo = 0;
 
