@@ -32,7 +32,7 @@ struct CentreWorld {
         g_ShlGlobals->pendingShellAction = -1;
     }
 
-    PetWorld world{PetWorldOptions{std::nullopt, 1, 1024, 768, false, false}};
+    PetWorld world{PetWorldOptions::Quiet(1)};
     AdoptSprite* centre = nullptr;
 };
 

@@ -50,7 +50,7 @@ private:
 };
 
 struct WalkWorld {
-    PetWorld world{PetWorldOptions{std::nullopt, 1, 1024, 768, false, false}};
+    PetWorld world{PetWorldOptions::Quiet(1)};
     TestBreedSprite* dog = nullptr;
     TestBreedSprite* cat = nullptr;
     OrboSprite* left = nullptr;
@@ -131,7 +131,7 @@ public:
 };
 
 struct EatWorld {
-    PetWorld world{PetWorldOptions{std::nullopt, 2, 1024, 768, false, false}};
+    PetWorld world{PetWorldOptions::Quiet(2)};
     TestBreedSprite* pets[2] = {};
     BenchBowl* bowls[2] = {};
 
@@ -209,7 +209,7 @@ BENCHMARK(BM_DockPointProbe)->Unit(benchmark::kMicrosecond);
 // A dog and a cat wrestling among 40 toys: the pair starts again whenever it breaks up.
 
 struct WrestleWorld {
-    PetWorld world{PetWorldOptions{std::nullopt, 3, 1024, 768, false, false}};
+    PetWorld world{PetWorldOptions::Quiet(3)};
     TestBreedSprite* dog = nullptr;
     TestBreedSprite* cat = nullptr;
 

@@ -52,7 +52,7 @@ struct PenWorld {
         world.Step();
     }
 
-    PetWorld world{PetWorldOptions{std::nullopt, 1, 1024, 768, false, false}};
+    PetWorld world{PetWorldOptions::Quiet(1)};
     ShelfSprite* shelf = nullptr;
     TestBreedSprite* dog = nullptr;
     OrboSprite* left = nullptr;

@@ -173,8 +173,9 @@ TEST_F(MoodPlans, MountingGivesUpElevenSecondsAfterSettingOffOrWhenTheOtherMount
         other->NewState(c.otherState);
         Run();
         EXPECT_EQ(Ended("PlanFailure"), c.fails);
-        if (*c.next)
+        if (*c.next) {
             EXPECT_EQ(LastCall(), c.next);
+        }
     }
     other->NewState(kStateNone);
 }

@@ -156,8 +156,9 @@ TEST_F(AdoptionCentre, AdoptsTheCandidatesTheUserTakesAndLetsTheOthersGo) {
             EXPECT_STREQ(first.displayName, c.firstStays ? "Rex" : "Mimi");
             EXPECT_STREQ(first.kindName, c.firstStays ? "Talloway" : "Siamois");
             EXPECT_NE(g_ShlGlobals->adoptedInfo[0].identityStamp, 0u);
-            if (c.firstStays)
+            if (c.firstStays) {
                 EXPECT_STREQ(dog->GetSName(), "Rex");
+            }
             // The next frame asks to go back to the playpen, once.
             g_ShlGlobals->pendingShellAction = ShellAction::None;
             world.Step(1);

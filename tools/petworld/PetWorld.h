@@ -47,6 +47,15 @@ struct PetWorldOptions {
     size_t traceTail = 0;
     // Sees every behaviour line as it is written, kept or not.
     std::function<void(std::string_view)> traceObserver;
+
+    // A world for measuring: no trace kept, no mind checked.
+    static PetWorldOptions Quiet(unsigned seed) {
+        PetWorldOptions options;
+        options.seed = seed;
+        options.keepTrace = false;
+        options.checkInvariants = false;
+        return options;
+    }
 };
 
 // What the mouse does in one frame.
