@@ -196,10 +196,12 @@ TEST_F(Contact, TheContacteeFollowsItsPartnersValue) {
                     status = std::stoi(call.substr(7));
         }
         EXPECT_EQ(status, c.expected) << c.name;
-        if (c.changeAfter != kNever)
+        if (c.changeAfter != kNever) {
             EXPECT_GT(frame, c.changeAfter) << c.name << ": ended before the partner changed";
-        if (std::string(c.name).find("ten actions") != std::string::npos)
+        }
+        if (std::string(c.name).find("ten actions") != std::string::npos) {
             EXPECT_EQ(a->Count("UAction 1"), 11) << c.name;
+        }
         a->NewState(kStateNone);
         b->NewState(kStateNone);
         world.Delete(a);

@@ -17,7 +17,7 @@ struct AtOnceCase {
     // Sets the scene; answers the plan's target and second sprite.
     std::function<std::pair<OrboSprite*, OrboSprite*>(ErrandPlans&)> scene;
     // The events the other pet hears from the plan: the invitations.
-    std::vector<EventName> invitations;
+    std::vector<EventName> invitations = {};
 };
 
 class AtOnce : public ErrandPlans {

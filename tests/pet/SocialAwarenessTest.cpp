@@ -159,8 +159,9 @@ TEST_F(SocialAwareness, StoppingALookTurnsBackUnlessTheHeadFollowsSomethingElse)
         EXPECT_FALSE(rex->socialDiversionAllowed) << c.name;
         EXPECT_FALSE(rex->diversionTarget) << c.name;
         EXPECT_EQ(rex->calls, c.calls) << c.name;
-        if (c.headAfter != tom)
+        if (c.headAfter != tom) {
             EXPECT_EQ(rex->GetTargetHeadSprite(), c.headAfter) << c.name;
+        }
     }
 }
 

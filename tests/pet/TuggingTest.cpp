@@ -138,10 +138,12 @@ TEST_F(Tugging, ALetGoEndsAtOnceAfterAShortPullElseThroughTheEndState) {
         const auto states = StatesOf(puller);
         const bool ended = std::find(states.begin(), states.end(), "TugEnd") != states.end();
         EXPECT_EQ(ended, c.endState) << (c.hand ? "hand " : "pet ") << c.pulled;
-        if (c.endAction)
+        if (c.endAction) {
             EXPECT_TRUE(puller->Has(c.endAction)) << c.endAction;
-        if (!c.endState)
+        }
+        if (!c.endState) {
             EXPECT_FALSE(puller->tugFlag) << "cleaned up at once";
+        }
         puller->NewState(kStateNone);
         world.Delete(puller);
         if (holder) {
@@ -166,8 +168,9 @@ TEST_F(Tugging, TheHandDraggingTheToyAwayLeavesThePetHangingOnOnlyToAPlainToy) {
         EXPECT_EQ(hangs, holdable == 0) << "adjective 2 " << holdable;
         EXPECT_EQ(bone->GetGrabbing(), world.cursor) << "the hand took the toy";
         EXPECT_FALSE(dog->AmIAttachedToSprite1(bone));
-        if (holdable)
+        if (holdable) {
             EXPECT_FALSE(dog->tugFlag);
+        }
         dog->NewState(kStateNone);
         world.SetMouse({XTPoint<int>(10, 10), false});
         world.Step();

@@ -459,8 +459,11 @@ ScenarioPets SetUpScenario(const Scenario& scenario, PetWorld& world,
         const auto other = pets.find(relation.other);
         if (pet == pets.end() || other == pets.end())
             continue;
-        if (AttitudeType* attitude = pet->second->GetAttitudeTowardsSprite(other->second, true))
+        // As if drawn at their first meeting: what the pet acts on and what others read.
+        if (AttitudeType* attitude = pet->second->GetAttitudeTowardsSprite(other->second, true)) {
+            attitude->relationship = relation.relation;
             attitude->freshRelationship = relation.relation;
+        }
     }
     for (const ScenarioFinicky& finicky : scenario.finicky)
         if (const auto found = pets.find(finicky.pet); found != pets.end())
