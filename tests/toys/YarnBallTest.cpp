@@ -254,3 +254,23 @@ TEST_F(YarnBall, TheStrandIsLeftOutOffTheDesktopPastThePortOrAfterAMoveSinceItsF
 }
 
 } // namespace
+
+// The ball asks for a redraw of its own while its strand's far end is off its centre: in the
+// frames after a move, and no longer once it has lain still for the strand's ten steps. (The
+// toy base redraws a ball every frame besides; this is the strand's own request.)
+TEST(YarnStrand, ItsFarEndLeavesTheCentreAfterAMoveAndComesBackAfterTenStillFrames) {
+    YarnStrand strand;
+    const XTRect<int> ball(100, 100, 130, 130);
+    XTPoint<int> farEnd;
+    strand.Box(ball, &farEnd);
+    EXPECT_EQ(farEnd, ball.Center()) << "a new strand";
+    strand.Push(XTPoint<int>(-30, 0));
+    for (int still = 0; still < YarnStrand::kSteps; ++still) {
+        strand.FlipWiggle();
+        strand.Box(ball, &farEnd);
+        EXPECT_NE(farEnd, ball.Center()) << still << " still frames after the move";
+        strand.Push(XTPoint<int>());
+    }
+    strand.Box(ball, &farEnd);
+    EXPECT_EQ(farEnd, ball.Center()) << "ten still frames after the move";
+}

@@ -28,6 +28,9 @@ constexpr int kGestureFrames = 8;
 constexpr int16_t kFirstResidentID = 3000;
 // How often a dog comes in with its urge up (in a hundred visits).
 constexpr int kRousedChance = 30;
+// A pet counts as trained with its training drive, which centres on trait 7, at 100.
+constexpr int kTrainedTrait = 7;
+constexpr int kTrainedLevel = 100;
 constexpr int kPairings = 8;
 // Who is out in each turn: consecutive turns differ by one pet, and the eight together hold
 // every pairing of the four.
@@ -122,11 +125,12 @@ Soak::Soak(const SoakOptions& options)
         throw std::runtime_error("the soak's toy folder has no Resource/Plunx: " +
                                  options.toyFolder.string());
     itsWorld->AddToyModules(options.toyFolder);
-    // Rex is old enough to be a parent to Mia; both cats are old enough to fight.
-    itsResidents = {{kTypeDog, "Rex", 60, true},
-                    {kTypeCat, "Kit", 40, false},
-                    {kTypeDog, "Bo", 35, true},
-                    {kTypeCat, "Mia", 25, false}};
+    // Rex is old enough to be a parent to Mia; both cats are old enough to fight. The older
+    // two are trained, so that the user's treats lead to tricks, the others' to eating.
+    itsResidents = {{kTypeDog, "Rex", 60, true, true},
+                    {kTypeCat, "Kit", 40, false, true},
+                    {kTypeDog, "Bo", 35, true, false},
+                    {kTypeCat, "Mia", 25, false, false}};
     // Adopted, as the shell knows its pets: each visit starts from the record the last one
     // left, which the pet writes back as it goes (the program is past its start-up).
     CShlGlobals& shell = *g_ShlGlobals;
@@ -332,15 +336,22 @@ void Soak::TakeTurns() {
 }
 
 // A resident made as the shelf makes an adopted pet, under its own id so that it finds its
-// record; on its first visit it is given its age, and a dog may come in roused.
+// record; on its first visit it is given its age and training, and a dog may come in roused.
 TestBreedSprite* Soak::ComeIn(int resident) {
     const Resident& who = itsResidents[static_cast<size_t>(resident)];
     const bool firstVisit =
         g_ShlGlobals->adoptedInfo[static_cast<size_t>(resident)].NoDrivesStored();
     TestBreedSprite* pet = itsWorld->MakePetOnly(who.kind, who.name.c_str(),
                                                  static_cast<int16_t>(kFirstResidentID + resident));
-    if (firstVisit)
+    if (firstVisit) {
         pet->drives[kDriveAge].SetVal(who.age);
+        if (who.trained) {
+            // The trait is what the record keeps; the drive settles on it.
+            pet->kiboInfo.traits[kTrainedTrait] = kTrainedLevel;
+            pet->drives[kDriveTrained].SetCenterVal(kTrainedLevel);
+            pet->drives[kDriveTrained].SetVal(kTrainedLevel);
+        }
+    }
     if (who.roused && std::uniform_int_distribution<int>(0, 99)(itsMoodRand) < kRousedChance)
         pet->drives[kDriveUrge].SetVal(100);
     return pet;
