@@ -204,8 +204,9 @@ void PetSprite::CoughUpFurclump() {
     } else {
         PetTraceAbout(this, "coughs up nothing: %d clumps of fur lie about", lying);
     }
-    // A cough played outside the furclump goal (a scripted action) has no goal to tell.
-    if (PetGoalType* goal = GetCurrentActiveGoal())
+    // The furclump goal watches what came up. A cough played outside it (a scripted action in
+    // another goal) tells no goal: another goal's target turned to the cursor would be lost.
+    if (PetGoalType* goal = GetCurrentActiveGoal(); goal && goal->name == kGoalFurclump)
         goal->target = goalSprite;
     furclumpPending = false;
 }

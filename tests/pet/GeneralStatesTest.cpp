@@ -188,6 +188,13 @@ TEST_F(GeneralStates, NoFifthClumpOfFur) {
     pet->CoughUpFurclump();
     EXPECT_EQ(pet->goals[0].target.Get(), world.cursor);
     EXPECT_FALSE(pet->furclumpPending);
+
+    // Played in another goal, the cough leaves that goal's target alone.
+    OrboSprite* ball = world.AddToy("Bouncer", XTRect<int>(300, 600, 320, 620), {{kAdjKind, 0}});
+    pet->goals[0].name = kGoalPlayWithSprite;
+    pet->goals[0].target = ball;
+    pet->CoughUpFurclump();
+    EXPECT_EQ(pet->goals[0].target.Get(), ball);
 }
 
 // Where the first trace line containing text stands in the trace; -1 when none does.

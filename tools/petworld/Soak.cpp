@@ -6,6 +6,7 @@
 #include "pet/PetSprite.h"
 #include "playpen/BallModelKinds.h"
 #include "playpen/CursorSprite.h"
+#include "playpen/DoorSprite.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
 #include "playpen/Sprite_Bask.h"
@@ -28,6 +29,8 @@ constexpr int kGestureFrames = 8;
 constexpr int16_t kFirstResidentID = 3000;
 // How often a dog comes in with its urge up (in a hundred visits).
 constexpr int kRousedChance = 30;
+// How often the user looks whether a pet waits behind the door.
+constexpr int kLookAtTheDoor = 40;
 // A pet counts as trained with its training drive, which centres on trait 7, at 100.
 constexpr int kTrainedTrait = 7;
 constexpr int kTrainedLevel = 100;
@@ -265,6 +268,12 @@ void Soak::TakeTurns() {
         itsPairsMet.insert(a < b ? a + " and " + b : b + " and " + a);
         MeetAsTheyAre(out[0], out[1]);
     }
+    // A pet waiting behind the shut door that nobody lets in goes back into the yard: the
+    // user, looking now and then, clicks the door for it, as the shelf's door opens to a click.
+    for (PetSprite* pet : out)
+        if (pet->GetCurState() == kStateWaitBehindPetDoor && itsFrame % kLookAtTheDoor == 0 &&
+            itsWorld->shelf->GetDoorShut() && !itsWorld->shelf->GetLockShut())
+            itsWorld->shelf->OpenDoor(DoorSprite::kOpenBack, 2);
     if (g_ShlGlobals->screenSaverRunning) {
         // The saver lets pets come out by themselves while fewer than two are out: one
         // that went off to the backyard is followed by the next resident, who walks in from
