@@ -70,6 +70,9 @@ void PetSprite::DoPetUserTugToyTugging(vlbool enter, vlbool exit) {
         toy->SetTugging(this);
         userTugSavedMode = toy->Get3DAttachMode();
         toy->Set3DAttachMode(kAttachSuckling);
+        // Whatever else was in the mouth is let go, or it would still name the pet its holder.
+        if (GetControlSprite() != toy)
+            DetachSprites();
         SetControlSprite(toy, kShiftNeither, kStackOnBall, MapFromUBall(kMouthUBall),
                          toy->GetMouthBall());
         ShowHiddenBall(toy, false);

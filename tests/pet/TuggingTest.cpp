@@ -259,6 +259,22 @@ TEST_F(Tugging, TheUserTugsNextActionFollowsThePullAndTheStretch) {
             << c.current << " pull " << c.pull << " stretch " << c.stretch;
 }
 
+// A pet that comes to the hand's tug toy with something else in its mouth lets it go: the
+// toy it held named the pet its holder while the pet held the tug toy (found by the soak).
+TEST_F(Tugging, TheUserTugTakesTheToyInAMouthThatHeldSomethingElse) {
+    TugBreed* dog = MakeTugPet(kTypeDog, "Rex", XTPoint<int>(500, 400));
+    WorldBone* bone = BoneInMouth(dog);
+    auto* toy = world.AddToy<WorldTugToy>("Tugs", XTRect<int>(0, 0, 60, 30), {});
+    toy->PlaceAt(toy->GetPetSnapPoint(dog));
+    toy->SetGrabbing(world.cursor, nullptr);
+    world.SetMouse({toy->GetBallPoint(toy->GetHandBall()), true});
+    world.Step();
+    dog->UserTugSprite1(toy);
+    world.Step();
+    EXPECT_EQ(dog->GetControlSprite(), toy);
+    EXPECT_NE(bone->GetGrabbing(), dog) << "the bone still names the dog its holder";
+}
+
 TEST_F(Tugging, EveryEndingOfTheUserTugGivesThePointerAndTheToyBack) {
     enum Ending { LetGoKeeps, LetGoEnds, PulledAwayReports, PulledAwayEnds, Interrupted, ToyGone };
     const struct {

@@ -108,8 +108,8 @@ private:
     struct Resident {
         EType kind;
         std::string name;
-        int age;     // given on the first visit; the record keeps it after that
-        bool roused; // a dog that comes in with its urge up now and then
+        int age;      // given on the first visit; the record keeps it after that
+        bool roused;  // a dog that comes in with its urge up now and then
         bool trained; // takes a treat offered in the hand as the start of a trick
     };
     std::vector<Resident> itsResidents;
