@@ -245,7 +245,8 @@ take_pet() { # ID
     [ -n "$pet_head_x" ] || return 1
     from=$(wc -l <"$log")
     xdotool mousemove --window "$window" "$pet_head_x" $((pet_head_y + 20)) mousedown 3
-    traced_after "$from" 2 " pet $1 state [A-Za-z]* -> Held\$" && return 0
+    # A slow build may take a few seconds to write the line.
+    traced_after "$from" 6 " pet $1 state [A-Za-z]* -> Held\$" && return 0
     xdotool mouseup 3
     return 1
 }
@@ -278,12 +279,16 @@ carry_to_door() { # ID
 # Takes the pet up and drops it at the pet door, again (five times unless told) when the hand
 # missed it or let it go out of the door's reach. True once the trace says it went for the door.
 drag_pet_to_door() { # ID [TRIES]
-    local from _
+    local start from _
+    start=$(wc -l <"$log")
     for _ in $(seq "${2:-5}"); do
+        # A pet let go beside the door by a missed take may have gone for it already; a second
+        # press there could take up another pet in the doorway.
+        trace_after "$start" | grep -q -E " pet $1 state [A-Za-z]* -> EnterPetDoor\$" && return 0
         if take_pet "$1"; then
             from=$(wc -l <"$log")
             carry_to_door "$1" || true
-            traced_after "$from" 5 " pet $1 state [A-Za-z]* -> EnterPetDoor\$" && return 0
+            traced_after "$from" 8 " pet $1 state [A-Za-z]* -> EnterPetDoor\$" && return 0
         fi
         sleep 1
     done
