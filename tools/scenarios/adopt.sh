@@ -108,6 +108,9 @@ menu_rows() {
 menu_up() { [ -n "$(menu_rows "$1")" ]; }
 
 # The state a pet is in as the behaviour trace last named it.
+# Two pictures of a text field show one text: the moving centre shows faintly through the
+# dialog, which a glyph's dark pixels outweigh.
+same_text() { [ "$(compare -metric AE -fuzz 20% "$1" "$2" null: 2>&1 || true)" = "0" ]; }
 pet_state() { sed -n "s/.* pet $1 state .* -> \([A-Za-z]*\)\$/\1/p" "$log" | tail -1; }
 # The pets that went into a state since the log had the lines given, as their ids.
 pets_that_went() { tail -n +"$(($1 + 1))" "$log" | sed -n "s/.* pet \([0-9]*\) state .* -> $2\$/\1/p"; }
@@ -265,14 +268,14 @@ for slot in 0 1; do
         # The name field's picture, taken with the owner's field focused so that no caret shows.
         fill "$name_x" "$name_y" "a/b"
         slow_click "$owner_x" "$owner_y"
-        convert "$(window_shot "$step-typed-a-slash-b")" -crop 200x24+$((name_x - 20))+$((name_y - 12)) \
+        convert "$(window_shot "$step-typed-a-slash-b")" -crop 200x24+$((name_x - 150))+$((name_y - 12)) \
             +repage "$scenario_out/typed-1.png"
         fill "$name_x" "$name_y" "ab"
         slow_click "$owner_x" "$owner_y"
-        convert "$(window_shot "$step-typed-ab")" -crop 200x24+$((name_x - 20))+$((name_y - 12)) \
+        convert "$(window_shot "$step-typed-ab")" -crop 200x24+$((name_x - 150))+$((name_y - 12)) \
             +repage "$scenario_out/typed-2.png"
         check "the typed slash was swallowed: \"a/b\" shows as \"ab\"" \
-            same_picture "$scenario_out/typed-1.png" "$scenario_out/typed-2.png"
+            same_text "$scenario_out/typed-1.png" "$scenario_out/typed-2.png"
         # "a/b" pasted from the desktop's clipboard: pasted text reaches the dialog's check.
         printf 'a/b' >"$scenario_out/clipboard.txt"
         xclip -quiet -loops 2 -selection clipboard "$scenario_out/clipboard.txt" >/dev/null 2>&1 &
@@ -377,7 +380,7 @@ check "the playpen opened, not the adoption centre" \
     [ "$(differing "$shot" "$scenario_out/1-adoption-centre-window.png")" -gt 20000 ]
 
 echo "-- Rex, dragged onto the door, goes out"
-check "Rex was carried onto the pet door and set off through it" drag_pet_to_door "$rex" 8
+check "Rex was carried onto the pet door and set off through it" drag_pet_to_door "$rex" 20
 sleep 1
 window_shot 20-rex-at-the-door >/dev/null
 # Through the door the pet is gone from the playpen: the trace names it no more.

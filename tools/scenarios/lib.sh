@@ -209,6 +209,7 @@ trace_after() { tail -n +$(($1 + 1)) "$log"; }
 report_places() { # [ID]
     local from report='' n='\(-\{0,1\}[0-9]*\)' _
     pet_x='' pet_y='' pet_head_x='' pet_head_y='' pet_door_x='' pet_door_y='' reported_pets=()
+    other_heads=
     from=$(wc -l <"$log")
     kill -USR1 "$kibo" 2>/dev/null || return 1
     for _ in $(seq 200); do
@@ -223,7 +224,21 @@ report_places() { # [ID]
     read -r -a reported_pets < <(sed -n 's/.* pet \([0-9]*\) at .*/\1/p' <<<"$report" | tr '\n' ' ') || true
     [ -n "${1:-}" ] || return 0
     read -r pet_x pet_y pet_head_x pet_head_y < <(sed -n "s/.* pet $1 at $n,$n head $n,$n\$/\1 \2 \3 \4/p" <<<"$report") || true
+    # The other pets' heads, "X Y" a line, to tell whether one could be taken instead.
+    other_heads=$(sed -n "/ pet $1 at /d; s/.* pet [0-9]* at $n,$n head $n,$n\$/\3 \4/p" <<<"$report")
     return 0
+}
+
+# True when another pet's head is within 70 pixels of the reported head of the pet asked
+# about: a press there might take up the one drawn in front.
+crowded() {
+    local x y
+    while read -r x y; do
+        [ -n "$x" ] || continue
+        [ $(((x - pet_head_x) * (x - pet_head_x) + (y - pet_head_y) * (y - pet_head_y))) -le 4900 ] &&
+            return 0
+    done <<<"$other_heads"
+    return 1
 }
 
 # Waits up to the seconds given for a line matching the pattern after the trace's count given.
@@ -238,11 +253,13 @@ traced_after() { # LINES SECONDS PATTERN
 
 # A right press on the pet's head where kibo2 reports it. True, the button still down, once the
 # trace says the hand holds that pet; false, the button up again, when the pet is not on the
-# stage or the press took nothing (something in front of it, or the pet moved on).
+# stage, another pet's head is close to its own (the hand might take that one), or the
+# press took nothing (something in front of it, or the pet moved on).
 take_pet() { # ID
     local from
     report_places "$1" || return 1
     [ -n "$pet_head_x" ] || return 1
+    crowded && return 1
     from=$(wc -l <"$log")
     xdotool mousemove --window "$window" "$pet_head_x" $((pet_head_y + 20)) mousedown 3
     # A slow build may take a few seconds to write the line.
@@ -276,12 +293,12 @@ carry_to_door() { # ID
     [ -n "$pet_x" ] && [ $((dx * dx + dy * dy)) -le 5625 ]
 }
 
-# Takes the pet up and drops it at the pet door, again (five times unless told) when the hand
+# Takes the pet up and drops it at the pet door, again (twelve times unless told) when the hand
 # missed it or let it go out of the door's reach. True once the trace says it went for the door.
 drag_pet_to_door() { # ID [TRIES]
     local start from _
     start=$(wc -l <"$log")
-    for _ in $(seq "${2:-5}"); do
+    for _ in $(seq "${2:-12}"); do
         # A pet let go beside the door by a missed take may have gone for it already; a second
         # press there could take up another pet in the doorway.
         trace_after "$start" | grep -q -E " pet $1 state [A-Za-z]* -> EnterPetDoor\$" && return 0

@@ -219,7 +219,7 @@ sleep 1.1
 dragged=false
 for _ in $(seq 1 4); do
     in_playpen $dog || bring_in $dog 0 || true
-    if drag_pet_to_door $dog 3; then
+    if drag_pet_to_door $dog 10; then
         dragged=true
         break
     fi
@@ -253,7 +253,7 @@ from=$(lines)
 dropped=false
 for _ in $(seq 1 4); do
     in_playpen $cat || bring_in $cat 2 || true
-    if drag_pet_to_door $cat 3; then
+    if drag_pet_to_door $cat 10; then
         dropped=true
         break
     fi
