@@ -1,6 +1,6 @@
 #pragma once
-// The sphere of a species' model that plays a universal sphere role (UBall 0 to 29), as a
-// pet maps it; -1 for a role outside the table.
+// Which sphere of a dog's or a cat's model a pet means by one of its named sphere roles (the
+// mouth, the belly, the hold point...), as the pet itself maps it; -1 for a role it has none for.
 
 #include "pet/PetTypes.h"
 

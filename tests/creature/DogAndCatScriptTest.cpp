@@ -82,6 +82,17 @@ protected:
         itsBytes = Text(itsBase.string() + ".scp");
         itsFile = ScriptFile::Read(Bytes(itsBytes), "scripts");
     }
+    // The action table as the species' pack carries it.
+    void ReadActionTable(std::string* text) {
+        const fs::path pack =
+            fs::path(KIBO_BUILD_ROOT_DIR) / "Resource" / (std::string(GetParam().pack) + ".pack");
+        std::string error;
+        auto opened = platform::ResourcePack::OpenFile(pack, &error);
+        ASSERT_TRUE(opened) << error;
+        auto table = opened->Find("UAT", GetParam().folder);
+        ASSERT_TRUE(table) << "no UAT/" << GetParam().folder << " in " << pack;
+        *text = std::string(table->begin(), table->end());
+    }
     fs::path itsBase;
     std::string itsBytes;
     ScriptFileImage itsFile;
@@ -110,16 +121,10 @@ TEST_P(SpeciesScript, MakesTheLandedFamiliesAsTheirUsesAsk) {
 // The action table as the species' pack carries it: everything the code pushes maps to an
 // action of the right kind and the fallback is harmless from any neutral.
 TEST_P(SpeciesScript, ItsPackCarriesAnActionTableThatPassesTheLint) {
-    const fs::path pack =
-        fs::path(KIBO_BUILD_ROOT_DIR) / "Resource" / (std::string(GetParam().pack) + ".pack");
-    std::string error;
-    auto opened = platform::ResourcePack::OpenFile(pack, &error);
-    ASSERT_TRUE(opened) << error;
-    auto table = opened->Find("UAT", GetParam().folder);
-    ASSERT_TRUE(table) << "no UAT/" << GetParam().folder << " in " << pack;
+    std::string table;
+    ASSERT_NO_FATAL_FAILURE(ReadActionTable(&table));
     const scriptasm::LintReport report = scriptasm::LintActionTable(
-        std::string(table->begin(), table->end()), itsFile,
-        scriptasm::ParseUActionUses(Text(Scripts("uactions.txt"))),
+        table, itsFile, scriptasm::ParseUActionUses(Text(Scripts("uactions.txt"))),
         std::string(GetParam().name) == "cat" ? scriptasm::Species::cat : scriptasm::Species::dog);
     EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
 }
@@ -127,18 +132,12 @@ TEST_P(SpeciesScript, ItsPackCarriesAnActionTableThatPassesTheLint) {
 // Everything the code can push for the species is animated; what stays a placeholder or
 // -1 is there for a reason the lint gives.
 TEST_P(SpeciesScript, AnimatesEveryActionTheCodeCanPush) {
-    const fs::path pack =
-        fs::path(KIBO_BUILD_ROOT_DIR) / "Resource" / (std::string(GetParam().pack) + ".pack");
-    std::string error;
-    auto opened = platform::ResourcePack::OpenFile(pack, &error);
-    ASSERT_TRUE(opened) << error;
-    auto table = opened->Find("UAT", GetParam().folder);
-    ASSERT_TRUE(table);
+    std::string table;
+    ASSERT_NO_FATAL_FAILURE(ReadActionTable(&table));
     const scriptasm::SoloNeeds needs = scriptasm::ParseNeeds(
         Text(fs::path(KIBO_CONTENT_BUILD_DIR) / (std::string(GetParam().name) + ".needs")));
     const scriptasm::Coverage coverage = scriptasm::LintCoverage(
-        std::string(table->begin(), table->end()), itsFile,
-        scriptasm::ParseUActionUses(Text(Scripts("uactions.txt"))),
+        table, itsFile, scriptasm::ParseUActionUses(Text(Scripts("uactions.txt"))),
         std::string(GetParam().name) == "cat" ? scriptasm::Species::cat : scriptasm::Species::dog,
         {needs.made, needs.placeholders});
     std::vector<std::string> gaps;
