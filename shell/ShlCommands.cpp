@@ -5,6 +5,7 @@
 #include "engine/XDownload.h"
 #include "engine/XMessages.h"
 #include "engine/XTrace.h"
+#include "platform/PathMapper.h"
 #include "platform/WindowMessages.h"
 #include "playpen/AdoptedPetMaker.h"
 #include "playpen/PaintStroke.h"
@@ -46,12 +47,12 @@ void GoToPlaypenCommand() {
 }
 
 // A missing or refused breed module: error 45 when the breed came with the program, else 46,
-// naming the module and its companion.
+// naming the module and its companion. The stored path is shown as a file of this system
+// (the program folder joined with the stored backslash path named no file a user could find).
 void ReportMissingBreedModule(const LoadInfo& entry) {
-    const CShlGlobals& shell = *g_ShlGlobals;
     const char* extension = entry.loadType == LoadCat ? ".cat" : ".dog";
-    const std::string files =
-        std::string(shell.rootPath) + entry.modulePath + " or " + entry.kindName + "X" + extension;
+    const std::string files = platform::MapRootPath(entry.modulePath).string() + " or " +
+                              entry.kindName + "X" + extension;
     const ErrorType error =
         entry.flags & LoadInfoFlag::Installed ? ErrBreedFileInstalled : ErrBreedFileAdded;
     ReportErrorStr2(false, error, files.c_str(), entry.displayName, kBreedFileCaption,

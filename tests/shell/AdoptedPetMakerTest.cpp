@@ -108,7 +108,9 @@ TEST_F(AdoptedPetMaker, AMissingBreedModuleGivesError45Or46NamingItAndItsCompani
         EXPECT_EQ(world.shelf->GetPet(0), nullptr); // the name tag stays empty
         ASSERT_EQ(world.dialogs.shown.size(), 1u) << c.number;
         const std::string& text = world.dialogs.shown[0].text;
-        EXPECT_NE(text.find("\\Resource\\Barko\\Gone.dog or GoneX.dog"), std::string::npos) << text;
+        // The module as a file of this system, under the program folder.
+        EXPECT_NE(text.find("/Resource/Barko/Gone.dog or GoneX.dog"), std::string::npos) << text;
+        EXPECT_EQ(text.find('\\'), std::string::npos) << text;
         EXPECT_NE(text.find("Biscuit"), std::string::npos) << text;
         const bool reinstall = text.find("re-installing") != std::string::npos;
         EXPECT_EQ(reinstall, std::string(c.number) == "45") << text;
