@@ -9,7 +9,8 @@
 //
 // On a break it prints the frame, the rule and the last 200 lines of the behaviour trace and
 // exits with 1. At the end it prints how often each body state and plan ran, which were
-// never reached, the trace's hash (equal for two runs of one seed) and the frames per second.
+// never reached, which the playpen and the screen saver can't reach and why, the trace's
+// hash (equal for two runs of one seed) and the frames per second.
 
 #include "pet/PetSprite.h"
 #include "tools/petworld/Soak.h"
@@ -30,21 +31,46 @@ int Usage() {
     return 2;
 }
 
+// What the playpen and the screen saver can't bring about however the user acts, with why.
+// Printed apart from the states and plans that could run and didn't.
+struct OutOfReach {
+    const char* name;
+    const char* why;
+};
+constexpr OutOfReach kOutOfReach[] = {
+    {"FailSafeState", "entered only to recover a pet whose frame file failed to load"},
+};
+
+const char* WhyOutOfReach(const std::string& name) {
+    for (const OutOfReach& item : kOutOfReach)
+        if (name == item.name)
+            return item.why;
+    return nullptr;
+}
+
 void PrintTable(const char* what, const std::map<std::string, int64_t>& counts, int first, int last,
                 const char* (*name)(int)) {
     std::printf("\n%-28s %12s\n", what, "times");
     std::vector<std::string> never;
+    std::vector<std::string> outOfReach;
     for (int i = first; i <= last; ++i) {
         const auto found = counts.find(name(i));
-        if (found == counts.end())
-            never.push_back(name(i));
-        else
+        if (found != counts.end())
             std::printf("%-28s %12lld\n", name(i), static_cast<long long>(found->second));
+        else if (const char* why = WhyOutOfReach(name(i)))
+            outOfReach.push_back(std::string(name(i)) + " (" + why + ")");
+        else
+            never.push_back(name(i));
     }
     std::printf("never reached (%zu):", never.size());
     for (const std::string& n : never)
         std::printf(" %s", n.c_str());
     std::printf("\n");
+    if (outOfReach.empty())
+        return;
+    std::printf("not reachable in these modes (%zu):\n", outOfReach.size());
+    for (const std::string& n : outOfReach)
+        std::printf("  %s\n", n.c_str());
 }
 
 } // namespace
