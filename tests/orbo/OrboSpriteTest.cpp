@@ -23,6 +23,7 @@ TEST_F(Grabbing, GrabDragAndThrowTakeTheSpeedFromTheLastMovement) {
     // The hand cursor counts the countdown down once a frame; it may already have done so
     // in the frame of the grab when it updates after the toy.
     EXPECT_GE(g_ShlGlobals->clickCountdown, OrboSprite::kClickCountdown - 1);
+    EXPECT_LE(g_ShlGlobals->clickCountdown, OrboSprite::kClickCountdown);
     ASSERT_EQ(dog->events.size(), 1u);
     EXPECT_EQ(dog->events[0].event, kEventGrabbed);
     EXPECT_EQ(dog->events[0].subject, toy);

@@ -257,6 +257,7 @@ TEST_F(Shelf, APressFollowsTheMouseOutAndBackAndReleasedOutsideDoesNothing) {
     EXPECT_EQ(shelf->GetButtonState(web), 1);
     // The hand counts it down in the same frame.
     EXPECT_GE(g_ShlGlobals->clickCountdown, OrboSprite::kClickCountdown - 1);
+    EXPECT_LE(g_ShlGlobals->clickCountdown, OrboSprite::kClickCountdown);
     EXPECT_EQ(Offset(web), 2 * shelf->GetSize() + 1);
     const XTPoint<int> outside(r.right + 40, r.bottom + 40);
     Mouse(outside, true);
