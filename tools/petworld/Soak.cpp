@@ -7,6 +7,7 @@
 #include "playpen/BallModelKinds.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/DoorSprite.h"
+#include "playpen/LimboSprite.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
 #include "playpen/Sprite_Bask.h"
@@ -277,8 +278,10 @@ void Soak::TakeTurns() {
     if (g_ShlGlobals->screenSaverRunning) {
         // The saver lets pets come out by themselves while fewer than two are out: one
         // that went off to the backyard is followed by the next resident, who walks in from
-        // off the screen.
-        if (out.size() >= 2)
+        // off the screen. The playpen's pets, put away meanwhile, are not out.
+        const auto onScreen = std::count_if(
+            out.begin(), out.end(), [](PetSprite* pet) { return !AmIOrMyParentInLimbo(pet); });
+        if (onScreen >= 2)
             return;
         for (size_t i = 0; i < itsResidents.size(); ++i) {
             const int resident =
@@ -381,15 +384,19 @@ void Soak::MeetAsTheyAre(PetSprite* a, PetSprite* b) {
             attitude->relationship = attitude->freshRelationship = standing;
 }
 
+// In and out as the shell switches: the saver puts the playpen away (pets, toys, shelf) and
+// its own pets walk in to an empty screen and fetch props; at its end whatever it brought is
+// deleted and the playpen comes back as it was.
 void Soak::ScreenSaver() {
     CShlGlobals& shell = *g_ShlGlobals;
     if (itsFrame == itsSaverFrom && itsSaverTo > itsSaverFrom) {
         EndAct();
-        shell.shellMode = ShellMode::ScreenSaver;
         shell.screenSaverRunning = true;
+        itsWorld->limbo->ToShlModeSSv();
     } else if (itsFrame == itsSaverTo && shell.screenSaverRunning) {
-        shell.shellMode = ShellMode::Playpen;
         shell.screenSaverRunning = false;
+        shell.shellMode = ShellMode::ScreenSaver;
+        itsWorld->limbo->ToShlModePen();
     }
 }
 
