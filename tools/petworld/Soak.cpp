@@ -41,12 +41,23 @@ constexpr int kPairings = 8;
 constexpr int kTurnPets[kPairings][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0},
                                          {0, 2}, {2, 1}, {1, 3}, {3, 0}};
 
-// The toys of the run: the test toy modules (kind by kind), then two mice and a hole.
+// The toys of the run: the test toy modules (kind by kind), then the ride-on ball, two mice
+// and a hole. The post, the baskets' first and a pillow stand where the plans about them can
+// play out (kPlacedToys); the others fill a grid in the middle of the floor.
 constexpr const char* kModuleToys[] = {
-    "Bouncer",  "Ropey",      "Kibbledish", "Slurpbowl",  "Nibbleleaf", "Wickerby", "Cushion",
-    "Clawpole", "Swishy",     "Nursling",   "Biscuitbin", "Spritzer",   "Tinted",   "Skimmer",
-    "Gnawbit",  "Knuckle",    "Twig",       "Bristle",    "Cheesy",     "Bouncer",  "Skimmer",
-    "Ropey",    "Kibbledish", "Cushion",    "Gnawbit",    "Bouncer",    "Bouncer"};
+    "Clawpole",   "Wickerby",   "Cushion",  "Bouncer",    "Ropey",    "Kibbledish", "Slurpbowl",
+    "Nibbleleaf", "Swishy",     "Nursling", "Biscuitbin", "Spritzer", "Tinted",     "Skimmer",
+    "Gnawbit",    "Knuckle",    "Twig",     "Bristle",    "Cheesy",   "Bouncer",    "Skimmer",
+    "Ropey",      "Kibbledish", "Cushion",  "Gnawbit",    "Bouncer"};
+// Where the first module toys stand. The post stands free, with room on both sides and well
+// below the top of the screen, for a cat to jump up and sit on it or to claw it; the basket
+// stands near the right-hand window edge, the pillow by the left one, clear of the grid.
+constexpr int kPlacedToys[][2] = {{600, 560}, {960, 250}, {60, 330}};
+// The ride-on ball: big and rideable (adjective 29 at 90 or more), rolling far when thrown,
+// so that an agile pet jumps on and rides it.
+constexpr EAdj kRideableAdj = static_cast<EAdj>(29);
+constexpr int kRideOnRadius = 28;
+constexpr double kRideOnFriction = 0.95;
 
 // Through the door and in the playpen (a pet that came through may linger in the door's last
 // state while nothing else moves it).
@@ -78,7 +89,8 @@ struct Soak::Act {
         Paint,
         PutAway,
         Lock,
-        HoldTug
+        HoldTug,
+        Rename
     };
     Kind kind = Idle;
     int start = 0;
@@ -109,7 +121,8 @@ const char* ActName(int kind) {
                                         "paint",
                                         "put a toy away",
                                         "lock the door",
-                                        "hold out the tug toy"};
+                                        "hold out the tug toy",
+                                        "rename a pet"};
     return names[kind];
 }
 
@@ -192,17 +205,26 @@ void Soak::ObserveTrace(std::string_view line) {
 
 void Soak::AddToys() {
     int placed = 0;
-    const auto where = [&placed] {
+    int inGrid = 0;
+    const auto where = [&] {
         const int i = placed++;
-        return XTPoint<int>(90 + (i % 8) * 115, 110 + (i / 8) * 125);
+        if (i < static_cast<int>(std::size(kPlacedToys)))
+            return XTPoint<int>(kPlacedToys[i][0], kPlacedToys[i][1]);
+        const int cell = inGrid++;
+        return XTPoint<int>(90 + (cell % 8) * 115, 110 + (cell / 8) * 125);
     };
     for (const char* name : kModuleToys) {
-        if (placed >= itsOptions.toys - 3)
+        if (placed >= itsOptions.toys - 4)
             break;
+        const bool furniture = placed < static_cast<int>(std::size(kPlacedToys));
         const std::string path = std::string("\\Resource\\Plunx\\") + name + ".toy";
-        if (!itsWorld->AddModuleToy(path.c_str(), where()))
+        OrboSprite* toy = itsWorld->AddModuleToy(path.c_str(), where());
+        if (!toy)
             throw std::runtime_error(std::string("the toy module ") + name + " made no toy");
+        if (furniture)
+            itsFurniture.emplace_back(toy);
     }
+    AddRideOnBall(where());
     const XTPoint<int> hole = where();
     itsWorld->AddHole(XTRect<int>(hole.x - 30, hole.y - 12, hole.x + 30, hole.y + 12), 1);
     for (int mouse = 0; mouse < 2 && placed < itsOptions.toys; ++mouse) {
@@ -210,6 +232,29 @@ void Soak::AddToys() {
         itsWorld->AddMouse(mouse, XTRect<int>(at.x - 10, at.y - 8, at.x + 10, at.y + 8),
                            mouse == 0 ? MouseSprite::kStateWaitInHole : 2, true);
     }
+}
+
+// The residents have lived with the playpen's furniture before the run: they know the kinds
+// of the placed toys and the ride-on ball from their first visit, where every other toy is
+// strange until investigated. A toy of a strange kind is met with investigation alone, and
+// with thirty of them about a pet seldom got round to these.
+void Soak::KnowTheFurniture(PetSprite* pet) {
+    for (const SpriteRef& toy : itsFurniture)
+        if (auto* known = dynamic_cast<OrboSprite*>(toy.Get()))
+            pet->SetIKnowOfThisKindOfToy(known);
+}
+
+// No toy module makes a toy to ride: the world makes one, a big ball (kind 0) that bounces,
+// too big for a pet to carry or to knock about; a pet meets it only as something to ride.
+void Soak::AddRideOnBall(XTPoint<int> at) {
+    const XTRect<int> rect(at.x - kRideOnRadius, at.y - kRideOnRadius, at.x + kRideOnRadius,
+                           at.y + kRideOnRadius);
+    OrboSprite* ball = itsWorld->AddToy(
+        "Ride-on Ball", rect,
+        {{kAdjKind, 0}, {kAdjSize, 100}, {kAdjMaterial, 2}, {kAdjBounce, 75}, {kRideableAdj, 95}});
+    ball->SetGrabable(true);
+    ball->SetFriction(kRideOnFriction);
+    itsFurniture.emplace_back(ball);
 }
 
 std::vector<PetSprite*> Soak::PetsOut() const {
@@ -356,6 +401,7 @@ TestBreedSprite* Soak::ComeIn(int resident) {
     TestBreedSprite* pet = itsWorld->MakePetOnly(who.kind, who.name.c_str(),
                                                  static_cast<int16_t>(kFirstResidentID + resident));
     if (firstVisit) {
+        KnowTheFurniture(pet);
         pet->drives[kDriveAge].SetVal(who.age);
         if (who.trained) {
             // The trait is what the record keeps; the drive settles on it.
@@ -443,7 +489,7 @@ void Soak::LetGo(bool throwIt) {
 }
 
 void Soak::StartAct() {
-    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5};
+    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5, 2};
     static constexpr int kTotal = [] {
         int sum = 0;
         for (int w : kWeights)
@@ -545,6 +591,12 @@ void Soak::StartAct() {
         toy = RandomToy([](OrboSprite* t) { return dynamic_cast<Sprite_Tugs*>(t) != nullptr; });
         length(90, 240);
         break;
+    case Act::Rename:
+        // The name dialog tells the pets that the user is busy (they may go to a basket);
+        // the hand rests while the user types.
+        PushEventToAllKibo(kEventGoToBasket, itsWorld->cursor, itsWorld->cursor, nullptr);
+        length(150, 450);
+        break;
     case Act::Lock:
         if (itsLeaving >= 0)
             return;
@@ -627,6 +679,7 @@ void Soak::User() {
     case Act::Idle:
     case Act::PutAway:
     case Act::Lock:
+    case Act::Rename:
         break;
     case Act::Move:
         itsMouse.position = toward(act.from, act.to, share);
