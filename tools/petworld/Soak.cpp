@@ -28,6 +28,14 @@ constexpr int kMinTurnFrames = 600;
 constexpr int kGestureFrames = 8;
 // The residents' ids in the shell's adopted list, from the first adopted id on.
 constexpr int16_t kFirstResidentID = 3000;
+// The residents' personalities (traits 0 to 6: liveliness, independence, seriousness,
+// fearfulness, naughtiness, the eleventh drive's, agility), as a breed draws them for a new
+// pet; the test breed draws none, which left every pet lifeless, clinging and clumsy.
+constexpr int kPersonalityTraits = 7;
+constexpr int kPersonalities[][kPersonalityTraits] = {{70, 40, 60, 20, 30, 50, 60},
+                                                      {85, 80, 30, 30, 40, 50, 90},
+                                                      {90, 30, 20, 40, 60, 50, 85},
+                                                      {75, 70, 20, 50, 50, 50, 70}};
 // How often a dog comes in with its urge up (in a hundred visits).
 constexpr int kRousedChance = 30;
 // How often the user looks whether a pet waits behind the door.
@@ -244,6 +252,17 @@ void Soak::KnowTheFurniture(PetSprite* pet) {
             pet->SetIKnowOfThisKindOfToy(known);
 }
 
+// A new resident's traits, as its breed would draw them; its drives settle on them.
+void Soak::GivePersonality(PetSprite* pet, int resident) {
+    const int* traits = kPersonalities[static_cast<size_t>(resident) % std::size(kPersonalities)];
+    for (int i = 0; i < kPersonalityTraits; ++i) {
+        pet->kiboInfo.traits[i] = traits[i];
+        XBrain& drive = pet->drives[kDriveLiveliness + i];
+        drive.SetCenterVal(traits[i]);
+        drive.SetVal(traits[i]);
+    }
+}
+
 // No toy module makes a toy to ride: the world makes one, a big ball (kind 0) that bounces,
 // too big for a pet to carry or to knock about; a pet meets it only as something to ride.
 void Soak::AddRideOnBall(XTPoint<int> at) {
@@ -402,6 +421,7 @@ TestBreedSprite* Soak::ComeIn(int resident) {
                                                  static_cast<int16_t>(kFirstResidentID + resident));
     if (firstVisit) {
         KnowTheFurniture(pet);
+        GivePersonality(pet, resident);
         pet->drives[kDriveAge].SetVal(who.age);
         if (who.trained) {
             // The trait is what the record keeps; the drive settles on it.

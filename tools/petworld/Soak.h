@@ -79,6 +79,7 @@ private:
     void AddToys();
     void AddRideOnBall(XTPoint<int> at);
     void KnowTheFurniture(PetSprite* pet);
+    void GivePersonality(PetSprite* pet, int resident);
     std::vector<PetSprite*> PetsOut() const;
     void TakeTurns();
     TestBreedSprite* ComeIn(int resident);
