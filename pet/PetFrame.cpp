@@ -158,6 +158,8 @@ void PetSprite::NewState(PetState state) {
     // entered from elsewhere while no plan runs answers to none.
     if (itsPlanDepth > 0)
         chainOrigin = {goals[0].plan.type, goals[0].plan.stepIndex / 4};
+    else if (state == kStateHeld)
+        chainOrigin = {kPlanNone, 0}; // taken up by the hand: what follows answers to no step
     BaseNewState(state);
     if (state == kStateHeld || state == kStateDropped || state == kStateDroppedInBasket ||
         state == kStateSnagHanging)

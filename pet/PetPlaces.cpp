@@ -8,6 +8,7 @@
 #include "engine/XMath.h"
 #include "engine/XStage.h"
 #include "orbo/StageQueries.h"
+#include "orbo/ToyMaker.h"
 #include "pet/PenGeometry.h"
 #include "platform/Chance.h"
 #include "playpen/PenSprites.h"
@@ -151,17 +152,20 @@ OrboSprite* PetSprite::MyGet1OrboByAdj(OrboSprite* parent, int adjective, ...) {
 
 // The pet fetches a toy of a random module and carries it in. Whatever can't be a prop (not
 // a toy, too big, no room on the stage) is deleted at once, so nothing is left off the stage.
+// It is made as every creator makes a toy: a module whose art is damaged leaves the pet
+// without a prop and is named in a warning, rather than ending the program.
 OrboSprite* PetSprite::GetNewSSProp() {
     if (!g_ShlGlobals || g_ShlGlobals->toyList.GetSize() == 0)
         return nullptr;
     const LoadInfo& entry = g_ShlGlobals->toyList[XRand() % g_ShlGlobals->toyList.GetSize()];
-    XDownload* made = XDownload::DLLNew(LoadToy, entry.modulePath, entry.index);
+    OrboSprite* made = MakeModuleToy(entry.modulePath, entry.index, GetNewUniqueID(kFirstPropID),
+                                     nullptr, nullptr);
     auto* toy = dynamic_cast<ToySprite*>(made);
     if (!toy) {
-        delete made;
+        if (made)
+            DeleteSprite(made);
         return nullptr;
     }
-    toy->InitToy(GetNewUniqueID(kFirstPropID), nullptr, nullptr);
     toy->GetLoadInfo().flags |= OrboSprite::kNoSaveFlag;
     const bool onStage = XStage::theirStage && XStage::theirStage->IsOnStage(toy);
     if (!onStage || toy->GetAdjValue(kAdjSize) == kNotToBeTaken) {

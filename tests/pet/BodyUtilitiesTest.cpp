@@ -7,6 +7,7 @@
 #include "engine/XMath.h"
 #include "engine/XStage.h"
 #include "orbo/StageQueries.h"
+#include "orbo/ToyMaker.h"
 #include "platform/Chance.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/MouseSprite.h"
@@ -18,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -635,6 +638,28 @@ TEST_F(Props, WhatCantBeAPropIsDeletedAndNothingIsFetched) {
 
     g_ShlGlobals->toyList.SetSize(0);
     EXPECT_EQ(pet->GetNewSSProp(), nullptr);
+}
+
+TEST_F(Props, AModuleWithDamagedArtGivesNoPropAndAWarning) {
+    auto* pet = Pet();
+    world.AddToyModules(std::filesystem::path(KIBO_TEST_TOYS_DIR) / "Resource" / "Plunx" /
+                        "Oldstrip.toy");
+    auto& toys = g_ShlGlobals->toyList;
+    const auto damaged = std::find_if(toys.begin(), toys.end(), [](const LoadInfo& entry) {
+        return std::strstr(entry.modulePath, "Oldstrip") != nullptr;
+    });
+    ASSERT_NE(damaged, toys.end());
+    const LoadInfo entry = *damaged;
+    toys.SetSize(0);
+    toys.Append(entry);
+    const int before = world.Stage().GetSpriteNum();
+    EXPECT_EQ(Fetch(pet, 0), nullptr);
+    EXPECT_EQ(world.Stage().GetSpriteNum(), before);
+    EXPECT_EQ(pet->GetControlSprite(), nullptr);
+    EXPECT_EQ(GetPendingToyWarnings(), 1);
+    ShowToyWarnings();
+    ASSERT_EQ(world.dialogs.shown.size(), 1u);
+    EXPECT_NE(world.dialogs.shown[0].text.find("Ball_T4"), std::string::npos);
 }
 
 TEST_F(Props, APropMarkedToStayIsNotGivenBack) {

@@ -140,6 +140,22 @@ TEST(SoakChecks, EachFaultIsNamed) {
     }
 }
 
+// Taken up by the hand in the middle of a step, the pet's later states (dropped, tugging at
+// what it held) answer to no step: their reports are not counted against the interrupted one.
+TEST(SoakChecks, AReportAfterTheHandTookThePetIsNotMisdirected) {
+    PetWorld w;
+    TestBreedSprite* pet = w.AddPet(kTypeDog, "Rex", XTPoint<int>(400, 400));
+    w.Step(1);
+    pet->goals[0].name = kGoalFollowSprite;
+    pet->goals[0].priority = 50;
+    pet->goals[0].plan.type = kPlanFollowSprite;
+    pet->goals[0].plan.stepIndex = 9;
+    pet->chainOrigin = {kPlanFollowSprite, 1};
+    pet->NewState(kStateHeld);
+    pet->SetPlanStepStatus(kPlanStepFailed);
+    EXPECT_EQ(pet->misdirectedReports, 0);
+}
+
 TEST_F(SoakChecksTest, APetOffTheScreenIsFoundAfterTenSeconds) {
     dog->goalProcessing = false;
     const auto away = [&] { dog->SetDrawRect(XTRect<int>(-400, 100, -300, 200), false); };

@@ -7,6 +7,7 @@
 #include "playpen/BallModelKinds.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/DoorSprite.h"
+#include "playpen/LimboSprite.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/PenSprites.h"
 #include "playpen/Sprite_Bask.h"
@@ -27,6 +28,14 @@ constexpr int kMinTurnFrames = 600;
 constexpr int kGestureFrames = 8;
 // The residents' ids in the shell's adopted list, from the first adopted id on.
 constexpr int16_t kFirstResidentID = 3000;
+// The residents' personalities (traits 0 to 6: liveliness, independence, seriousness,
+// fearfulness, naughtiness, the eleventh drive's, agility), as a breed draws them for a new
+// pet; the test breed draws none, which left every pet lifeless, clinging and clumsy.
+constexpr int kPersonalityTraits = 7;
+constexpr int kPersonalities[][kPersonalityTraits] = {{70, 40, 60, 20, 30, 50, 60},
+                                                      {85, 80, 30, 30, 40, 50, 90},
+                                                      {90, 30, 20, 40, 60, 50, 85},
+                                                      {75, 70, 20, 50, 50, 50, 70}};
 // How often a dog comes in with its urge up (in a hundred visits).
 constexpr int kRousedChance = 30;
 // How often the user looks whether a pet waits behind the door.
@@ -40,12 +49,23 @@ constexpr int kPairings = 8;
 constexpr int kTurnPets[kPairings][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0},
                                          {0, 2}, {2, 1}, {1, 3}, {3, 0}};
 
-// The toys of the run: the test toy modules (kind by kind), then two mice and a hole.
+// The toys of the run: the test toy modules (kind by kind), then the ride-on ball, two mice
+// and a hole. The post, the baskets' first and a pillow stand where the plans about them can
+// play out (kPlacedToys); the others fill a grid in the middle of the floor.
 constexpr const char* kModuleToys[] = {
-    "Bouncer",  "Ropey",      "Kibbledish", "Slurpbowl",  "Nibbleleaf", "Wickerby", "Cushion",
-    "Clawpole", "Swishy",     "Nursling",   "Biscuitbin", "Spritzer",   "Tinted",   "Skimmer",
-    "Gnawbit",  "Knuckle",    "Twig",       "Bristle",    "Cheesy",     "Bouncer",  "Skimmer",
-    "Ropey",    "Kibbledish", "Cushion",    "Gnawbit",    "Bouncer",    "Bouncer"};
+    "Clawpole",   "Wickerby",   "Cushion",  "Bouncer",    "Ropey",    "Kibbledish", "Slurpbowl",
+    "Nibbleleaf", "Swishy",     "Nursling", "Biscuitbin", "Spritzer", "Tinted",     "Skimmer",
+    "Gnawbit",    "Knuckle",    "Twig",     "Bristle",    "Cheesy",   "Bouncer",    "Skimmer",
+    "Ropey",      "Kibbledish", "Cushion",  "Gnawbit",    "Bouncer"};
+// Where the first module toys stand. The post stands free, with room on both sides and well
+// below the top of the screen, for a cat to jump up and sit on it or to claw it; the basket
+// stands near the right-hand window edge, the pillow by the left one, clear of the grid.
+constexpr int kPlacedToys[][2] = {{600, 560}, {960, 250}, {60, 330}};
+// The ride-on ball: big and rideable (adjective 29 at 90 or more), rolling far when thrown,
+// so that an agile pet jumps on and rides it.
+constexpr EAdj kRideableAdj = static_cast<EAdj>(29);
+constexpr int kRideOnRadius = 28;
+constexpr double kRideOnFriction = 0.95;
 
 // Through the door and in the playpen (a pet that came through may linger in the door's last
 // state while nothing else moves it).
@@ -77,7 +97,8 @@ struct Soak::Act {
         Paint,
         PutAway,
         Lock,
-        HoldTug
+        HoldTug,
+        Rename
     };
     Kind kind = Idle;
     int start = 0;
@@ -108,7 +129,8 @@ const char* ActName(int kind) {
                                         "paint",
                                         "put a toy away",
                                         "lock the door",
-                                        "hold out the tug toy"};
+                                        "hold out the tug toy",
+                                        "rename a pet"};
     return names[kind];
 }
 
@@ -191,17 +213,26 @@ void Soak::ObserveTrace(std::string_view line) {
 
 void Soak::AddToys() {
     int placed = 0;
-    const auto where = [&placed] {
+    int inGrid = 0;
+    const auto where = [&] {
         const int i = placed++;
-        return XTPoint<int>(90 + (i % 8) * 115, 110 + (i / 8) * 125);
+        if (i < static_cast<int>(std::size(kPlacedToys)))
+            return XTPoint<int>(kPlacedToys[i][0], kPlacedToys[i][1]);
+        const int cell = inGrid++;
+        return XTPoint<int>(90 + (cell % 8) * 115, 110 + (cell / 8) * 125);
     };
     for (const char* name : kModuleToys) {
-        if (placed >= itsOptions.toys - 3)
+        if (placed >= itsOptions.toys - 4)
             break;
+        const bool furniture = placed < static_cast<int>(std::size(kPlacedToys));
         const std::string path = std::string("\\Resource\\Plunx\\") + name + ".toy";
-        if (!itsWorld->AddModuleToy(path.c_str(), where()))
+        OrboSprite* toy = itsWorld->AddModuleToy(path.c_str(), where());
+        if (!toy)
             throw std::runtime_error(std::string("the toy module ") + name + " made no toy");
+        if (furniture)
+            itsFurniture.emplace_back(toy);
     }
+    AddRideOnBall(where());
     const XTPoint<int> hole = where();
     itsWorld->AddHole(XTRect<int>(hole.x - 30, hole.y - 12, hole.x + 30, hole.y + 12), 1);
     for (int mouse = 0; mouse < 2 && placed < itsOptions.toys; ++mouse) {
@@ -209,6 +240,40 @@ void Soak::AddToys() {
         itsWorld->AddMouse(mouse, XTRect<int>(at.x - 10, at.y - 8, at.x + 10, at.y + 8),
                            mouse == 0 ? MouseSprite::kStateWaitInHole : 2, true);
     }
+}
+
+// The residents have lived with the playpen's furniture before the run: they know the kinds
+// of the placed toys and the ride-on ball from their first visit, where every other toy is
+// strange until investigated. A toy of a strange kind is met with investigation alone, and
+// with thirty of them about a pet seldom got round to these.
+void Soak::KnowTheFurniture(PetSprite* pet) {
+    for (const SpriteRef& toy : itsFurniture)
+        if (auto* known = dynamic_cast<OrboSprite*>(toy.Get()))
+            pet->SetIKnowOfThisKindOfToy(known);
+}
+
+// A new resident's traits, as its breed would draw them; its drives settle on them.
+void Soak::GivePersonality(PetSprite* pet, int resident) {
+    const int* traits = kPersonalities[static_cast<size_t>(resident) % std::size(kPersonalities)];
+    for (int i = 0; i < kPersonalityTraits; ++i) {
+        pet->kiboInfo.traits[i] = traits[i];
+        XBrain& drive = pet->drives[kDriveLiveliness + i];
+        drive.SetCenterVal(traits[i]);
+        drive.SetVal(traits[i]);
+    }
+}
+
+// No toy module makes a toy to ride: the world makes one, a big ball (kind 0) that bounces,
+// too big for a pet to carry or to knock about; a pet meets it only as something to ride.
+void Soak::AddRideOnBall(XTPoint<int> at) {
+    const XTRect<int> rect(at.x - kRideOnRadius, at.y - kRideOnRadius, at.x + kRideOnRadius,
+                           at.y + kRideOnRadius);
+    OrboSprite* ball = itsWorld->AddToy(
+        "Ride-on Ball", rect,
+        {{kAdjKind, 0}, {kAdjSize, 100}, {kAdjMaterial, 2}, {kAdjBounce, 75}, {kRideableAdj, 95}});
+    ball->SetGrabable(true);
+    ball->SetFriction(kRideOnFriction);
+    itsFurniture.emplace_back(ball);
 }
 
 std::vector<PetSprite*> Soak::PetsOut() const {
@@ -277,8 +342,10 @@ void Soak::TakeTurns() {
     if (g_ShlGlobals->screenSaverRunning) {
         // The saver lets pets come out by themselves while fewer than two are out: one
         // that went off to the backyard is followed by the next resident, who walks in from
-        // off the screen.
-        if (out.size() >= 2)
+        // off the screen. The playpen's pets, put away meanwhile, are not out.
+        const auto onScreen = std::count_if(
+            out.begin(), out.end(), [](PetSprite* pet) { return !AmIOrMyParentInLimbo(pet); });
+        if (onScreen >= 2)
             return;
         for (size_t i = 0; i < itsResidents.size(); ++i) {
             const int resident =
@@ -353,6 +420,8 @@ TestBreedSprite* Soak::ComeIn(int resident) {
     TestBreedSprite* pet = itsWorld->MakePetOnly(who.kind, who.name.c_str(),
                                                  static_cast<int16_t>(kFirstResidentID + resident));
     if (firstVisit) {
+        KnowTheFurniture(pet);
+        GivePersonality(pet, resident);
         pet->drives[kDriveAge].SetVal(who.age);
         if (who.trained) {
             // The trait is what the record keeps; the drive settles on it.
@@ -381,15 +450,19 @@ void Soak::MeetAsTheyAre(PetSprite* a, PetSprite* b) {
             attitude->relationship = attitude->freshRelationship = standing;
 }
 
+// In and out as the shell switches: the saver puts the playpen away (pets, toys, shelf) and
+// its own pets walk in to an empty screen and fetch props; at its end whatever it brought is
+// deleted and the playpen comes back as it was.
 void Soak::ScreenSaver() {
     CShlGlobals& shell = *g_ShlGlobals;
     if (itsFrame == itsSaverFrom && itsSaverTo > itsSaverFrom) {
         EndAct();
-        shell.shellMode = ShellMode::ScreenSaver;
         shell.screenSaverRunning = true;
+        itsWorld->limbo->ToShlModeSSv();
     } else if (itsFrame == itsSaverTo && shell.screenSaverRunning) {
-        shell.shellMode = ShellMode::Playpen;
         shell.screenSaverRunning = false;
+        shell.shellMode = ShellMode::ScreenSaver;
+        itsWorld->limbo->ToShlModePen();
     }
 }
 
@@ -436,7 +509,7 @@ void Soak::LetGo(bool throwIt) {
 }
 
 void Soak::StartAct() {
-    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5};
+    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5, 2};
     static constexpr int kTotal = [] {
         int sum = 0;
         for (int w : kWeights)
@@ -538,6 +611,12 @@ void Soak::StartAct() {
         toy = RandomToy([](OrboSprite* t) { return dynamic_cast<Sprite_Tugs*>(t) != nullptr; });
         length(90, 240);
         break;
+    case Act::Rename:
+        // The name dialog tells the pets that the user is busy (they may go to a basket);
+        // the hand rests while the user types.
+        PushEventToAllKibo(kEventGoToBasket, itsWorld->cursor, itsWorld->cursor, nullptr);
+        length(150, 450);
+        break;
     case Act::Lock:
         if (itsLeaving >= 0)
             return;
@@ -620,6 +699,7 @@ void Soak::User() {
     case Act::Idle:
     case Act::PutAway:
     case Act::Lock:
+    case Act::Rename:
         break;
     case Act::Move:
         itsMouse.position = toward(act.from, act.to, share);

@@ -77,6 +77,9 @@ private:
     struct Act;
     void ObserveTrace(std::string_view line);
     void AddToys();
+    void AddRideOnBall(XTPoint<int> at);
+    void KnowTheFurniture(PetSprite* pet);
+    void GivePersonality(PetSprite* pet, int resident);
     std::vector<PetSprite*> PetsOut() const;
     void TakeTurns();
     TestBreedSprite* ComeIn(int resident);
@@ -120,6 +123,7 @@ private:
     std::map<int, SpriteRef> itsOut;     // resident index to pet
     std::map<int, int> itsGone;          // resident index to the frame it went
     std::set<std::string> itsAcquainted; // pairs whose standing the soak has set
+    std::vector<SpriteRef> itsFurniture; // toys the residents know from before the run
     int itsSaverFrom = 0;
     int itsSaverTo = 0;
 
