@@ -39,6 +39,8 @@ struct OutOfReach {
 };
 constexpr OutOfReach kOutOfReach[] = {
     {"FailSafeState", "entered only to recover a pet whose frame file failed to load"},
+    {"RegrabSprite", "no plan of the pet asks for it; only a breed's own script can"},
+    {"goToOpenFullscreenArea", "chosen only on the active desktop, to keep out from under windows"},
 };
 
 const char* WhyOutOfReach(const std::string& name) {
