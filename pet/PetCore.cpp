@@ -420,8 +420,11 @@ void PetSprite::Draw(const XTRect<int>&, const XTRect<int>& spriteRect, XDrawPor
     // reaches for it.
     if (!GetControlSprite())
         EndControlSprite();
+    // The pose the draw rectangle was made for this frame: the one before it, laid out in
+    // this rectangle, spilled past its edges as the pet shrank or turned, and what spilled
+    // stayed on the screen where nothing else was redrawn (below the pet door, say).
     if (XGloobs* gloobs = GetGloobs(); gloobs && port)
-        gloobs->DisplayGloobsFrame(*port, spriteRect, GetCurBallState());
+        gloobs->DisplayGloobsFrame(*port, spriteRect, GetNextBallState());
 }
 
 // ---- hooks a breed overrides ---------------------------------------------------------------

@@ -126,6 +126,36 @@ TEST_F(GeneralStates, APetThroughTheDoorIsDrawnInFrontOfTheShelf) {
     EXPECT_GT(coming->GetStageIndex(), world.shelf->GetStageIndex());
 }
 
+// A pet shrinks as it goes through the door, its paws reaching below the door; once it has
+// gone, the stage must look as a redraw of it from nothing does.
+TEST_F(GeneralStates, APetGoneThroughTheDoorLeavesNothingOnTheWallpaper) {
+    // The shelf up in the playpen, so that there is wallpaper just below its door.
+    world.shelf->SetDrawRect(XTRect<int>(300, 300, 500, 420), false);
+    world.shelf->SetPetDoorRect(XTRect<int>(450, 330, 490, 410));
+    pet->SetDrawPoint(XTPoint<int>(470, 450), false);
+    world.Step(2);
+    pet->goalProcessing = true;
+    pet->EnterPetDoor0();
+    for (int i = 0; i < 600 && world.Stage().IsOnStage(pet); ++i)
+        world.Step();
+    ASSERT_FALSE(world.Stage().IsOnStage(pet));
+    world.Step();
+
+    XDrawPort& screen = world.Screen();
+    const XTRect<int> all = screen.GetBounds();
+    std::vector<unsigned char> shown;
+    for (int y = all.top; y < all.bottom; ++y)
+        shown.insert(shown.end(), screen.PixelRow(y), screen.PixelRow(y) + all.Width());
+    world.Stage().InvalidateRect(&all);
+    world.Stage().UpdateSprites();
+    int left = 0;
+    size_t at = 0;
+    for (int y = all.top; y < all.bottom; ++y)
+        for (int x = 0; x < all.Width(); ++x)
+            left += shown[at++] != screen.PixelRow(y)[x];
+    EXPECT_EQ(left, 0) << "pixels the pet left behind";
+}
+
 TEST_F(GeneralStates, TwoPetsSetUpTogetherBothComeOutLowerIdFirst) {
     BodyBreed* first = world.MakePetOnly<BodyBreed>(kTypeDog, "One");
     BodyBreed* second = world.MakePetOnly<BodyBreed>(kTypeCat, "Two");

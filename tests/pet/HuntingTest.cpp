@@ -367,14 +367,17 @@ TEST(HuntingScenarios, TheTossIsCaughtWithFourWordsLeftOnTheTossersStack) {
 
 namespace {
 
-// The trace lines of the pet from its entering the body state to its leaving it.
+// The trace lines of the pet from its entering the body state to its leaving it, leaving
+// out the events it hears meanwhile (which come whatever the state does).
 std::vector<std::string> LinesInState(const HuntingScenario& run, const char* pet,
                                       const std::string& state) {
     const std::string self = " pet " + std::to_string(run.pets.at(pet)->GetUniqueID()) + " ";
     std::vector<std::string> lines;
     bool in = false;
     for (const std::string& line : run.world->Trace()) {
-        if (line.find(self) == std::string::npos)
+        if (line.find(self) == std::string::npos ||
+            line.find(self + "hears event") != std::string::npos ||
+            line.find(self + "relationship") != std::string::npos)
             continue;
         if (line.find("-> " + state) != std::string::npos)
             in = true;
