@@ -362,10 +362,11 @@ void OrboSprite::SetUsed(OrboSprite* user) {
             itsFilmstrip->PushGroup("RestingA");
         }
         PlayFoleySound(kFoleyDrop);
-    } else if (user && !(user == itsGrabbing && !IsCursor(user))) {
-        // The next frame sees the object as just dropped by the user. A pet or mouse that
-        // uses what it has just taken in its mouth keeps holding it: dropping the hold there
-        // would leave the object carried by a holder it no longer names.
+    } else if (user && (!itsGrabbing.Get() || IsCursor(itsGrabbing))) {
+        // The next frame sees the object as just dropped by the user. What a pet or mouse
+        // holds in its mouth stays held, whoever uses it (the holder itself, or another pet
+        // swatting it): dropping the hold there would leave the object carried by a holder
+        // it no longer names.
         SetGrabbing(nullptr, user);
     }
 }

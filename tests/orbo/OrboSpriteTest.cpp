@@ -225,11 +225,15 @@ TEST_F(Grabbing, SetUsedPlaysTheUseAnimationOrDropsTheObject) {
     other->PreUpdate();
     EXPECT_FALSE(other->JustDropped());
 
-    // What a pet or mouse holds in its mouth and uses stays held by it.
+    // What a pet or mouse holds in its mouth stays held by it, whether it uses the object
+    // itself or another knocks it.
     TestToy* held = Toy();
     TestToy* holder = Toy();
+    TestToy* swatter = Toy();
     held->SetGrabbing(holder, nullptr);
     held->SetUsed(holder);
+    EXPECT_EQ(held->GetGrabbing(), holder);
+    held->SetUsed(swatter);
     EXPECT_EQ(held->GetGrabbing(), holder);
 }
 
