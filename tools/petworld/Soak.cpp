@@ -4,6 +4,7 @@
 #include "engine/XPath.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetSprite.h"
+#include "pet/PlanSteps.h"
 #include "playpen/BallModelKinds.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/DoorSprite.h"
@@ -88,8 +89,11 @@ struct Soak::Act {
     bool usesToy = false;
     XTPoint<int> from;
     XTPoint<int> to;
-    int gesture = -1;  // a treat's gesture (-1: fed without one)
-    SpriteRef pointed; // what the gesture points at
+    int gesture = -1;       // a treat's gesture (-1: none, and the pet guesses)
+    SpriteRef pointed;      // what the gesture points at
+    int gestureFrom = -1;   // when the gesture begins
+    bool performed = false; // the pet did something for the treat since it was asked
+    bool rewarding = false; // the treat goes to the pet's nose
 };
 
 namespace {
@@ -233,6 +237,8 @@ bool Soak::Frame() {
     ScreenSaver();
     User();
     itsWorld->SetMouse(itsMouse);
+    // The hand's sprite stands where the mouse is, as the frame driver puts it.
+    itsWorld->cursor->SetDrawPointForSpriteOnly(itsMouse.position);
     const size_t before = itsWorld->Violations().size();
     itsWorld->Step(1);
     ++itsFrame;
@@ -425,6 +431,60 @@ void Soak::Grab(OrboSprite* toy) {
     toy->AttachedToGrabbing();
 }
 
+// A spot a little to one side of the pet, at head height, where the hand holds a treat still
+// for the pet to come to.
+XTPoint<int> Soak::HoldTreatBeside(PetSprite* pet) {
+    if (!pet)
+        return itsMouse.position;
+    const XTRect<int> stage = g_ShlGlobals->stageRect;
+    const XTPoint<int> at = pet->GetDrawRect().Center();
+    const int side = Draw(0, 1) == 0 ? -1 : 1;
+    return XTPoint<int>(std::clamp(at.x + side * Draw(60, 120), 40, stage.Width() - 40),
+                        std::clamp(at.y - Draw(20, 60), 60, stage.Height() - 160));
+}
+
+// Training with a treat, as a trainer does it: the treat held still while a trained pet comes
+// and sits waiting; a gesture (what the shell's recogniser would report, held while the hand
+// sweeps), or none, and the pet guesses; once it has done something and waits again, the
+// treat to its nose, or now and then the gesture again instead. A pet that doesn't train is
+// given the treat from the hand after a while.
+void Soak::OfferTreat(Act& act, PetSprite* pet, OrboSprite* treat) {
+    itsMouse.left = true;
+    const PetGoalType& goal = pet->goals[0];
+    const bool training = goal.name == kGoalTrainTricks && goal.target.Get() == treat;
+    const bool waiting =
+        training && goal.plan.type == kPlanTrickPreWait && goal.plan.stepIndex == Running(2);
+    if (training && goal.plan.type != kPlanTrickPreWait)
+        act.performed = true;
+    if (waiting && act.performed && !act.rewarding) {
+        if (Draw(0, 3) == 0) {
+            act.performed = false; // not what was asked for: asked again
+            act.gestureFrom = -1;
+        } else {
+            act.rewarding = true;
+        }
+    }
+    if (waiting && !act.performed && act.gesture >= 0 && act.gestureFrom < 0)
+        act.gestureFrom = itsFrame + Draw(5, 40);
+    const int t = itsFrame - act.start;
+    const bool fed = act.rewarding || (!training && t >= (act.end - act.start) * 7 / 10);
+    const bool gesturing = !fed && act.gestureFrom >= 0 && itsFrame >= act.gestureFrom &&
+                           itsFrame < act.gestureFrom + kGestureFrames;
+    itsWorld->cursor->SetGesture(gesturing ? act.gesture : -1);
+    itsWorld->cursor->SetPointedSprite(gesturing && act.gesture == 0 ? act.pointed.Get() : nullptr);
+    if (fed) {
+        const XTPoint<int> nose = pet->GetPetBallLocation2(pet, pet->MapFromUBall(10));
+        const XTPoint<int> treatAt = pet->GetSpriteLocation1(treat);
+        itsMouse.position = XTPoint<int>(itsMouse.position.x + nose.x - treatAt.x,
+                                         itsMouse.position.y + nose.y - treatAt.y);
+    } else if (gesturing) {
+        const int sweep = (itsFrame - act.gestureFrom) * 40 / kGestureFrames;
+        itsMouse.position = XTPoint<int>(act.to.x - 20 + sweep, act.to.y);
+    } else {
+        itsMouse.position = act.to;
+    }
+}
+
 void Soak::LetGo(bool throwIt) {
     itsMouse.left = itsMouse.right = false;
     OrboSprite* toy = itsAct ? itsAct->toy.Get() : nullptr;
@@ -508,9 +568,11 @@ void Soak::StartAct() {
                 if (treat->GetParent() == itsWorld->desktop)
                     toy = treat;
             }
-        length(90, 240);
+        // Long enough for a pet to come, wait, perform and come back for its reward.
+        length(400, 1000);
         act->gesture = Draw(-1, 4);
         act->pointed = RandomToy(nullptr);
+        act->to = HoldTreatBeside(pet);
         break;
     case Act::Spray:
         toy = RandomToy([](OrboSprite* t) { return IsKind(t, kSprayKind); });
@@ -661,32 +723,9 @@ void Soak::User() {
         if (auto* held = dynamic_cast<ToySprite*>(toy); held && pet)
             itsMouse.position = held->GetPetSnapPoint(pet);
         break;
-    case Act::Treat: {
-        // Circled before the pet while it comes to wait; then, as a trainer does, a gesture
-        // (what the shell's recogniser would report, held while the hand sweeps) and the
-        // treat brought to the pet's nose once the trick is done.
-        itsMouse.left = true;
-        const int length = act.end - act.start;
-        const int gestureAt = length * 2 / 5;
-        if (act.gesture >= 0 && t >= gestureAt && t < gestureAt + kGestureFrames) {
-            itsWorld->cursor->SetGesture(act.gesture);
-            itsWorld->cursor->SetPointedSprite(act.gesture == 0 ? act.pointed.Get() : nullptr);
-        } else {
-            itsWorld->cursor->SetGesture(-1);
-            itsWorld->cursor->SetPointedSprite(nullptr);
-        }
-        if (pet && toy && t >= length * 7 / 10) {
-            const XTPoint<int> nose = pet->GetPetBallLocation2(pet, pet->MapFromUBall(10));
-            const XTPoint<int> treatAt = pet->GetSpriteLocation1(toy);
-            itsMouse.position = XTPoint<int>(itsMouse.position.x + nose.x - treatAt.x,
-                                             itsMouse.position.y + nose.y - treatAt.y);
-        } else {
-            itsMouse.position =
-                XTPoint<int>(petAt.x + static_cast<int>(25 * std::cos(t * 0.26)),
-                             petAt.y - 40 + static_cast<int>(25 * std::sin(t * 0.26)));
-        }
+    case Act::Treat:
+        OfferTreat(act, pet, toy);
         break;
-    }
     case Act::Spray:
     case Act::Paint:
         itsMouse.left = true;

@@ -90,6 +90,8 @@ private:
     OrboSprite* RandomToy(bool (*fits)(OrboSprite*));
     PetSprite* RandomPet();
     void Grab(OrboSprite* toy);
+    XTPoint<int> HoldTreatBeside(PetSprite* pet);
+    void OfferTreat(Act& act, PetSprite* pet, OrboSprite* treat);
     void LetGo(bool throwIt);
 
     SoakOptions itsOptions;
