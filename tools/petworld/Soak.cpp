@@ -24,8 +24,10 @@ namespace {
 constexpr int kSprayKind = 17;
 constexpr int kBottleKind = 12;
 constexpr int kWandKind = 6;
+constexpr int kScratchingPostKind = 16;
 constexpr int kMinTurnFrames = 600;
 constexpr int kGestureFrames = 8;
+constexpr int kIdleMinuteFrames = 840; // a minute of the pets' frames
 // The residents' ids in the shell's adopted list, from the first adopted id on.
 constexpr int16_t kFirstResidentID = 3000;
 // How often a dog comes in with its urge up (in a hundred visits).
@@ -78,7 +80,10 @@ struct Soak::Act {
         Paint,
         PutAway,
         Lock,
-        HoldTug
+        HoldTug,
+        Away,
+        ShowPost,
+        Cuddle
     };
     Kind kind = Idle;
     int start = 0;
@@ -112,7 +117,10 @@ const char* ActName(int kind) {
                                         "paint",
                                         "put a toy away",
                                         "lock the door",
-                                        "hold out the tug toy"};
+                                        "hold out the tug toy",
+                                        "go away, the hand left still",
+                                        "show a cat the scratching post",
+                                        "stroke a pet for minutes"};
     return names[kind];
 }
 
@@ -424,6 +432,25 @@ PetSprite* Soak::RandomPet() {
     return pets[static_cast<size_t>(Draw(0, static_cast<int>(pets.size()) - 1))];
 }
 
+// A pet out in the playpen that is up to what a user scolds: mischief, chewing, digging,
+// stealing, mounting or marking.
+PetSprite* Soak::UpToMischief() {
+    static constexpr PetPlanName kScolded[] = {kPlanNaughtyMetascript,
+                                               kPlanNaughtyMakeAMess,
+                                               kPlanNaughtyHideAllToys,
+                                               kPlanChewOnSprite,
+                                               kPlanDig,
+                                               kPlanStealToy,
+                                               kPlanMountSprite,
+                                               kPlanMarkTerritory};
+    for (PetSprite* pet : PetsOut())
+        if (InPlaypen(pet) && pet->GetCurState() != kStateHeld &&
+            std::find(std::begin(kScolded), std::end(kScolded), pet->goals[0].plan.type) !=
+                std::end(kScolded))
+            return pet;
+    return nullptr;
+}
+
 void Soak::Grab(OrboSprite* toy) {
     itsMouse.position = toy->GetDrawRect().Center();
     itsMouse.left = true;
@@ -496,7 +523,7 @@ void Soak::LetGo(bool throwIt) {
 }
 
 void Soak::StartAct() {
-    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5};
+    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5, 1, 2, 2};
     static constexpr int kTotal = [] {
         int sum = 0;
         for (int w : kWeights)
@@ -509,12 +536,16 @@ void Soak::StartAct() {
         pick -= kWeights[kind];
         ++kind;
     }
+    // Mischief seen is often sprayed at once.
+    PetSprite* culprit = UpToMischief();
+    if (culprit && Draw(0, 1) == 0)
+        kind = Act::Spray;
     auto act = std::make_unique<Act>();
     act->kind = static_cast<Act::Kind>(kind);
     act->start = itsFrame;
     act->from = itsMouse.position;
     act->to = RandomPoint();
-    PetSprite* pet = RandomPet();
+    PetSprite* pet = kind == Act::Spray && culprit ? culprit : RandomPet();
     act->pet = pet;
     const auto length = [&](int low, int high) { act->end = itsFrame + Draw(low, high); };
     OrboSprite* toy = nullptr;
@@ -550,9 +581,14 @@ void Soak::StartAct() {
         length(60, 200);
         break;
     case Act::Stroke:
+    case Act::Cuddle:
         if (!pet)
             return;
-        length(60, 250);
+        // A long cuddle lets a pet settle ever deeper into the stroking.
+        if (act->kind == Act::Cuddle)
+            length(kIdleMinuteFrames, kIdleMinuteFrames * 2);
+        else
+            length(60, 250);
         act->from = pet->GetDrawRect().Center();
         break;
     case Act::Bottle:
@@ -600,6 +636,19 @@ void Soak::StartAct() {
         toy = RandomToy([](OrboSprite* t) { return dynamic_cast<Sprite_Tugs*>(t) != nullptr; });
         length(90, 240);
         break;
+    case Act::ShowPost:
+        // Set down beside a cat, when one is out.
+        for (PetSprite* cat : PetsOut())
+            if (cat->AmIACat() && InPlaypen(cat) && cat->GetCurState() != kStateHeld)
+                act->pet = pet = cat;
+        toy = RandomToy([](OrboSprite* t) { return IsKind(t, kScratchingPostKind); });
+        length(60, 150);
+        break;
+    case Act::Away:
+        // Minutes at work with the hand left where it was: long enough for the pets to feel
+        // alone (two to fifteen minutes of stillness, by their independence).
+        length(kIdleMinuteFrames * 2, kIdleMinuteFrames * 11);
+        break;
     case Act::Lock:
         if (itsLeaving >= 0)
             return;
@@ -611,11 +660,13 @@ void Soak::StartAct() {
     act->usesToy = act->kind == Act::ThrowToy || act->kind == Act::Dangle ||
                    act->kind == Act::Drag || act->kind == Act::Bottle || act->kind == Act::Treat ||
                    act->kind == Act::Spray || act->kind == Act::Paint ||
-                   act->kind == Act::PutAway || act->kind == Act::HoldTug;
+                   act->kind == Act::PutAway || act->kind == Act::HoldTug ||
+                   act->kind == Act::ShowPost;
     act->usesPet = act->kind == Act::GrabPet || act->kind == Act::Stroke ||
-                   act->kind == Act::Dangle || act->kind == Act::Bottle ||
-                   act->kind == Act::Treat || act->kind == Act::Spray || act->kind == Act::Paint ||
-                   act->kind == Act::HoldTug;
+                   act->kind == Act::Cuddle || act->kind == Act::Dangle ||
+                   act->kind == Act::Bottle || act->kind == Act::Treat || act->kind == Act::Spray ||
+                   act->kind == Act::Paint || act->kind == Act::HoldTug ||
+                   act->kind == Act::ShowPost;
     if ((act->usesToy && !toy) || (act->usesPet && !pet))
         return;
     act->toy = toy;
@@ -682,6 +733,7 @@ void Soak::User() {
     case Act::Idle:
     case Act::PutAway:
     case Act::Lock:
+    case Act::Away:
         break;
     case Act::Move:
         itsMouse.position = toward(act.from, act.to, share);
@@ -708,12 +760,22 @@ void Soak::User() {
         itsMouse.left = true;
         itsMouse.position = toward(act.from, act.to, share);
         break;
-    case Act::Stroke: {
-        // Back and forth along the pet's back, six pixels a frame.
-        const int phase = (t * 6) % 160;
+    case Act::ShowPost:
+        // Carried to stand a body's width beside the pet, then held there.
         itsMouse.left = true;
         itsMouse.position =
-            XTPoint<int>(petAt.x - 40 + (phase < 80 ? phase : 160 - phase), petAt.y - 10);
+            toward(act.from, XTPoint<int>(petAt.x + 90, petAt.y), std::min(1.0, share * 2));
+        break;
+    case Act::Stroke:
+    case Act::Cuddle: {
+        // Back and forth along the pet's back, six pixels a frame; a cuddle keeps to one
+        // short stretch of it, three pixels a frame.
+        const bool cuddle = act.kind == Act::Cuddle;
+        const int reach = cuddle ? 25 : 80;
+        const int phase = (t * (cuddle ? 3 : 6)) % (2 * reach);
+        itsMouse.left = true;
+        itsMouse.position = XTPoint<int>(
+            petAt.x - reach / 2 + (phase < reach ? phase : 2 * reach - phase), petAt.y - 10);
         break;
     }
     case Act::Bottle:
