@@ -641,7 +641,13 @@ void Soak::StartAct() {
         for (PetSprite* cat : PetsOut())
             if (cat->AmIACat() && InPlaypen(cat) && cat->GetCurState() != kStateHeld)
                 act->pet = pet = cat;
-        toy = RandomToy([](OrboSprite* t) { return IsKind(t, kScratchingPostKind); });
+        // Too big to be among the toys a pet picks up, but the hand moves it.
+        for (int i = 0; i < itsWorld->Stage().GetSpriteNum() && !toy; ++i)
+            if (auto* post = dynamic_cast<OrboSprite*>(itsWorld->Stage().GetSpriteList()[i]);
+                post && IsKind(post, kScratchingPostKind) &&
+                post->GetParent() == itsWorld->desktop && post->GetVisible() &&
+                post->GetGrabable() && !post->GetGrabbing())
+                toy = post;
         length(60, 150);
         break;
     case Act::Away:
