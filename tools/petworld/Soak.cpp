@@ -724,7 +724,9 @@ void Soak::User() {
     const bool lostToy = act.usesToy && !toy;
     // A pet took the toy, or the pet went: the user gives up.
     const bool taken = toy && act.kind != Act::PutAway && toy->GetGrabbing() != itsWorld->cursor;
-    if (itsFrame >= act.end || lostPet || lostToy || taken) {
+    // Mischief seen while the hand is free breaks off what it was doing.
+    const bool handFree = act.kind == Act::Idle || act.kind == Act::Move;
+    if (itsFrame >= act.end || lostPet || lostToy || taken || (handFree && UpToMischief())) {
         EndAct();
         return;
     }
