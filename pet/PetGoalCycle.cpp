@@ -148,10 +148,11 @@ void PetSprite::SetPlanStepStatus(PetPlanStatus status) {
 }
 
 // A report from the body (no plan handler on the stack) for another step than the one whose
-// verb began the body's chain of states.
+// verb began the body's chain of states. While goal processing is off (a tug, a toy fight) a
+// report reaches no plan: turning processing on again sets the active step's status itself.
 void PetSprite::NoteMisdirectedReport(PetPlanStatus status) {
     if ((status != kPlanStepSucceeded && status != kPlanStepFailed) || itsPlanDepth > 0 ||
-        chainOrigin.plan == kPlanNone)
+        chainOrigin.plan == kPlanNone || !goalProcessing)
         return;
     const PetPlanType& plan = goals[0].plan;
     if (plan.type == chainOrigin.plan && plan.stepIndex / 4 == chainOrigin.step)

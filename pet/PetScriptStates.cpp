@@ -206,8 +206,14 @@ void PetSprite::CoughUpFurclump() {
     }
     // The furclump goal watches what came up. A cough played outside it (a scripted action in
     // another goal) tells no goal: another goal's target turned to the cursor would be lost.
-    if (PetGoalType* goal = GetCurrentActiveGoal(); goal && goal->name == kGoalFurclump)
+    if (PetGoalType* goal = GetCurrentActiveGoal(); goal && goal->name == kGoalFurclump) {
         goal->target = goalSprite;
+        // An earlier cough's goal, pushed down before its look, watches the same thing: this
+        // cough answers it, and one goal may not stand twice in the list.
+        for (int slot = kGoals - 1; slot > 0; --slot)
+            if (goals[slot].name == kGoalFurclump && goals[slot].target.Get() == goalSprite)
+                DeleteGoal(slot, false);
+    }
     furclumpPending = false;
 }
 

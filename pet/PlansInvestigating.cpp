@@ -17,6 +17,7 @@ constexpr int kSeenWithinHours = 13, kFamiliarityStepHours = 12;
 constexpr int kFamiliarityStep = 50;
 constexpr int kTooBig = 100; // adjective 6: cannot be picked up
 constexpr int kMaxWalkSeconds = 29;
+constexpr int kMaxPounceWalkSeconds = 60;
 
 // Scratch: the nuzzle counter; where the cursor stood when the pet reached it.
 constexpr int kCounter = 0, kCursorX = 1; // the cursor's place in 1 and 2
@@ -56,8 +57,11 @@ void PetSprite::PlanInvestigateSprite(PetPlanType* plan) {
     OrboSprite* cursor = Cursor();
     const int step = plan->stepIndex / 4;
     if (plan->stepIndex % 4 == kPhaseRunning) {
+        // The walk up to pounce gives up too: a toy at the screen's edge, where the pet
+        // can't stand beside it, kept the pet walking for ever.
         if ((target != cursor && IsSpriteInContainer1(target)) ||
-            (plan->secondsInPlan > kMaxWalkSeconds && (step == 0 || step == 6))) {
+            (plan->secondsInPlan > kMaxWalkSeconds && (step == 0 || step == 6)) ||
+            (step == 2 && plan->secondsInStep > kMaxPounceWalkSeconds)) {
             PlanFailure();
             return;
         }

@@ -11,6 +11,9 @@ namespace {
 
 // The hand's neutral shape.
 constexpr CursorType kNeutralHand = 0;
+// A minute of frames without input, five in the adoption centre: the pets hear of it.
+constexpr int kIdleMinute = 840;
+constexpr int kIdleMinutesInAdoption = 4200;
 
 } // namespace
 
@@ -31,6 +34,7 @@ void CursorSprite::InitCursorSprite(int16_t id, const char* name, XSprite* paren
         XCursor::theirCursor->PushTransitionToNeutral(kNeutralHand);
     }
     itsIdleFrames = 0;
+    itsLastPoint = GetDrawPoint();
     itsGesture = -1;
     itsPointed = nullptr;
 }
@@ -38,7 +42,21 @@ void CursorSprite::InitCursorSprite(int16_t id, const char* name, XSprite* paren
 vlbool CursorSprite::Update(vlbool force) {
     if (g_ShlGlobals && g_ShlGlobals->clickCountdown > 0)
         --g_ShlGlobals->clickCountdown;
+    CountIdleFrames();
     return OrboSprite::Update(force);
+}
+
+void CursorSprite::CountIdleFrames() {
+    const XTPoint<int> at = GetDrawPoint();
+    if (at != itsLastPoint) {
+        itsIdleFrames = 0;
+    } else {
+        ++itsIdleFrames;
+        const bool adoption = g_ShlGlobals && g_ShlGlobals->shellMode == ShellMode::Adoption;
+        if (itsIdleFrames % (adoption ? kIdleMinutesInAdoption : kIdleMinute) == 0)
+            PushEventToAllKibo(kEventUserIdle, this, this, nullptr);
+    }
+    itsLastPoint = at;
 }
 
 vlbool CursorSprite::SetVisible(vlbool visible) {

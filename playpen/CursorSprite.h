@@ -12,7 +12,8 @@ public:
 
     // Sets up the hand: a cursor object, its sequence stack back at the neutral shape.
     void InitCursorSprite(int16_t id, const char* name, XSprite* parent);
-    // Counts the click-suppression countdown down, then the grabbable object's update.
+    // Counts the click-suppression countdown down and the frames the hand has stood still,
+    // then the grabbable object's update.
     vlbool Update(vlbool force) override;
     // The hand is never shown on the stage (the system cursor is the picture): false hides,
     // true is refused. Returns false.
@@ -26,7 +27,9 @@ public:
     // Moves only the sprite: the frame follows the mouse with it.
     virtual XTPoint<int> SetDrawPointForSpriteOnly(XTPoint<int> p);
 
-    // Frames without user input.
+    // Frames the hand has stood still; each minute of them (five in the adoption centre) all
+    // pets hear that the user is idle. Any movement starts the count again.
+    void CountIdleFrames();
     int GetIdleFrames() const { return itsIdleFrames; }
     void SetIdleFrames(int frames) { itsIdleFrames = frames; }
     // The user's current gesture, -1 for none.
@@ -49,6 +52,7 @@ public:
 
 private:
     int itsIdleFrames = 0;
+    XTPoint<int> itsLastPoint;
     int itsGesture = -1;
     XTSmartPtr<OrboSprite*> itsPointed;
     int itsLastAnimation = -1;

@@ -200,6 +200,28 @@ TEST_F(ErrandPlans, HidingFailsWhenThePursuerHidesAndEndsWhenItIsPutAway) {
 
 // ---- investigating ----------------------------------------------------------------------------
 
+TEST_F(ErrandPlans, InvestigateGivesUpAWalkToPounceThatNeverArrives) {
+    toy->SetAdjValue(kAdjKind, 3);
+    Draws({99});
+    Start(kPlanInvestigateSprite, toy, nullptr);
+    Run();
+    PetPlanType& plan = pet->goals[0].plan;
+    plan.stepIndex = 4 * 2 + kPhaseRunning; // step 2 running: walking up to pounce
+    const struct {
+        int seconds;
+        bool running;
+    } cases[] = {{60, true}, {61, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        // The frame run next brings the step's clock to the seconds.
+        plan.framesInStep = c.seconds * PetSprite::kFramesPerSecond - 1;
+        plan.framesInPlan = plan.framesInStep + 20 * PetSprite::kFramesPerSecond;
+        Run();
+        EXPECT_EQ(Running(), c.running);
+    }
+    EXPECT_TRUE(Ended("PlanFailure"));
+}
+
 TEST_F(ErrandPlans, InvestigateOnlyNoticesAToySeenWithinThirteenHours) {
     const int64_t hour = 3600;
     const struct {

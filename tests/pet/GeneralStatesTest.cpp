@@ -215,9 +215,14 @@ TEST_F(GeneralStates, NoFifthClumpOfFur) {
     pet->goals[0].name = kGoalFurclump;
     pet->goals[0].target = pet;
     pet->furclumpPending = true;
+    // An earlier furclump goal, pushed down after its own cough, watches the cursor already.
+    pet->goals[1].name = kGoalFurclump;
+    pet->goals[1].priority = 99;
+    pet->goals[1].target = world.cursor;
     pet->CoughUpFurclump();
     EXPECT_EQ(pet->goals[0].target.Get(), world.cursor);
     EXPECT_FALSE(pet->furclumpPending);
+    EXPECT_EQ(pet->goals[1].name, kGoalNone); // one goal, not two
 
     // Played in another goal, the cough leaves that goal's target alone.
     OrboSprite* ball = world.AddToy("Bouncer", XTRect<int>(300, 600, 320, 620), {{kAdjKind, 0}});

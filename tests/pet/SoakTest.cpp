@@ -156,6 +156,22 @@ TEST(SoakChecks, AReportAfterTheHandTookThePetIsNotMisdirected) {
     EXPECT_EQ(pet->misdirectedReports, 0);
 }
 
+TEST_F(SoakChecksTest, AReportWhileGoalProcessingIsOffReachesNoPlan) {
+    // A tug turned processing off; a goal added meanwhile has not started its plan, and the
+    // body's report from the walk that was interrupted reaches no plan.
+    world.Step(1);
+    dog->goals[0] = PetGoalType();
+    dog->goals[0].name = kGoalEat;
+    dog->goals[0].priority = 99;
+    dog->chainOrigin = {kPlanBringSpriteToSprite, 1};
+    dog->goalProcessing = false;
+    dog->SetPlanStepStatus(kPlanStepFailed);
+    EXPECT_EQ(dog->misdirectedReports, 0);
+    dog->goalProcessing = true;
+    dog->SetPlanStepStatus(kPlanStepFailed);
+    EXPECT_EQ(dog->misdirectedReports, 1);
+}
+
 TEST_F(SoakChecksTest, APetOffTheScreenIsFoundAfterTenSeconds) {
     dog->goalProcessing = false;
     const auto away = [&] { dog->SetDrawRect(XTRect<int>(-400, 100, -300, 200), false); };

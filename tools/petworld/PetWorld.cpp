@@ -189,6 +189,8 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
     shelf->SetPetDoorRect(XTRect<int>(150, options.height - 90, 190, options.height - 20));
     shelf->SetZOrderOffset(-30000);
     shelf->SetSize(1);
+    // Reachable, as the shelf's own set-up leaves it: the toys put on it can be taken out again.
+    shelf->SetGrabable(true);
     // ---- locomotion ----
     // The flaps of the two pet doors, which record how the pets open them.
     shelf->SetDoorSprite(static_cast<DoorSprite*>(

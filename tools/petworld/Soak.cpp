@@ -4,6 +4,7 @@
 #include "engine/XPath.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetSprite.h"
+#include "pet/PlanSteps.h"
 #include "playpen/BallModelKinds.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/DoorSprite.h"
@@ -24,8 +25,10 @@ namespace {
 constexpr int kSprayKind = 17;
 constexpr int kBottleKind = 12;
 constexpr int kWandKind = 6;
+constexpr int kScratchingPostKind = 16;
 constexpr int kMinTurnFrames = 600;
 constexpr int kGestureFrames = 8;
+constexpr int kIdleMinuteFrames = 840; // a minute of the pets' frames
 // The residents' ids in the shell's adopted list, from the first adopted id on.
 constexpr int16_t kFirstResidentID = 3000;
 // The residents' personalities (traits 0 to 6: liveliness, independence, seriousness,
@@ -98,7 +101,10 @@ struct Soak::Act {
         PutAway,
         Lock,
         HoldTug,
-        Rename
+        Rename,
+        Away,
+        ShowPost,
+        Cuddle
     };
     Kind kind = Idle;
     int start = 0;
@@ -109,8 +115,11 @@ struct Soak::Act {
     bool usesToy = false;
     XTPoint<int> from;
     XTPoint<int> to;
-    int gesture = -1;  // a treat's gesture (-1: fed without one)
-    SpriteRef pointed; // what the gesture points at
+    int gesture = -1;       // a treat's gesture (-1: none, and the pet guesses)
+    SpriteRef pointed;      // what the gesture points at
+    int gestureFrom = -1;   // when the gesture begins
+    bool performed = false; // the pet did something for the treat since it was asked
+    bool rewarding = false; // the treat goes to the pet's nose
 };
 
 namespace {
@@ -130,7 +139,10 @@ const char* ActName(int kind) {
                                         "put a toy away",
                                         "lock the door",
                                         "hold out the tug toy",
-                                        "rename a pet"};
+                                        "rename a pet",
+                                        "go away, the hand left still",
+                                        "show a cat the scratching post",
+                                        "stroke a pet for minutes"};
     return names[kind];
 }
 
@@ -298,6 +310,8 @@ bool Soak::Frame() {
     ScreenSaver();
     User();
     itsWorld->SetMouse(itsMouse);
+    // The hand's sprite stands where the mouse is, as the frame driver puts it.
+    itsWorld->cursor->SetDrawPointForSpriteOnly(itsMouse.position);
     const size_t before = itsWorld->Violations().size();
     itsWorld->Step(1);
     ++itsFrame;
@@ -491,11 +505,84 @@ PetSprite* Soak::RandomPet() {
     return pets[static_cast<size_t>(Draw(0, static_cast<int>(pets.size()) - 1))];
 }
 
+// A pet out in the playpen that is up to what a user scolds: mischief, chewing, digging,
+// stealing, mounting or marking.
+PetSprite* Soak::UpToMischief() {
+    static constexpr PetPlanName kScolded[] = {kPlanNaughtyMetascript,
+                                               kPlanNaughtyMakeAMess,
+                                               kPlanNaughtyHideAllToys,
+                                               kPlanChewOnSprite,
+                                               kPlanDig,
+                                               kPlanStealToy,
+                                               kPlanMountSprite,
+                                               kPlanMarkTerritory};
+    for (PetSprite* pet : PetsOut())
+        if (InPlaypen(pet) && pet->GetCurState() != kStateHeld &&
+            std::find(std::begin(kScolded), std::end(kScolded), pet->goals[0].plan.type) !=
+                std::end(kScolded))
+            return pet;
+    return nullptr;
+}
+
 void Soak::Grab(OrboSprite* toy) {
     itsMouse.position = toy->GetDrawRect().Center();
     itsMouse.left = true;
     itsWorld->SetMouse(itsMouse);
     toy->AttachedToGrabbing();
+}
+
+// A spot a little to one side of the pet, at head height, where the hand holds a treat still
+// for the pet to come to.
+XTPoint<int> Soak::HoldTreatBeside(PetSprite* pet) {
+    if (!pet)
+        return itsMouse.position;
+    const XTRect<int> stage = g_ShlGlobals->stageRect;
+    const XTPoint<int> at = pet->GetDrawRect().Center();
+    const int side = Draw(0, 1) == 0 ? -1 : 1;
+    return XTPoint<int>(std::clamp(at.x + side * Draw(60, 120), 40, stage.Width() - 40),
+                        std::clamp(at.y - Draw(20, 60), 60, stage.Height() - 160));
+}
+
+// Training with a treat, as a trainer does it: the treat held still while a trained pet comes
+// and sits waiting; a gesture (what the shell's recogniser would report, held while the hand
+// sweeps), or none, and the pet guesses; once it has done something and waits again, the
+// treat to its nose, or now and then the gesture again instead. A pet that doesn't train is
+// given the treat from the hand after a while.
+void Soak::OfferTreat(Act& act, PetSprite* pet, OrboSprite* treat) {
+    itsMouse.left = true;
+    const PetGoalType& goal = pet->goals[0];
+    const bool training = goal.name == kGoalTrainTricks && goal.target.Get() == treat;
+    const bool waiting =
+        training && goal.plan.type == kPlanTrickPreWait && goal.plan.stepIndex == Running(2);
+    if (training && goal.plan.type != kPlanTrickPreWait)
+        act.performed = true;
+    if (waiting && act.performed && !act.rewarding) {
+        if (Draw(0, 3) == 0) {
+            act.performed = false; // not what was asked for: asked again
+            act.gestureFrom = -1;
+        } else {
+            act.rewarding = true;
+        }
+    }
+    if (waiting && !act.performed && act.gesture >= 0 && act.gestureFrom < 0)
+        act.gestureFrom = itsFrame + Draw(5, 40);
+    const int t = itsFrame - act.start;
+    const bool fed = act.rewarding || (!training && t >= (act.end - act.start) * 7 / 10);
+    const bool gesturing = !fed && act.gestureFrom >= 0 && itsFrame >= act.gestureFrom &&
+                           itsFrame < act.gestureFrom + kGestureFrames;
+    itsWorld->cursor->SetGesture(gesturing ? act.gesture : -1);
+    itsWorld->cursor->SetPointedSprite(gesturing && act.gesture == 0 ? act.pointed.Get() : nullptr);
+    if (fed) {
+        const XTPoint<int> nose = pet->GetPetBallLocation2(pet, pet->MapFromUBall(10));
+        const XTPoint<int> treatAt = pet->GetSpriteLocation1(treat);
+        itsMouse.position = XTPoint<int>(itsMouse.position.x + nose.x - treatAt.x,
+                                         itsMouse.position.y + nose.y - treatAt.y);
+    } else if (gesturing) {
+        const int sweep = (itsFrame - act.gestureFrom) * 40 / kGestureFrames;
+        itsMouse.position = XTPoint<int>(act.to.x - 20 + sweep, act.to.y);
+    } else {
+        itsMouse.position = act.to;
+    }
 }
 
 void Soak::LetGo(bool throwIt) {
@@ -509,7 +596,7 @@ void Soak::LetGo(bool throwIt) {
 }
 
 void Soak::StartAct() {
-    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5, 2};
+    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5, 2, 1, 2, 2};
     static constexpr int kTotal = [] {
         int sum = 0;
         for (int w : kWeights)
@@ -522,12 +609,16 @@ void Soak::StartAct() {
         pick -= kWeights[kind];
         ++kind;
     }
+    // Mischief seen is often sprayed at once.
+    PetSprite* culprit = UpToMischief();
+    if (culprit && Draw(0, 1) == 0)
+        kind = Act::Spray;
     auto act = std::make_unique<Act>();
     act->kind = static_cast<Act::Kind>(kind);
     act->start = itsFrame;
     act->from = itsMouse.position;
     act->to = RandomPoint();
-    PetSprite* pet = RandomPet();
+    PetSprite* pet = kind == Act::Spray && culprit ? culprit : RandomPet();
     act->pet = pet;
     const auto length = [&](int low, int high) { act->end = itsFrame + Draw(low, high); };
     OrboSprite* toy = nullptr;
@@ -563,9 +654,14 @@ void Soak::StartAct() {
         length(60, 200);
         break;
     case Act::Stroke:
+    case Act::Cuddle:
         if (!pet)
             return;
-        length(60, 250);
+        // A long cuddle lets a pet settle ever deeper into the stroking.
+        if (act->kind == Act::Cuddle)
+            length(kIdleMinuteFrames, kIdleMinuteFrames * 2);
+        else
+            length(60, 250);
         act->from = pet->GetDrawRect().Center();
         break;
     case Act::Bottle:
@@ -581,9 +677,11 @@ void Soak::StartAct() {
                 if (treat->GetParent() == itsWorld->desktop)
                     toy = treat;
             }
-        length(90, 240);
+        // Long enough for a pet to come, wait, perform and come back for its reward.
+        length(400, 1000);
         act->gesture = Draw(-1, 4);
         act->pointed = RandomToy(nullptr);
+        act->to = HoldTreatBeside(pet);
         break;
     case Act::Spray:
         toy = RandomToy([](OrboSprite* t) { return IsKind(t, kSprayKind); });
@@ -617,6 +715,25 @@ void Soak::StartAct() {
         PushEventToAllKibo(kEventGoToBasket, itsWorld->cursor, itsWorld->cursor, nullptr);
         length(150, 450);
         break;
+    case Act::ShowPost:
+        // Set down beside a cat, when one is out.
+        for (PetSprite* cat : PetsOut())
+            if (cat->AmIACat() && InPlaypen(cat) && cat->GetCurState() != kStateHeld)
+                act->pet = pet = cat;
+        // Too big to be among the toys a pet picks up, but the hand moves it.
+        for (int i = 0; i < itsWorld->Stage().GetSpriteNum() && !toy; ++i)
+            if (auto* post = dynamic_cast<OrboSprite*>(itsWorld->Stage().GetSpriteList()[i]);
+                post && IsKind(post, kScratchingPostKind) &&
+                post->GetParent() == itsWorld->desktop && post->GetVisible() &&
+                post->GetGrabable() && !post->GetGrabbing())
+                toy = post;
+        length(60, 150);
+        break;
+    case Act::Away:
+        // Minutes at work with the hand left where it was: long enough for the pets to feel
+        // alone (two to fifteen minutes of stillness, by their independence).
+        length(kIdleMinuteFrames * 2, kIdleMinuteFrames * 11);
+        break;
     case Act::Lock:
         if (itsLeaving >= 0)
             return;
@@ -628,11 +745,13 @@ void Soak::StartAct() {
     act->usesToy = act->kind == Act::ThrowToy || act->kind == Act::Dangle ||
                    act->kind == Act::Drag || act->kind == Act::Bottle || act->kind == Act::Treat ||
                    act->kind == Act::Spray || act->kind == Act::Paint ||
-                   act->kind == Act::PutAway || act->kind == Act::HoldTug;
+                   act->kind == Act::PutAway || act->kind == Act::HoldTug ||
+                   act->kind == Act::ShowPost;
     act->usesPet = act->kind == Act::GrabPet || act->kind == Act::Stroke ||
-                   act->kind == Act::Dangle || act->kind == Act::Bottle ||
-                   act->kind == Act::Treat || act->kind == Act::Spray || act->kind == Act::Paint ||
-                   act->kind == Act::HoldTug;
+                   act->kind == Act::Cuddle || act->kind == Act::Dangle ||
+                   act->kind == Act::Bottle || act->kind == Act::Treat || act->kind == Act::Spray ||
+                   act->kind == Act::Paint || act->kind == Act::HoldTug ||
+                   act->kind == Act::ShowPost;
     if ((act->usesToy && !toy) || (act->usesPet && !pet))
         return;
     act->toy = toy;
@@ -684,7 +803,9 @@ void Soak::User() {
     const bool lostToy = act.usesToy && !toy;
     // A pet took the toy, or the pet went: the user gives up.
     const bool taken = toy && act.kind != Act::PutAway && toy->GetGrabbing() != itsWorld->cursor;
-    if (itsFrame >= act.end || lostPet || lostToy || taken) {
+    // Mischief seen while the hand is free breaks off what it was doing.
+    const bool handFree = act.kind == Act::Idle || act.kind == Act::Move;
+    if (itsFrame >= act.end || lostPet || lostToy || taken || (handFree && UpToMischief())) {
         EndAct();
         return;
     }
@@ -700,6 +821,7 @@ void Soak::User() {
     case Act::PutAway:
     case Act::Lock:
     case Act::Rename:
+    case Act::Away:
         break;
     case Act::Move:
         itsMouse.position = toward(act.from, act.to, share);
@@ -726,12 +848,22 @@ void Soak::User() {
         itsMouse.left = true;
         itsMouse.position = toward(act.from, act.to, share);
         break;
-    case Act::Stroke: {
-        // Back and forth along the pet's back, six pixels a frame.
-        const int phase = (t * 6) % 160;
+    case Act::ShowPost:
+        // Carried to stand a body's width beside the pet, then held there.
         itsMouse.left = true;
         itsMouse.position =
-            XTPoint<int>(petAt.x - 40 + (phase < 80 ? phase : 160 - phase), petAt.y - 10);
+            toward(act.from, XTPoint<int>(petAt.x + 90, petAt.y), std::min(1.0, share * 2));
+        break;
+    case Act::Stroke:
+    case Act::Cuddle: {
+        // Back and forth along the pet's back, six pixels a frame; a cuddle keeps to one
+        // short stretch of it, three pixels a frame.
+        const bool cuddle = act.kind == Act::Cuddle;
+        const int reach = cuddle ? 25 : 80;
+        const int phase = (t * (cuddle ? 3 : 6)) % (2 * reach);
+        itsMouse.left = true;
+        itsMouse.position = XTPoint<int>(
+            petAt.x - reach / 2 + (phase < reach ? phase : 2 * reach - phase), petAt.y - 10);
         break;
     }
     case Act::Bottle:
@@ -741,32 +873,9 @@ void Soak::User() {
         if (auto* held = dynamic_cast<ToySprite*>(toy); held && pet)
             itsMouse.position = held->GetPetSnapPoint(pet);
         break;
-    case Act::Treat: {
-        // Circled before the pet while it comes to wait; then, as a trainer does, a gesture
-        // (what the shell's recogniser would report, held while the hand sweeps) and the
-        // treat brought to the pet's nose once the trick is done.
-        itsMouse.left = true;
-        const int length = act.end - act.start;
-        const int gestureAt = length * 2 / 5;
-        if (act.gesture >= 0 && t >= gestureAt && t < gestureAt + kGestureFrames) {
-            itsWorld->cursor->SetGesture(act.gesture);
-            itsWorld->cursor->SetPointedSprite(act.gesture == 0 ? act.pointed.Get() : nullptr);
-        } else {
-            itsWorld->cursor->SetGesture(-1);
-            itsWorld->cursor->SetPointedSprite(nullptr);
-        }
-        if (pet && toy && t >= length * 7 / 10) {
-            const XTPoint<int> nose = pet->GetPetBallLocation2(pet, pet->MapFromUBall(10));
-            const XTPoint<int> treatAt = pet->GetSpriteLocation1(toy);
-            itsMouse.position = XTPoint<int>(itsMouse.position.x + nose.x - treatAt.x,
-                                             itsMouse.position.y + nose.y - treatAt.y);
-        } else {
-            itsMouse.position =
-                XTPoint<int>(petAt.x + static_cast<int>(25 * std::cos(t * 0.26)),
-                             petAt.y - 40 + static_cast<int>(25 * std::sin(t * 0.26)));
-        }
+    case Act::Treat:
+        OfferTreat(act, pet, toy);
         break;
-    }
     case Act::Spray:
     case Act::Paint:
         itsMouse.left = true;

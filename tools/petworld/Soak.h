@@ -6,8 +6,9 @@
 // their ways (the dogs pals, the cats at odds); thirty toys of every kind the test toy
 // modules and the world make; a seeded user who idles, moves, grabs and throws pets and toys
 // (now and then into the basket), dangles and drags toys, strokes, holds out the bottle and
-// the tug toy, trains with treats (a gesture, then the treat at the nose), sprays, paints,
-// puts toys away and locks the door; and a tenth of the run as a screen saver, whose pets
+// the tug toy, trains with treats (held still until the pet waits, a gesture, then the treat
+// at the nose once it has performed), sprays, paints, puts toys away, locks the door and goes
+// away for minutes with the hand left still; and a tenth of the run as a screen saver, whose pets
 // come out by themselves as the shell lets them, never fewer than two. The world's
 // rules (SoakChecks, MindInvariants) are checked after every frame; the run stops at the
 // first break.
@@ -92,7 +93,10 @@ private:
     int Draw(int low, int high); // the user's own generator: the pets' draws stay theirs
     OrboSprite* RandomToy(bool (*fits)(OrboSprite*));
     PetSprite* RandomPet();
+    PetSprite* UpToMischief();
     void Grab(OrboSprite* toy);
+    XTPoint<int> HoldTreatBeside(PetSprite* pet);
+    void OfferTreat(Act& act, PetSprite* pet, OrboSprite* treat);
     void LetGo(bool throwIt);
 
     SoakOptions itsOptions;
