@@ -28,7 +28,7 @@ constexpr int kGestureFrames = 8;
 // The residents' ids in the shell's adopted list, from the first adopted id on.
 constexpr int16_t kFirstResidentID = 3000;
 // How often a dog comes in with its urge up (in a hundred visits).
-constexpr int kRousedChance = 30;
+constexpr int kRousedChance = 60;
 // How often the user looks whether a pet waits behind the door.
 constexpr int kLookAtTheDoor = 40;
 // A pet counts as trained with its training drive, which centres on trait 7, at 100.
