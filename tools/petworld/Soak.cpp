@@ -233,6 +233,8 @@ bool Soak::Frame() {
     ScreenSaver();
     User();
     itsWorld->SetMouse(itsMouse);
+    // The hand cursor stands where the mouse is, as the program's frame puts it.
+    itsWorld->cursor->SetDrawPointForSpriteOnly(itsMouse.position);
     const size_t before = itsWorld->Violations().size();
     itsWorld->Step(1);
     ++itsFrame;
