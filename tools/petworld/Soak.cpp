@@ -128,11 +128,12 @@ Soak::Soak(const SoakOptions& options)
         throw std::runtime_error("the soak's toy folder has no Resource/Plunx: " +
                                  options.toyFolder.string());
     itsWorld->AddToyModules(options.toyFolder);
-    // Rex is old enough to be a parent to Mia; both cats are old enough to fight. The older
-    // two are trained, so that the user's treats lead to tricks, the others' to eating.
+    // Both dogs are old enough to be parents to Mia, who is young enough to suckle and to ask
+    // for comfort; both cats are old enough to fight. Rex and Kit are trained, so that the
+    // user's treats lead to tricks, the others' to eating.
     itsResidents = {{kTypeDog, "Rex", 60, true, true},
                     {kTypeCat, "Kit", 40, false, true},
-                    {kTypeDog, "Bo", 35, true, false},
+                    {kTypeDog, "Bo", 55, true, false},
                     {kTypeCat, "Mia", 25, false, false}};
     // Adopted, as the shell knows its pets: each visit starts from the record the last one
     // left, which the pet writes back as it goes (the program is past its start-up).
