@@ -402,3 +402,19 @@ TEST(ScareInTheWorld, TheScarerArrivesAtItsPlaceByTheTopEdge) {
         EXPECT_GE(plan.stepIndex, Entered(1));
     }
 }
+
+// A roused dog standing behind another, which stands for it, walks the last step to its back,
+// faces it, docks and mounts it (its walk used to require it to face away from the other).
+TEST(MountInTheWorld, ADogBehindTheOtherMountsIt) {
+    PetWorld world;
+    TestBreedSprite* rex = world.AddPet(kTypeDog, "Rex", XTPoint<int>(430, 380));
+    TestBreedSprite* bo = world.AddPet(kTypeDog, "Bo", XTPoint<int>(430, 500));
+    rex->drives[kDriveUrge].SetVal(100);
+    rex->AddGoal(kGoalMountSprite, 99, bo, rex, 1, -1, -1);
+    bool mounted = false;
+    for (int frame = 0; frame < 300 && !mounted; ++frame) {
+        world.Step();
+        mounted = rex->GetCurState() == kStateMounter;
+    }
+    EXPECT_TRUE(mounted);
+}
