@@ -51,7 +51,8 @@ XTPoint<int> PetSprite::ProjectPointGivenRotation(XTPoint<int> point, int angle,
     XTPoint<int> moved = point;
     ProjectPoint(moved, angle + 64, forward);
     ProjectPoint(moved, angle, sideways);
-    const int back = PtToPtAngle(&point, &moved);
+    // Facing from the new point back to the start: a pet sent behind another faces its back.
+    const int back = PtToPtAngle(&moved, &point);
     if (setFacing) {
         facingMin = back - 32;
         facingMax = back + 32;

@@ -404,7 +404,9 @@ void PetSprite::DoPetGimmeSpace(vlbool enter, vlbool exit) {
     if (PopScript(&popped) || !ScriptDone(popped))
         return;
     if (OrboSprite* other = tooClosePet.Get()) {
-        if (!AmITooCloseToSprite(other)) {
+        // Two pets dropped on one another may both run the same way and stay side by side:
+        // at the screen's edge the run ends, as it would once apart.
+        if (!AmITooCloseToSprite(other) || GetSpriteScreenArea(this) != 1) {
             tooClosePet = nullptr;
         } else {
             PushRunAction();

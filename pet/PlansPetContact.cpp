@@ -292,6 +292,10 @@ void PetSprite::PlanScarePet(PetPlanType* plan) {
         ResetLocomoteVariables0();
         run = runs ? 1 : 0;
         lookAtSprite = other;
+        // The point lies in the screen's edge band, where a pet stands only partly on the
+        // screen: a walk that must end wholly on it arrives there only by the luck of its
+        // approach, and otherwise circles the point for ever.
+        requiredArea = 2;
         LocomoteToPoint2(edge.x, edge.y);
         EyesMean();
     };

@@ -121,7 +121,7 @@ void PetSprite::PlanSleepOnSprite(PetPlanType* plan) {
 
 // The pet that lies down first (a1 1) walks to a free spot, turns to the front, invites the
 // other and sleeps (0 to 3); the one that joins (a1 0) watches, walks up and docks against
-// the sleeper's side (10 to 14). a2 1: deep sleep.
+// the sleeper's side (10 to 14), giving up once the sleeper has got up. a2 1: deep sleep.
 void PetSprite::PlanSleepTogether(PetPlanType* plan) {
     const PetPlanName type = plan->type;
     OrboSprite* other = plan->target;
@@ -134,6 +134,13 @@ void PetSprite::PlanSleepTogether(PetPlanType* plan) {
         }
     }
     if (InRunningPhase(plan) && FailsStandardCheck(other)) {
+        PlanFailure();
+        return;
+    }
+    // The joiner walks up and docks only while the other still lies there: one that has got
+    // up again would be followed about for good.
+    if (InRunningPhase(plan) && plan->stepIndex >= Entered(11) && plan->stepIndex < Entered(13) &&
+        !RunsPlan(other, kPlanSleepTogether)) {
         PlanFailure();
         return;
     }

@@ -91,11 +91,17 @@ TEST_F(BodyUtilities, SmallGeometry) {
     XTPoint<int> moved = pet->ProjectPointGivenRotation(start, 10, 100, 20, false);
     EXPECT_EQ(moved, expected);
     EXPECT_EQ(pet->facingMin, 0);
-    moved = pet->ProjectPointGivenRotation(start, 10, 100, 20, true);
-    XTPoint<int> from = start;
-    const int back = pet->PtToPtAngle(&from, &moved);
-    EXPECT_EQ(pet->facingMin, back - 32);
-    EXPECT_EQ(pet->facingMax, back + 32);
+    // A point behind a pet that faces the front lies above it: from there, facing the front
+    // again faces the pet's back.
+    moved = pet->ProjectPointGivenRotation(start, 0, 0, -130, true);
+    EXPECT_EQ(moved, XTPoint<int>(500, 170));
+    EXPECT_EQ(pet->facingMin, -32);
+    EXPECT_EQ(pet->facingMax, 32);
+    // One to its right (rotation 64 faces left) is faced from there turned to the left.
+    moved = pet->ProjectPointGivenRotation(start, 64, 0, -130, true);
+    EXPECT_EQ(moved, XTPoint<int>(630, 300));
+    EXPECT_EQ(pet->facingMin, 32);
+    EXPECT_EQ(pet->facingMax, 96);
 }
 
 TEST_F(BodyUtilities, FacingTablesForTheShelfAndElsewhereAtEveryBandEdge) {

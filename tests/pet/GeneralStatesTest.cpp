@@ -1,6 +1,7 @@
 // The general body states: held and dropped, making room, the pet door both ways, a pet
 // brought back on the screen, paired scripts, snoring, the sprayed fur and the clumps of fur.
 
+#include "creature/FudgerTable.h"
 #include "orbo/StageQueries.h"
 #include "playpen/CursorSprite.h"
 #include "playpen/DoorSprite.h"
@@ -55,6 +56,25 @@ TEST_F(GeneralStates, AHeldPetIsDroppedMakesRoomAndResumesItsGoals) {
     ASSERT_GE(factors.size(), 2u);
     EXPECT_DOUBLE_EQ(factors.front(), 0.8);
     EXPECT_DOUBLE_EQ(factors.back(), 1.0);
+}
+
+TEST_F(GeneralStates, TwoPetsDroppedOnOneAnotherStopRunningAtTheScreensEdge) {
+    // Both face right and crowd each other: each runs from the other the same way.
+    BodyBreed* other = MakePet(kTypeDog, "Bo", XTPoint<int>(805, 600));
+    pet->SetDrawPoint(XTPoint<int>(800, 600), false);
+    for (BodyBreed* who : {pet, other}) {
+        who->GetFudger(FudgerId::rotation).SetFudgerNow(-64);
+        who->goalProcessing = false;
+        who->NewState(kStateGimmeSpace);
+    }
+    ASSERT_TRUE(pet->tooClosePet.Get());
+    for (int i = 0; i < 600 && (!pet->goalProcessing || !other->goalProcessing); ++i)
+        world.Step();
+    for (BodyBreed* who : {pet, other}) {
+        SCOPED_TRACE(who->GetSName());
+        EXPECT_TRUE(who->goalProcessing);
+        EXPECT_LT(who->GetSpriteLocation1(who).x, PetWorldOptions().width);
+    }
 }
 
 TEST_F(GeneralStates, APetPickedUpAsleepGoesBackToSleepWhenDropped) {

@@ -7,6 +7,7 @@
 #include "engine/CShlGlobals.h"
 #include "pet/PlanSteps.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -373,4 +374,47 @@ TEST_F(MoodPlans, AWalkToPickUpAToyItNeverReachesGivesUpAfterAMinute) {
         Run();
     EXPECT_TRUE(Ended("PlanFailure"));
     EXPECT_EQ(plan.secondsInStep, 61);
+}
+
+// The scarer's hiding place lies in the screen's edge band, where a pet stands only partly on
+// the screen; walking there whole, it used to circle the point for good. On either side of
+// the screen it arrives, and goes on to watch its victim.
+TEST(ScareInTheWorld, TheScarerArrivesAtItsPlaceByTheTopEdge) {
+    constexpr int kPlaceX = 0; // the plan's scratch: the place by the top edge
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        PetWorld world;
+        TestBreedSprite* scarer = world.AddPet(kTypeCat, "Kit", XTPoint<int>(300, 500));
+        TestBreedSprite* victim = world.AddPet(kTypeCat, "Mia", XTPoint<int>(700, 500));
+        victim->AddGoal(kGoalScarePet, 99, scarer, scarer, 0, -1, -1);
+        scarer->AddGoal(kGoalScarePet, 99, victim, victim, 1, -1, -1);
+        PetPlanType& plan = scarer->goals[0].plan;
+        ASSERT_EQ(plan.type, kPlanScarePet);
+        // The side is drawn as the walk sets off: set off again until it is this one.
+        const int width = PetWorldOptions().width;
+        for (int i = 0; i < 64 && (plan.scratch[kPlaceX] < width / 2) != left; ++i)
+            scarer->SetupGoToStep(&plan, Entered(0));
+        ASSERT_EQ(plan.scratch[kPlaceX] < width / 2, left);
+        for (int frame = 0; frame < 1500 && plan.type == kPlanScarePet && plan.stepIndex < 4;
+             ++frame)
+            world.Step();
+        EXPECT_EQ(plan.type, kPlanScarePet);
+        EXPECT_GE(plan.stepIndex, Entered(1));
+    }
+}
+
+// A roused dog standing behind another, which stands for it, walks the last step to its back,
+// faces it, docks and mounts it (its walk used to require it to face away from the other).
+TEST(MountInTheWorld, ADogBehindTheOtherMountsIt) {
+    PetWorld world;
+    TestBreedSprite* rex = world.AddPet(kTypeDog, "Rex", XTPoint<int>(430, 380));
+    TestBreedSprite* bo = world.AddPet(kTypeDog, "Bo", XTPoint<int>(430, 500));
+    rex->drives[kDriveUrge].SetVal(100);
+    rex->AddGoal(kGoalMountSprite, 99, bo, rex, 1, -1, -1);
+    bool mounted = false;
+    for (int frame = 0; frame < 300 && !mounted; ++frame) {
+        world.Step();
+        mounted = rex->GetCurState() == kStateMounter;
+    }
+    EXPECT_TRUE(mounted);
 }

@@ -348,6 +348,32 @@ TEST_F(SleepToWrestle, APropIsTakenOffTheScreenAndGivenBackUnlessItIsMarkedToSta
 
 // ---- tossing ------------------------------------------------------------------------------------
 
+TEST_F(SleepToWrestle, AJoinerGivesUpOnceTheSleeperHasGotUpUnlessItLiesBesideItAlready) {
+    struct Case {
+        int step;         // where the joiner is
+        PetPlanName then; // what the sleeper's goal runs now
+        bool fails;
+    };
+    const Case cases[] = {
+        {11, kPlanSleepTogether, false}, {11, kPlanGetFaceToFace, true}, {11, kPlanNone, true},
+        {12, kPlanMetascript, true},     {13, kPlanMetascript, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.step) + " " + PetPlanNameText(c.then));
+        pet->defaultVerbReport = kPlanRunning;
+        OtherRuns(kPlanSleepTogether, At(2));
+        Start(kPlanSleepTogether, other, other, {0, 0});
+        Run();
+        Jump(c.step);
+        Run();
+        EXPECT_TRUE(Running());
+        OtherRuns(c.then);
+        Run();
+        EXPECT_EQ(Ended("PlanFailure"), c.fails);
+        pet->goals[0].plan.type = kPlanNone;
+    }
+}
+
 TEST_F(SleepToWrestle, ATossFailsOnceThePartnerLeavesTheTossPlan) {
     struct Case {
         int a1;           // 1 the dog with the toy, 0 the partner

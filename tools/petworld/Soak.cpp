@@ -40,7 +40,7 @@ constexpr int kPersonalities[][kPersonalityTraits] = {{70, 40, 60, 20, 30, 50, 6
                                                       {90, 30, 20, 40, 60, 50, 85},
                                                       {75, 70, 20, 50, 50, 50, 70}};
 // How often a dog comes in with its urge up (in a hundred visits).
-constexpr int kRousedChance = 30;
+constexpr int kRousedChance = 60;
 // How often the user looks whether a pet waits behind the door.
 constexpr int kLookAtTheDoor = 40;
 // A pet counts as trained with its training drive, which centres on trait 7, at 100.
@@ -162,11 +162,12 @@ Soak::Soak(const SoakOptions& options)
         throw std::runtime_error("the soak's toy folder has no Resource/Plunx: " +
                                  options.toyFolder.string());
     itsWorld->AddToyModules(options.toyFolder);
-    // Rex is old enough to be a parent to Mia; both cats are old enough to fight. The older
-    // two are trained, so that the user's treats lead to tricks, the others' to eating.
+    // Both dogs are old enough to be parents to Mia, who is young enough to suckle and to ask
+    // for comfort; both cats are old enough to fight. Rex and Kit are trained, so that the
+    // user's treats lead to tricks, the others' to eating.
     itsResidents = {{kTypeDog, "Rex", 60, true, true},
                     {kTypeCat, "Kit", 40, false, true},
-                    {kTypeDog, "Bo", 35, true, false},
+                    {kTypeDog, "Bo", 55, true, false},
                     {kTypeCat, "Mia", 25, false, false}};
     // Adopted, as the shell knows its pets: each visit starts from the record the last one
     // left, which the pet writes back as it goes (the program is past its start-up).
