@@ -260,6 +260,8 @@ read -r wx wy < <(in_window "$adopt_x" "$adopt_y")
 slow_click "$wx" "$wy"
 check "the naming dialog came" wait_until 30 changed_from "$before"
 sleep 0.5
+# The delivery comes as soon as the centre closes: the trace is read from here on.
+back_from=$(log_lines)
 for slot in 0 1; do
     step=$((5 + slot * 5))
     window_shot "$step-naming-${species[slot]}" >/dev/null
@@ -314,11 +316,15 @@ check "Mimi's file was written" [ -f "$pets/Mimi.pet" ]
 check "petfile check passes both" "$petfile" check "$pets/Rex.pet" "$pets/Mimi.pet"
 rex=$("$petfile" dump "$pets/Rex.pet" | sed -n 's/^  unique id: //p' | head -1)
 mimi=$("$petfile" dump "$pets/Mimi.pet" | sed -n 's/^  unique id: //p' | head -1)
-# Delivered pets sit in the basket, their goal to stay in it until they climb out.
-in_basket() { grep -q -E " pet $1 goal inBasket" "$log"; }
+# Delivered pets are put into the basket with the goal to stay in it at 100 (the candidates
+# in the centre's basket prop want to stay there at 98).
+in_basket() { tail -n +"$((back_from + 1))" "$log" | grep -q -E " pet $1 goal inBasket added at 100"; }
 check "Rex arrived in the basket" wait_until 60 in_basket "$rex"
 check "Mimi arrived in the basket" wait_until 10 in_basket "$mimi"
-sleep 0.5
+# The shot waits for a head over the rim: a pet sits low in the basket before it peeks out.
+delivered_at=$(grep -n -E " goal inBasket added at 100" "$log" | tail -1 | cut -d: -f1)
+peeking() { tail -n +"${delivered_at:-1}" "$log" | grep -q -E " state .* -> PeekFromBasket$"; }
+wait_until 20 peeking || true
 window_shot 15-rex-and-mimi-arriving-in-the-reedcrib-basket >/dev/null
 check "the delivery basket came with no warning" \
     bash -c "! grep -q 'Reedcrib.*can.t be made\|basket.*missing' '$log'"
@@ -392,7 +398,8 @@ gone() {
 }
 check "Rex went out of the playpen" wait_until 30 gone
 window_shot 21-rex-gone >/dev/null
-check "Mimi stayed in the playpen" [ -z "$(pets_that_went 0 EnterPetDoor | grep -x "$mimi" || true)" ]
+# Mimi may walk out through the door by herself; the hand must not have taken her up.
+check "the hand took up Rex, not Mimi" [ -z "$(pets_that_went 0 Held | grep -x "$mimi" || true)" ]
 
 kill -TERM "$kibo"
 code=0
