@@ -502,11 +502,15 @@ XSprite* ScriptSprite::EndControlSprite() {
 void ScriptSprite::UpdateShiftSprite() {
     if (XSprite* shifted = itsShiftSprite) {
         shifted->Update(true);
-        if (auto* script = dynamic_cast<ScriptSprite*>(shifted);
-            script && script->itsShiftBall >= 0)
-            script->Shift(GetHoldPoint());
-        else if (itsShiftBall >= 0)
-            shifted->SetHoldPoint(GetHoldPoint());
+        // Its update may have ended the hold: a held pet turning the tables holds this one now,
+        // and has put it where it wants it.
+        if (itsShiftSprite == shifted) {
+            if (auto* script = dynamic_cast<ScriptSprite*>(shifted);
+                script && script->itsShiftBall >= 0)
+                script->Shift(GetHoldPoint());
+            else if (itsShiftBall >= 0)
+                shifted->SetHoldPoint(GetHoldPoint());
+        }
     }
     if (XSprite* control = itsControlSprite)
         SetExtraRect(stagerect::Union(control->GetDrawRect(), control->GetExtraRect()));
@@ -514,7 +518,13 @@ void ScriptSprite::UpdateShiftSprite() {
 
 void ScriptSprite::Shift(const XTPoint<int>& point) {
     const XTPoint<int> before = GetHoldPoint();
-    SetHoldPoint(point);
+    if (itsEasePending) {
+        itsEasePending = false;
+        itsEaseOffset = before - point;
+    }
+    // Each frame takes off a quarter of what is left: a long way is gone in a few frames.
+    itsEaseOffset = XTPoint<int>(itsEaseOffset.x * 3 / 4, itsEaseOffset.y * 3 / 4);
+    SetHoldPoint(XTPoint<int>(point.x + itsEaseOffset.x, point.y + itsEaseOffset.y));
     const XTPoint<int> after = GetHoldPoint();
     XTRect<int> extra = GetExtraRect();
     if (!stagerect::IsEmpty(extra)) {

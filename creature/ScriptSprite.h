@@ -124,6 +124,9 @@ public:
     virtual XSprite* EndControlSprite();
     virtual void UpdateShiftSprite();
     virtual void Shift(const XTPoint<int>& point);
+    // The next Shift glides the hold point onto its new place over a few frames instead of
+    // jumping there: a pet taken hold of by another where it stands.
+    void EaseIntoNextShift() { itsEasePending = true; }
     virtual void SetXYZRotation(int x, int y, int z, vlbool now);
     virtual void GetXYZRotation(int& x, int& y, int& z) const;
     // Resolves a script's sprite token; none here, the grabbable object knows the sprites.
@@ -380,6 +383,8 @@ private:
     XTSmartPtr<XSprite*> itsControlSprite;
     XTSmartPtr<XSprite*> itsShiftSprite;
     int itsShiftBall = -1;
+    bool itsEasePending = false;
+    XTPoint<int> itsEaseOffset; // what is left of the glide: hold point minus its place
     XTSmartPtr<XSprite*> itsShifting;
     XTSmartPtr<XSprite*> itsSpareSprites[3];
     XTSmartPtr<XSprite*> itsSwingSprite;

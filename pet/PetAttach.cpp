@@ -89,6 +89,10 @@ void PetSprite::AttachSprite(OrboSprite* sprite, int petSphere, E3DToyAttach mod
     }
     SetControlSprite(sprite, flag ? kShiftOtherCarried : kShiftNeither, kStackOnBall, petSphere,
                      spriteSphere);
+    // A pet taken hold of where it stands (a pair joined, the tables turned in a fight) glides
+    // onto the hold point rather than jumping there.
+    if (auto* pet = dynamic_cast<PetSprite*>(sprite); pet && flag)
+        pet->EaseIntoNextShift();
     heldBall = petSphere;
 }
 

@@ -10,6 +10,7 @@
 #include "playpen/CursorSprite.h"
 #include "playpen/PenSprites.h"
 #include "tests/pet/BodyBreed.h"
+#include "tools/petsim/PoseTrack.h"
 #include "tools/petsim/Scenario.h"
 
 #include <cmath>
@@ -498,6 +499,24 @@ TEST(PairScenarios, ATugIsWonAndTheWinnerHoldsTheToy) {
 TEST(PairScenarios, ADogTugsAgainstTheHand) {
     HuntingScenario run("user-tug.txt");
     EXPECT_TRUE(run.Went("Rex", {"UserTugToyTugging"}));
+}
+
+// Played through, no sphere of either pet jumps between two frames: a pet taken hold of
+// where it stands (the knock into a wrestle, a reversal's grab between a kitten and a dog,
+// the tables turning in a cat fight) glides onto the hold point. The fastest motion in
+// these runs, a docking hop's leap, moves a sphere about 32 units a frame; a pet put down
+// on the hold point at once jumped 45 to 108.
+TEST(PairScenarios, APairPlaysThroughWithoutAJump) {
+    constexpr double kMostInAFrame = 40;
+    for (const char* name :
+         {"wrestle-switch.txt", "cat-fight.txt", "tug-won.txt", "two-dog-toss.txt"}) {
+        PoseTrack poses;
+        HuntingScenario run(name,
+                            [&](HuntingScenario& at) { poses.Take(at.world->Frame(), at.pets); });
+        for (const auto& [pet, unused] : run.pets)
+            for (const SphereJump& jump : poses.LargestJumps(pet, 1))
+                EXPECT_LT(jump.distance, kMostInAFrame) << name << ": " << DescribeJump(jump);
+    }
 }
 
 } // namespace

@@ -3,12 +3,18 @@
 //
 //   petsim --scenario FILE [--seed N] [--frames N] [--root FOLDER] [--picture OUT.bmp]
 //          [--sheet OUT.bmp --every N] [--window] [--toys FOLDER] [--audio]
+//          [--poses FILE] [--jumps N]
 //
 // --window shows the stage in a window while the scenario runs, one frame every 30 ms as
 // the frame driver's tick; the run ends with its frames or when the window is closed.
 //
 // --sheet draws the stage every N frames into one picture, each a quarter of its size, four
 // to a row, so that a walk or a climb can be seen at a glance.
+//
+// --poses writes where every sphere of each pet is after each frame, a line a pet and frame
+// ("FRAME PET STATE ACTION MODELFRAME x0 y0 x1 y1 ..."); --jumps prints each pet's N largest
+// moves of a sphere between two frames after the trace, with the actions and frames either
+// side, so that a pop can be found and placed.
 //
 // --toys names the folder whose toy modules (Resource/Plunx/*.toy) a scenario's module toys
 // come from; the build's test toys unless given.
@@ -19,6 +25,7 @@
 // ("f<frame> Plays sound ..."), so that a recording (SDL_AUDIODRIVER=disk) can be checked
 // against it: tools/petsim/check-sounds.sh.
 
+#include "tools/petsim/PoseTrack.h"
 #include "tools/petsim/Scenario.h"
 
 #include "engine/XSoundPlayer.h"
@@ -44,7 +51,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: petsim --scenario FILE [--seed N] [--frames N] [--root FOLDER] "
                  "[--picture OUT.bmp] [--sheet OUT.bmp --every N] [--window] [--toys FOLDER] "
-                 "[--audio]\n");
+                 "[--audio] [--poses FILE] [--jumps N]\n");
     return 2;
 }
 
@@ -108,7 +115,7 @@ private:
 // With a window, each frame is drawn onto the screen port while it is open and shown when it
 // closes, on the frame driver's tick; the run stops early once the user closes the window.
 void Run(PetWorld& world, const Scenario& scenario, const ScenarioPets& pets, int frames,
-         bool audio, Sheet* sheet, platform::SdlPresenter* window) {
+         bool audio, Sheet* sheet, platform::SdlPresenter* window, PoseTrack* poses) {
     const platform::AudioDevice& output = platform::TheAudioDevice();
     if (audio)
         std::printf("f%d The output opens\n", world.Frame());
@@ -132,6 +139,8 @@ void Run(PetWorld& world, const Scenario& scenario, const ScenarioPets& pets, in
             XDrawPort::CloseScreenDrawPort();
         if (sheet)
             sheet->Take(world.Screen(), frame);
+        if (poses)
+            poses->Take(world.Frame(), pets);
         for (const std::string& line : world.TakeSoundLines())
             std::printf("%s\n", line.c_str());
     }
@@ -146,6 +155,8 @@ int main(int argc, char** argv) {
     std::optional<std::string> picture;
     std::optional<std::string> sheetFile;
     int every = 0;
+    std::optional<std::string> posesFile;
+    int jumps = 0;
     bool showWindow = false;
     std::filesystem::path toys = KIBO_PETSIM_TOYS_DIR;
     PetWorldOptions options;
@@ -168,6 +179,10 @@ int main(int argc, char** argv) {
             options.programRoot = argv[++i];
         else if (arg == "--toys" && hasValue)
             toys = argv[++i];
+        else if (arg == "--poses" && hasValue)
+            posesFile = argv[++i];
+        else if (arg == "--jumps" && hasValue)
+            jumps = std::atoi(argv[++i]);
         else if (arg == "--window")
             showWindow = true;
         else if (arg == "--audio")
@@ -216,10 +231,25 @@ int main(int argc, char** argv) {
         std::optional<Sheet> sheet;
         if (sheetFile)
             sheet.emplace(every);
+        std::optional<PoseTrack> poses;
+        if (posesFile || jumps > 0)
+            poses.emplace();
         Run(world, *scenario, pets, frames.value_or(scenario->frames), options.keepSounds,
-            sheet ? &*sheet : nullptr, window.get());
+            sheet ? &*sheet : nullptr, window.get(), poses ? &*poses : nullptr);
         XSoundCloseAudio();
         std::fputs(world.TraceText().c_str(), stdout);
+        if (poses && jumps > 0)
+            for (const auto& [name, pet] : pets)
+                for (const SphereJump& jump : poses->LargestJumps(name, jumps))
+                    std::printf("jump %s\n", DescribeJump(jump).c_str());
+        if (posesFile) {
+            std::ofstream out(*posesFile);
+            poses->Write(out);
+            if (!out) {
+                std::fprintf(stderr, "petsim: can't write %s\n", posesFile->c_str());
+                return 1;
+            }
+        }
         for (const std::string& violation : world.Violations())
             std::fprintf(stderr, "petsim: broken rule of the mind: %s\n", violation.c_str());
         if (!world.Violations().empty())
