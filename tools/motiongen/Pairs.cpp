@@ -135,8 +135,7 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
                     e.masterSphere = masterFirst ? first : second;
                     e.slaveSphere = masterFirst ? second : first;
                 } else if (w[i] == "apart") {
-                    e.attached = false;
-                    e.beside = false;
+                    e.attached = e.grip = e.beside = false;
                     e.apart = Number(value(), path, line);
                 } else if (w[i] == "below") {
                     e.below = Number(value(), path, line);
