@@ -1,6 +1,7 @@
 // Exchanges of two creatures: the partner is posed as the program holds it (its sphere on
-// the master's, turned by the offset) or set apart, the checks find bodies sinking into
-// each other or the floor and contacts that part, the hold channels move where a held
+// the master's, turned by the offset), grips it, sets it apart or sets it beside the master
+// once, the checks find bodies sinking into each other or the floor and contacts that part
+// (all but a grip's bite), the hold channels move where a held
 // partner lies, the drift says how far a hold must move to keep a partner where it stood,
 // the real exchanges pass, and bad exchange text is refused with its line.
 
@@ -87,6 +88,103 @@ TEST(MotionPairs, TheHeldPartnerHangsOnTheHoldersSphereTurnedByTheOffset) {
     EXPECT_NEAR(young[0].slave.radius[belly], young[0].master.radius[belly] * kYoungScale, 1e-9);
 }
 
+TEST(MotionPairs, APartnerSetBesideIsJoinedOnTheScreenOnceAndStaysWhereItLies) {
+    // The master rises 20 over three frames; the partner docks raised 20 and then plays a
+    // plain stand.
+    const char book[] = "species dog\n"
+                        "posture stand tail=10\n"
+                        "clip still\n"
+                        "  key 0 stand\n"
+                        "  key 3 stand\n"
+                        "clip rising\n"
+                        "  key 0 stand\n"
+                        "  key 3 stand lift=20 free=1\n"
+                        "clip raised\n"
+                        "  key 0 stand lift=20 free=1\n"
+                        "  key 1 stand lift=20 free=1\n";
+    Rig rig = LoadRig(MotionFile("dog.rig"));
+    ClipBook clips = ParseClips(book, "book");
+    GeneratedSet set = Generate(rig, clips, 0, 32767);
+    const SpeciesMotion dog{&rig, &set};
+    const size_t left = static_cast<size_t>(rig.Role("flPaw"));
+    const size_t right = static_cast<size_t>(rig.Role("frPaw"));
+
+    const Exchange e = Parsed("exchange b rising still beside slave:flPaw master:frPaw side -10 "
+                              "up 2 depth 30 pairings dog/dog\n");
+    const auto frames = PoseExchange(e, dog, dog);
+    ASSERT_EQ(frames.size(), 4u);
+    const Vec3 d = frames[0].slave.at[left] - frames[0].master.at[right];
+    EXPECT_NEAR(d.x, -10, 1e-6); // to the master's right
+    EXPECT_NEAR(d.y, 2, 1e-6);   // below it on the screen
+    EXPECT_NEAR(d.z, 30, 1e-6);  // behind it
+    // The master rises; the partner stays where it was set down.
+    EXPECT_LT((frames[3].slave.at[left] - frames[0].slave.at[left]).Length(), 1e-9);
+    EXPECT_GT((frames[3].master.at[right] - frames[0].master.at[right]).Length(), 15);
+
+    // Joined at a later frame of the master's, in the pose of its dock clip: the paw raised
+    // 20 there lies 20 lower in the partner's own clip. The depth is the two sizes' mean.
+    const Exchange docked = Parsed("exchange c rising still beside slave:flPaw master:frPaw "
+                                   "at 3 dock raised depth 30 pairings dog/dog\n");
+    const auto late = PoseExchange(docked, dog, dog, 1, kYoungScale);
+    const Vec3 l = late[0].slave.at[left] - late[3].master.at[right];
+    EXPECT_NEAR(l.x, 0, 1e-6);
+    EXPECT_NEAR(l.y, 20 * kYoungScale, 0.5);
+    EXPECT_NEAR(l.z, 30 * (1 + kYoungScale) / 2, 1e-6);
+}
+
+TEST(MotionPairs, AGripLeavesOutOnlyTheBiteAndTheGrabbedPartnerWaitsForIt) {
+    const char book[] = "species dog\n"
+                        "posture stand tail=10\n"
+                        "clip still\n"
+                        "  key 0 stand\n"
+                        "  key 3 stand\n"
+                        "clip rising\n"
+                        "  key 0 stand\n"
+                        "  key 3 stand lift=20 free=1\n";
+    Rig rig = LoadRig(MotionFile("dog.rig"));
+    ClipBook clips = ParseClips(book, "book");
+    GeneratedSet set = Generate(rig, clips, 0, 32767);
+    const std::vector<SpeciesMotion> species = {{&rig, &set}};
+    const size_t mouth = static_cast<size_t>(rig.Role("mouth"));
+    const size_t neck = static_cast<size_t>(rig.Role("neck"));
+    const std::string bite = "master chin and slave neck sink";
+
+    // Held by the neck on the mouth, the two heads lie in each other: attached, the bite is
+    // a fault like the rest; gripped, it is the one pair left out.
+    const auto held = Joined(CheckExchange(Parsed("exchange a still still attach slave:neck "
+                                                  "master:mouth floor 200 pairings dog/dog\n"),
+                                           species));
+    EXPECT_NE(held.find(bite), std::string::npos) << held;
+    const auto gripped = Joined(CheckExchange(Parsed("exchange g still still grip slave:neck "
+                                                     "master:mouth floor 200 pairings dog/dog\n"),
+                                              species));
+    EXPECT_EQ(gripped.find(bite), std::string::npos) << gripped;
+    EXPECT_NE(gripped.find("master nose and slave head sink"), std::string::npos) << gripped;
+    // A partner of another size gripped hangs where it is put, so the floor holds it too.
+    const auto small = Joined(CheckExchange(
+        Parsed("exchange s still still grip slave:neck master:mouth below 5 sizes adult/young "
+               "pairings dog/dog\n"),
+        species));
+    EXPECT_NE(small.find("slave L_hand sinks into the floor"), std::string::npos) << small;
+
+    // Hanging half its neck's size below the mouth; before the grab at frame 2 the partner
+    // stands where the grab finds it, then hangs on as the master rises.
+    const auto frames = PoseExchange(Parsed("exchange h rising still grip slave:neck "
+                                            "master:mouth below 0.5 from 2 pairings dog/dog\n"),
+                                     species[0], species[0]);
+    ASSERT_EQ(frames.size(), 4u);
+    const double neckRadius = frames[0].slave.radius[neck];
+    for (size_t f : {0u, 1u, 2u})
+        EXPECT_LT((frames[f].slave.at[neck] - frames[2].master.at[mouth] - Vec3(0, neckRadius, 0))
+                      .Length(),
+                  1e-9)
+            << f;
+    EXPECT_LT(
+        (frames[3].slave.at[neck] - frames[3].master.at[mouth] - Vec3(0, neckRadius, 0)).Length(),
+        1e-9);
+    EXPECT_GT((frames[3].slave.at[neck] - frames[2].slave.at[neck]).Length(), 1);
+}
+
 TEST(MotionPairs, ChecksFindBodiesInEachOtherTheFloorAndPartedContacts) {
     Fixture f;
     const std::vector<SpeciesMotion> species = {f.Motion()};
@@ -109,6 +207,16 @@ TEST(MotionPairs, ChecksFindBodiesInEachOtherTheFloorAndPartedContacts) {
          "touch 0 3 master:nose slave:nose 4\n",
          "do not touch"},
         {"exchange cat still still apart 200 pairings dog/cat\n", "no frame set of cat"},
+        // Set beside each other, pets of two sizes are held to the floor as well.
+        {"exchange besideClear still still beside slave:flPaw master:frPaw side -60 "
+         "sizes adult/young pairings dog/dog\n",
+         ""},
+        {"exchange besideLow still still beside slave:flPaw master:frPaw side -60 up 10 "
+         "sizes adult/young pairings dog/dog\n",
+         "sinks into the floor"},
+        {"exchange besideIn still still beside slave:flPaw master:frPaw side -10 "
+         "pairings dog/dog\n",
+         "sink into each other"},
         // A reversal hands the hold over where the held pet's place2 lies far from the
         // holder's belly.
         {"exchange turned still still attach slave:belly master:place2 reverse 2 floor 50 "
@@ -197,6 +305,14 @@ TEST(MotionPairs, BadExchangeTextIsRefusedWithItsLine) {
         "exchange a b c pairings dog/dog\ntouch 3 0 master:nose slave:nose\n",
         "exchange a b c pairings dog/dog\nexchange a d e pairings dog/dog\n",
         "wrestle a b c\n",
+        "exchange a b c apart 10 below 0.5 pairings dog/dog\n",
+        "exchange a b c attach slave:neck master:mouth from 3 pairings dog/dog\n",
+        "exchange a b c grip slave:neck master:mouth from -1 pairings dog/dog\n",
+        "exchange a b c attach slave:neck master:mouth depth 30 pairings dog/dog\n",
+        "exchange a b c apart 10 dock stand pairings dog/dog\n",
+        "exchange a b c beside slave:flPaw master:frPaw at -1 pairings dog/dog\n",
+        "exchange a b c beside slave:flPaw slave:frPaw pairings dog/dog\n",
+        "exchange a b c beside slave:flPaw master:frPaw reverse 2 pairings dog/dog\n",
     };
     for (const char* text : bad) {
         try {

@@ -110,6 +110,7 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
             if (w.size() < 4)
                 Refuse(path, line, "exchange NAME MASTERCLIP SLAVECLIP ...");
             Exchange e;
+            std::vector<std::string> holdWords, gripWords, besideWords;
             e.name = w[1];
             e.master = w[2];
             e.slave = w[3];
@@ -123,17 +124,39 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
                         Refuse(path, line, w[i] + " needs a value");
                     return w[++i];
                 };
-                if (w[i] == "attach") {
-                    e.attached = true;
+                if (w[i] == "attach" || w[i] == "grip" || w[i] == "beside") {
+                    e.attached = w[i] != "beside";
+                    e.grip = w[i] == "grip";
+                    e.beside = w[i] == "beside";
                     auto [masterFirst, first] = Side(value(), path, line);
                     auto [masterSecond, second] = Side(value(), path, line);
                     if (masterFirst == masterSecond)
-                        Refuse(path, line, "attach joins a slave sphere to a master sphere");
+                        Refuse(path, line, w[i - 2] + " joins a slave sphere to a master sphere");
                     e.masterSphere = masterFirst ? first : second;
                     e.slaveSphere = masterFirst ? second : first;
                 } else if (w[i] == "apart") {
-                    e.attached = false;
+                    e.attached = e.grip = e.beside = false;
                     e.apart = Number(value(), path, line);
+                } else if (w[i] == "below") {
+                    e.below = Number(value(), path, line);
+                    holdWords.push_back(w[i - 1]);
+                } else if (w[i] == "from") {
+                    e.gripFrom = Whole(value(), path, line);
+                    if (e.gripFrom < 0)
+                        Refuse(path, line, "a grip starts at a frame of the master's clip");
+                    gripWords.push_back(w[i - 1]);
+                } else if (w[i] == "side" || w[i] == "up" || w[i] == "depth") {
+                    const double v = Number(value(), path, line);
+                    (w[i - 1] == "side" ? e.side : w[i - 1] == "up" ? e.up : e.depth) = v;
+                    besideWords.push_back(w[i - 1]);
+                } else if (w[i] == "at") {
+                    e.at = Whole(value(), path, line);
+                    if (e.at < 0)
+                        Refuse(path, line, "beside joins at a frame of the master's clip");
+                    besideWords.push_back(w[i - 1]);
+                } else if (w[i] == "dock") {
+                    e.dock = value();
+                    besideWords.push_back(w[i - 1]);
                 } else if (w[i] == "turn") {
                     e.turn = Whole(value(), path, line);
                 } else if (w[i] == "offset") {
@@ -174,6 +197,15 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
             }
             if (e.pairings.empty())
                 Refuse(path, line, "exchange " + e.name + " names no pairings");
+            // Words of one placement are refused with another.
+            if (!e.attached && !holdWords.empty())
+                Refuse(path, line, holdWords.front() + " belongs to attach or grip");
+            if (!e.grip && !gripWords.empty())
+                Refuse(path, line, gripWords.front() + " belongs to grip");
+            if (!e.beside && !besideWords.empty())
+                Refuse(path, line, besideWords.front() + " belongs to beside");
+            if (e.beside && e.reverse >= 0)
+                Refuse(path, line, "a pair set beside each other has no hold to reverse");
             exchanges.push_back(std::move(e));
         } else if (w[0] == "touch") {
             if (exchanges.empty())
@@ -219,23 +251,52 @@ std::vector<PairPose> PoseExchange(const Exchange& exchange, const SpeciesMotion
         return Vec3(std::cos(a) * v.x + std::sin(a) * v.z, v.y,
                     std::cos(a) * v.z - std::sin(a) * v.x);
     };
-    const int held =
-        exchange.attached ? Sphere(*slave.rig, exchange.slaveSphere, exchange.name) : -1;
-    const int holding =
-        exchange.attached ? Sphere(*master.rig, exchange.masterSphere, exchange.name) : -1;
+    const bool joined = exchange.attached || exchange.beside;
+    const int held = joined ? Sphere(*slave.rig, exchange.slaveSphere, exchange.name) : -1;
+    const int holding = joined ? Sphere(*master.rig, exchange.masterSphere, exchange.name) : -1;
+    auto slaveFrame = [&](size_t f) {
+        return static_cast<size_t>(std::clamp<long>(static_cast<long>(f) - exchange.offset, 0,
+                                                    static_cast<long>(slaves.size()) - 1));
+    };
+    auto turned = [&](PosedBody body) {
+        for (auto& p : body.at)
+            p = turn(p);
+        return body;
+    };
+    // Held: the partner's sphere on the master's (or hanging below it), as the program
+    // stacks it every frame.
+    auto hold = [&](size_t f, const PosedBody& placed) {
+        const size_t h = static_cast<size_t>(held);
+        return masters[f].at[static_cast<size_t>(holding)] +
+               Vec3(0, exchange.below * 2 * placed.radius[h], 0) - placed.at[h];
+    };
+    Vec3 once(0, 0, 0);
+    if (exchange.beside) {
+        // Joined on the screen once, the dock pose's sphere on the master's: x and y from
+        // the screen, the depth the line's.
+        const size_t at = std::min(static_cast<size_t>(exchange.at), masters.size() - 1);
+        const PosedBody joining =
+            turned(exchange.dock.empty()
+                       ? slaves[slaveFrame(at)]
+                       : ClipBodies(slave, exchange.dock, exchange.name, slaveScale).front());
+        const Vec3 m = masters[at].at[static_cast<size_t>(holding)];
+        const Vec3 s = joining.at[static_cast<size_t>(held)];
+        once = Vec3(m.x + exchange.side - s.x, m.y + exchange.up - s.y,
+                    m.z + exchange.depth * (masterScale + slaveScale) / 2 - s.z);
+    } else if (exchange.grip && exchange.gripFrom > 0) {
+        // Until the grab the partner stands where the grab will find it.
+        const size_t grab = std::min(static_cast<size_t>(exchange.gripFrom), masters.size() - 1);
+        once = hold(grab, turned(slaves[slaveFrame(grab)]));
+    }
     std::vector<PairPose> frames;
     for (size_t f = 0; f < masters.size(); ++f) {
-        const long s = std::clamp<long>(static_cast<long>(f) - exchange.offset, 0,
-                                        static_cast<long>(slaves.size()) - 1);
-        PosedBody placed = slaves[static_cast<size_t>(s)];
-        for (auto& p : placed.at)
-            p = turn(p);
-        // Held: the partner's sphere on the master's, as the program stacks it every frame.
+        PosedBody placed = turned(slaves[slaveFrame(f)]);
         // Apart: its frame's origin the distance ahead of the master's.
-        const Vec3 shift =
-            exchange.attached
-                ? masters[f].at[static_cast<size_t>(holding)] - placed.at[static_cast<size_t>(held)]
-                : Vec3(0, 0, -exchange.apart * (masterScale + slaveScale) / 2);
+        Vec3 shift(0, 0, -exchange.apart * (masterScale + slaveScale) / 2);
+        if (exchange.beside || (exchange.grip && f < static_cast<size_t>(exchange.gripFrom)))
+            shift = once;
+        else if (exchange.attached)
+            shift = hold(f, placed);
         for (auto& p : placed.at)
             p = p + shift;
         frames.push_back({masters[f], std::move(placed)});
@@ -247,10 +308,6 @@ std::vector<PairPose> PoseExchange(const Exchange& exchange, const SpeciesMotion
         const int heldNow = Sphere(*master.rig, exchange.slaveSphere, exchange.name);
         const int holdingNow = Sphere(*slave.rig, exchange.masterSphere, exchange.name);
         const size_t r = static_cast<size_t>(exchange.reverse);
-        auto slaveFrame = [&](size_t f) {
-            return static_cast<size_t>(std::clamp<long>(static_cast<long>(f) - exchange.offset, 0,
-                                                        static_cast<long>(slaves.size()) - 1));
-        };
         const Vec3 stay = frames[r - 1].slave.at[0] - turn(slaves[slaveFrame(r - 1)].at[0]);
         for (size_t f = r; f < frames.size(); ++f) {
             PosedBody placed = slaves[slaveFrame(f)];
@@ -338,12 +395,21 @@ std::vector<std::string> CheckExchange(const Exchange& exchange,
                         return;
                 problems.push_back(head + std::to_string(f) + ": " + what);
             };
+            // The bite itself, once taken: the mouth's sphere on the scruff's.
+            const std::pair<int, int> grip =
+                exchange.grip
+                    ? std::pair(Sphere(*master->rig, exchange.masterSphere, exchange.name),
+                                Sphere(*slave->rig, exchange.slaveSphere, exchange.name))
+                    : std::pair(-1, -1);
             for (size_t f = 0; f < frames.size(); ++f) {
                 const PairPose& pair = frames[f];
+                const bool gripped = exchange.grip && f >= static_cast<size_t>(exchange.gripFrom);
                 // A held partner of another size hangs where its holder's size puts it: only
-                // pets of one size are held to the floor.
+                // pets of one size are held to the floor, unless the pair is placed
+                // exactly at any size (set beside each other, or a gripped partner).
+                const bool exact = exchange.beside || exchange.grip;
                 for (const PosedBody* body : {&pair.master, &pair.slave}) {
-                    if (size[0] != size[1])
+                    if (size[0] != size[1] && !exact)
                         break;
                     for (const auto& s : body->rig->spheres) {
                         const size_t i = static_cast<size_t>(s.index);
@@ -358,13 +424,14 @@ std::vector<std::string> CheckExchange(const Exchange& exchange,
                 // the two lies inside the larger. Pets of two sizes meet where the holder's
                 // size puts them, so between them only a sphere wholly inside the other
                 // counts.
-                const double sunk = size[0] == size[1] ? 1 : 2;
+                const double sunk = size[0] == size[1] || exact ? 1 : 2;
                 for (const auto& m : pair.master.rig->spheres) {
                     if (!Drawn(*pair.master.rig, m.index))
                         continue;
                     const size_t i = static_cast<size_t>(m.index);
                     for (const auto& s : pair.slave.rig->spheres) {
-                        if (!Drawn(*pair.slave.rig, s.index))
+                        if (!Drawn(*pair.slave.rig, s.index) ||
+                            (gripped && m.index == grip.first && s.index == grip.second))
                             continue;
                         const size_t j = static_cast<size_t>(s.index);
                         const double rm = pair.master.radius[i], rs = pair.slave.radius[j];

@@ -1,12 +1,13 @@
 #pragma once
 // Exchanges: a master's clip and its partner's answer played together, the partner placed
-// as the program places it: either held by an attachment (one of its spheres kept on one
-// of the master's, its facing turned by a set offset) or standing a set distance ahead of
-// the master. Each species authors its own clip of each role under the exchange's clip
-// names, so that every pairing of species (and of young and adult sizes) can be posed from
-// the two frame sets and checked: spheres meant to touch stay within a few units of
-// touching, no sphere of one body sinks into the other, neither sinks into the floor. The
-// text format is described at the top of content/motion/pairs.exchanges.
+// as the program places it: held by an attachment (one of its spheres kept on one of the
+// master's, its facing turned by a set offset), gripped (the same, the two spheres being the
+// bite itself), standing a set distance ahead of the master, or set beside it once (a sphere
+// of each joined on the screen, the partner's depth free). Each species authors its own clip of
+// each role under the exchange's clip names, so that every pairing of species (and of young and
+// adult sizes) can be posed from the two frame sets and checked: spheres meant to touch stay within
+// a few units of touching, no sphere of one body sinks into the other, neither sinks into the
+// floor. The text format is described at the top of content/motion/pairs.exchanges.
 
 #include "tools/motiongen/FrameSet.h"
 #include "tools/motiongen/Preview.h"
@@ -34,6 +35,25 @@ struct Exchange {
     bool attached = true;
     std::string masterSphere = "place2"; // with attached: the partner's sphere is kept on it
     std::string slaveSphere = "belly";
+    // With attached: the two spheres are a bite (a mouth on a scruff) and are left out of the
+    // check of bodies sinking into each other; every other pair is held to it.
+    bool grip = false;
+    // With attached: the partner's sphere hangs this many of its own diameters lower.
+    double below = 0;
+    // With grip: before this frame of the master's clip the partner stands where the grip
+    // at it puts it (the grab), and hangs from the master from it on.
+    int gripFrom = 0;
+    // Beside: the partner is set down once, its sphere (in the first frame of the dock clip,
+    // or of its own) joined on the screen to the master's at frame at of the master's clip,
+    // side units to the master's left and up units below it; its depth, which the screen
+    // does not give, is the master's sphere's and depth units further from the viewer.
+    // Both then stay where they lie and play their clips.
+    bool beside = false;
+    double side = 0;
+    double up = 0;
+    double depth = 0;
+    int at = 0;
+    std::string dock;
     double apart = 0; // without: the partner stands this far ahead of the master
     int turn = 0;     // the partner's facing less the master's, 256ths of a turn
     int offset = 0;   // frames of the master's clip before the partner's starts
