@@ -503,19 +503,25 @@ TEST(PairScenarios, ADogTugsAgainstTheHand) {
 
 // Played through, no sphere of either pet jumps between two frames: a pet taken hold of
 // where it stands (the knock into a wrestle, a reversal's grab between a kitten and a dog,
-// the tables turning in a cat fight) glides onto the hold point. The fastest motion in
-// these runs, a docking hop's leap, moves a sphere about 32 units a frame; a pet put down
-// on the hold point at once jumped 45 to 108.
+// the tables turning in a cat fight) glides onto the hold point. Elsewhere in these runs a
+// sphere moves at most about 25 units a frame; a pet put down on the hold point at once
+// jumped 45 to 108. The docking hop, a leap of the whole body into place, moves one 30 to 40.
 TEST(PairScenarios, APairPlaysThroughWithoutAJump) {
     constexpr double kMostInAFrame = 40;
+    constexpr double kMostInALeap = 60;
     for (const char* name :
          {"wrestle-switch.txt", "cat-fight.txt", "tug-won.txt", "two-dog-toss.txt"}) {
         PoseTrack poses;
         HuntingScenario run(name,
                             [&](HuntingScenario& at) { poses.Take(at.world->Frame(), at.pets); });
         for (const auto& [pet, unused] : run.pets)
-            for (const SphereJump& jump : poses.LargestJumps(pet, 1))
-                EXPECT_LT(jump.distance, kMostInAFrame) << name << ": " << DescribeJump(jump);
+            for (const SphereJump& jump : poses.LargestJumps(pet, 8)) {
+                const bool leap = jump.from.state == kStateBounceDock &&
+                                  jump.to.state == kStateBounceDock &&
+                                  jump.from.action == jump.to.action;
+                EXPECT_LT(jump.distance, leap ? kMostInALeap : kMostInAFrame)
+                    << name << ": " << DescribeJump(jump);
+            }
     }
 }
 
