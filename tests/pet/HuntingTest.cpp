@@ -361,6 +361,29 @@ TEST(HuntingScenarios, TheTossIsCaughtWithFourWordsLeftOnTheTossersStack) {
     EXPECT_TRUE(run.Went("Max", {"TosseeCatch", "Tosser"}));
 }
 
+// The catcher keeps the toy it caught: the catch ends the catcher's goal, which lets go of
+// anything not held in the mouth, and the catcher goes on to toss the toy back.
+TEST(HuntingScenarios, TheCatcherHoldsTheToyItCaughtAndTossesItBack) {
+    OrboSprite* toy = nullptr;
+    int catchFrames = 0, heldInCatch = 0;
+    bool tosserHeld = false, becameTosser = false;
+    HuntingScenario run("two-dog-toss.txt", [&](HuntingScenario& at) {
+        PetSprite* max = at.pets.at("Max");
+        if (max->GetCurState() == kStateTosseeCatch) {
+            toy = max->targetSprite.Get();
+            ++catchFrames;
+            heldInCatch += toy && max->AmIAttachedToSprite1(toy);
+        } else if (toy && !becameTosser && max->GetCurState() == kStateTosser) {
+            becameTosser = true;
+            tosserHeld = max->AmIAttachedToSprite1(toy);
+        }
+    });
+    ASSERT_GT(catchFrames, 0) << "the toss was never caught";
+    EXPECT_EQ(heldInCatch, catchFrames);
+    EXPECT_TRUE(becameTosser);
+    EXPECT_TRUE(tosserHeld) << "the catcher became the tosser with nothing to toss";
+}
+
 } // namespace
 
 // ---- paired fights and tugging ----
