@@ -422,6 +422,25 @@ TEST(PairScenarios, TwoCatsFightAsAPairAndBreakOff) {
     }
 }
 
+// The lunge of an ambush lands in the stance that a fight or a wrestle starts from, so that
+// a hit goes on into the pair, which the other joins.
+TEST(PairScenarios, AnAmbushThatHitsGoesOnIntoTheFightOrTheWrestle) {
+    struct Case {
+        const char* scene;
+        const char* attacker;
+        const char* attacked;
+        const char* lead;
+        const char* answer;
+    };
+    const Case cases[] = {{"cat-ambush.txt", "Tom", "Kit", "CatFighter", "CatFightee"},
+                          {"dog-ambush.txt", "Rex", "Max", "Wrestler", "Wrestlee"}};
+    for (const Case& c : cases) {
+        HuntingScenario run(c.scene);
+        EXPECT_TRUE(run.Went(c.attacker, {"BounceContactDock", c.lead})) << c.scene;
+        EXPECT_TRUE(run.Went(c.attacked, {c.answer})) << c.scene;
+    }
+}
+
 TEST(PairScenarios, ADogAndACatWrestle) {
     HuntingScenario run("wrestle.txt");
     EXPECT_TRUE(run.Went("Rex", {"Wrestler"}));
