@@ -189,6 +189,9 @@ PetWorld::PetWorld(const PetWorldOptions& options) : itsSession("petworld", opti
     shelf->SetPetDoorRect(XTRect<int>(150, options.height - 90, 190, options.height - 20));
     shelf->SetZOrderOffset(-30000);
     shelf->SetSize(1);
+    // Grabbable as the program's shelf is: the toys put into its shelves take their reach
+    // from it, and a toy put away into an unreachable shelf came out again unreachable.
+    shelf->SetGrabable(true);
     // ---- locomotion ----
     // The flaps of the two pet doors, which record how the pets open them.
     shelf->SetDoorSprite(static_cast<DoorSprite*>(
