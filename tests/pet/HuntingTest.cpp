@@ -526,7 +526,8 @@ TEST(PairScenarios, ATugIsWonAndTheWinnerHoldsTheToy) {
         if (won || max->GetCurState() != kStateTugger)
             return;
         won = true;
-        winnerHolds = max->GetControlSprite() != nullptr;
+        // Held as its own toy, which a goal's end keeps and a defence pulls at.
+        winnerHolds = max->GetControlSprite() && max->GetShiftSprite() == max->GetControlSprite();
         loserLetGo = rex->GetControlSprite() != max->GetControlSprite();
     });
     EXPECT_TRUE(run.Went("Max", {"Tuggee", "Tugger"}));
