@@ -280,7 +280,11 @@ void PetSprite::DoPetTosseeCatch(vlbool enter, vlbool exit) {
         if (auto* tosser = dynamic_cast<PetSprite*>(targetSprite2.Get());
             tosser && tosser->AmIAttachedToSprite1(toy))
             tosser->DetachSprites();
-        AttachSprite(toy, MapFromUBall(20), 0, -1, nullptr, false);
+        // Held in the mouth as a picked-up toy is, where the toss back winds up from: the
+        // report below ends the catcher's goal, and a goal's end lets go of anything not held
+        // so (hung at the paws' sphere, the toy fell as it was caught and the catcher went on
+        // to toss nothing back).
+        AttachSprite(toy, MapFromUBall(3), 0, -1, nullptr, true);
         toy->SetUsed(this);
         SetPlanStepStatus(kPlanStepSucceeded);
         return;

@@ -273,7 +273,8 @@ void PetSprite::DoPetTuggee(vlbool enter, vlbool exit) {
 void PetSprite::TuggeeBecomesTugger(OrboSprite* toy) {
     if (PetSprite* other = PairPartner())
         other->DetachSprites();
-    AttachSprite(toy, MapFromUBall(kMouthUBall), 1, -1, nullptr, false);
+    // Held as the winner's own toy, as a stolen toy is.
+    AttachSprite(toy, MapFromUBall(kMouthUBall), 1, -1, nullptr, true);
     Growl(*this);
     ResetStack(2, 5);
     PushUAction(kWin);
@@ -403,7 +404,9 @@ void PetSprite::DoPetStealToyAttempt(vlbool enter, vlbool exit) {
     if (holder && IsSpriteBeingHeldBySprite2(toy, other) &&
         IsPositionSafeToAttachSprite(toy, mouth, kAttachMargin)) {
         holder->DetachSprites();
-        AttachSprite(toy, mouth, 1, -1, other, false);
+        // Held as the thief's own toy: the robbed pet's defence pulls at what the thief holds,
+        // and found it holding nothing when the toy only hung at its mouth.
+        AttachSprite(toy, mouth, 1, -1, other, true);
         toy->SetUsed(this);
         holder->PushEvent(kEventToyStolen, toy, this, 0);
         NewState(kStateTugger);

@@ -362,6 +362,29 @@ TEST(HuntingScenarios, TheTossIsCaughtWithFourWordsLeftOnTheTossersStack) {
     EXPECT_TRUE(run.Went("Max", {"TosseeCatch", "Tosser"}));
 }
 
+// The catcher keeps the toy it caught: the catch ends the catcher's goal, which lets go of
+// anything not held in the mouth, and the catcher goes on to toss the toy back.
+TEST(HuntingScenarios, TheCatcherHoldsTheToyItCaughtAndTossesItBack) {
+    OrboSprite* toy = nullptr;
+    int catchFrames = 0, heldInCatch = 0;
+    bool tosserHeld = false, becameTosser = false;
+    HuntingScenario run("two-dog-toss.txt", [&](HuntingScenario& at) {
+        PetSprite* max = at.pets.at("Max");
+        if (max->GetCurState() == kStateTosseeCatch) {
+            toy = max->targetSprite.Get();
+            ++catchFrames;
+            heldInCatch += toy && max->AmIAttachedToSprite1(toy);
+        } else if (toy && !becameTosser && max->GetCurState() == kStateTosser) {
+            becameTosser = true;
+            tosserHeld = max->AmIAttachedToSprite1(toy);
+        }
+    });
+    ASSERT_GT(catchFrames, 0) << "the toss was never caught";
+    EXPECT_EQ(heldInCatch, catchFrames);
+    EXPECT_TRUE(becameTosser);
+    EXPECT_TRUE(tosserHeld) << "the catcher became the tosser with nothing to toss";
+}
+
 } // namespace
 
 // ---- paired fights and tugging ----
@@ -400,6 +423,25 @@ TEST(PairScenarios, TwoCatsFightAsAPairAndBreakOff) {
         const std::vector<std::string> ending = LinesInState(run, cat, "CatFightEnd");
         ASSERT_EQ(ending.size(), 1u) << cat;
         EXPECT_NE(ending[0].find("step status 3"), std::string::npos) << ending[0];
+    }
+}
+
+// The lunge of an ambush lands in the stance that a fight or a wrestle starts from, so that
+// a hit goes on into the pair, which the other joins.
+TEST(PairScenarios, AnAmbushThatHitsGoesOnIntoTheFightOrTheWrestle) {
+    struct Case {
+        const char* scene;
+        const char* attacker;
+        const char* attacked;
+        const char* lead;
+        const char* answer;
+    };
+    const Case cases[] = {{"cat-ambush.txt", "Tom", "Kit", "CatFighter", "CatFightee"},
+                          {"dog-ambush.txt", "Rex", "Max", "Wrestler", "Wrestlee"}};
+    for (const Case& c : cases) {
+        HuntingScenario run(c.scene);
+        EXPECT_TRUE(run.Went(c.attacker, {"BounceContactDock", c.lead})) << c.scene;
+        EXPECT_TRUE(run.Went(c.attacked, {c.answer})) << c.scene;
     }
 }
 
@@ -488,7 +530,8 @@ TEST(PairScenarios, ATugIsWonAndTheWinnerHoldsTheToy) {
         if (won || max->GetCurState() != kStateTugger)
             return;
         won = true;
-        winnerHolds = max->GetControlSprite() != nullptr;
+        // Held as its own toy, which a goal's end keeps and a defence pulls at.
+        winnerHolds = max->GetControlSprite() && max->GetShiftSprite() == max->GetControlSprite();
         loserLetGo = rex->GetControlSprite() != max->GetControlSprite();
     });
     EXPECT_TRUE(run.Went("Max", {"Tuggee", "Tugger"}));

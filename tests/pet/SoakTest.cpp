@@ -219,3 +219,24 @@ TEST(WorldMice, AShyMouseRunsHomeFromAHuntingCatAndTheHuntEnds) {
         world.Step();
     EXPECT_FALSE(hunting()) << "the hunt goes on for a mouse in its hole\n" << world.TraceText();
 }
+
+// ---- the world's shelf ----
+
+// A toy the shelf takes, as the program's toys are.
+class ShelvableToy : public WorldToy {
+public:
+    ShelvableToy() { itsShelvable = true; }
+};
+
+// The user puts a toy away and takes it out again: it comes back within reach of the hand and
+// the pets, as the program's shelf hands it back.
+TEST(WorldShelf, AToyPutAwayAndTakenOutAgainCanBeGrabbed) {
+    PetWorld world;
+    auto* toy = world.AddToy<ShelvableToy>("Ball", XTRect<int>(300, 400, 320, 420), {});
+    world.shelf->AddSprite(toy, world.cursor);
+    ASSERT_EQ(toy->GetParent(), world.shelf);
+    EXPECT_TRUE(toy->GetGrabable()) << "put into a shelf within reach";
+    world.shelf->RemSprite(toy, world.cursor);
+    ASSERT_EQ(toy->GetParent(), world.desktop);
+    EXPECT_TRUE(toy->GetGrabable());
+}

@@ -229,6 +229,13 @@ TEST_F(Tugging, AStealTakesTheToyFromTheOthersMouthAndFailsWithoutOne) {
     EXPECT_FALSE(owner->AmIAttachedToSprite1(bone));
     EXPECT_TRUE(owner->Has("Event " + std::to_string(kEventToyStolen)));
     EXPECT_FALSE(thief->Has("Status 4"));
+    // The toy is the thief's held toy, which the owner's defence pulls at.
+    EXPECT_EQ(thief->GetShiftSprite(), bone);
+    owner->goalProcessing = true;
+    owner->AddGoal(kGoalDefendToy, 99, bone, thief, -1, -1, -1);
+    world.Step();
+    EXPECT_EQ(owner->GetCurState(), kStateTuggee) << "the owner does not defend its toy";
+    owner->goalProcessing = false;
     thief->NewState(kStateNone);
     owner->NewState(kStateNone);
 
