@@ -41,6 +41,10 @@ constexpr OutOfReach kOutOfReach[] = {
     {"FailSafeState", "entered only to recover a pet whose frame file failed to load"},
     {"RegrabSprite", "no plan of the pet asks for it; only a breed's own script can"},
     {"goToOpenFullscreenArea", "chosen only on the active desktop, to keep out from under windows"},
+    {"naughtyHideAllToys",
+     "no naughty behaviour a pet learns names it; only a breed's own table can"},
+    {"sniffButt", "the two-pet sniff is started only by a breed's own plans"},
+    {"Sniffer", "the two-pet sniff is started only by a breed's own plans"},
 };
 
 const char* WhyOutOfReach(const std::string& name) {
