@@ -34,6 +34,16 @@ const char kBook[] = "species dog\n"
                      "  key 0 stand holdForward=60 holdUp=30 holdSide=5\n"
                      "  key 3 stand holdForward=60 holdUp=30 holdSide=5\n";
 
+// A dog standing still, and one rising 20 over three frames.
+const std::string kRisingBook = "species dog\n"
+                                "posture stand tail=10\n"
+                                "clip still\n"
+                                "  key 0 stand\n"
+                                "  key 3 stand\n"
+                                "clip rising\n"
+                                "  key 0 stand\n"
+                                "  key 3 stand lift=20 free=1\n";
+
 struct Fixture {
     Rig rig = LoadRig(MotionFile("dog.rig"));
     ClipBook book = ParseClips(kBook, "book");
@@ -91,17 +101,9 @@ TEST(MotionPairs, TheHeldPartnerHangsOnTheHoldersSphereTurnedByTheOffset) {
 TEST(MotionPairs, APartnerSetBesideIsJoinedOnTheScreenOnceAndStaysWhereItLies) {
     // The master rises 20 over three frames; the partner docks raised 20 and then plays a
     // plain stand.
-    const char book[] = "species dog\n"
-                        "posture stand tail=10\n"
-                        "clip still\n"
-                        "  key 0 stand\n"
-                        "  key 3 stand\n"
-                        "clip rising\n"
-                        "  key 0 stand\n"
-                        "  key 3 stand lift=20 free=1\n"
-                        "clip raised\n"
-                        "  key 0 stand lift=20 free=1\n"
-                        "  key 1 stand lift=20 free=1\n";
+    const std::string book = kRisingBook + "clip raised\n"
+                                           "  key 0 stand lift=20 free=1\n"
+                                           "  key 1 stand lift=20 free=1\n";
     Rig rig = LoadRig(MotionFile("dog.rig"));
     ClipBook clips = ParseClips(book, "book");
     GeneratedSet set = Generate(rig, clips, 0, 32767);
@@ -133,16 +135,8 @@ TEST(MotionPairs, APartnerSetBesideIsJoinedOnTheScreenOnceAndStaysWhereItLies) {
 }
 
 TEST(MotionPairs, AGripLeavesOutOnlyTheBiteAndTheGrabbedPartnerWaitsForIt) {
-    const char book[] = "species dog\n"
-                        "posture stand tail=10\n"
-                        "clip still\n"
-                        "  key 0 stand\n"
-                        "  key 3 stand\n"
-                        "clip rising\n"
-                        "  key 0 stand\n"
-                        "  key 3 stand lift=20 free=1\n";
     Rig rig = LoadRig(MotionFile("dog.rig"));
-    ClipBook clips = ParseClips(book, "book");
+    ClipBook clips = ParseClips(kRisingBook, "book");
     GeneratedSet set = Generate(rig, clips, 0, 32767);
     const std::vector<SpeciesMotion> species = {{&rig, &set}};
     const size_t mouth = static_cast<size_t>(rig.Role("mouth"));

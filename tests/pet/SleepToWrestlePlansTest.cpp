@@ -346,7 +346,7 @@ TEST_F(SleepToWrestle, APropIsTakenOffTheScreenAndGivenBackUnlessItIsMarkedToSta
     }
 }
 
-// ---- tossing ------------------------------------------------------------------------------------
+// ---- sleeping together --------------------------------------------------------------------------
 
 TEST_F(SleepToWrestle, AJoinerGivesUpOnceTheSleeperHasGotUpUnlessItLiesBesideItAlready) {
     struct Case {
@@ -373,6 +373,8 @@ TEST_F(SleepToWrestle, AJoinerGivesUpOnceTheSleeperHasGotUpUnlessItLiesBesideItA
         pet->goals[0].plan.type = kPlanNone;
     }
 }
+
+// ---- tossing ------------------------------------------------------------------------------------
 
 TEST_F(SleepToWrestle, ATossFailsOnceThePartnerLeavesTheTossPlan) {
     struct Case {
