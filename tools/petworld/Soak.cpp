@@ -48,9 +48,10 @@ constexpr int kTrainedTrait = 7;
 constexpr int kTrainedLevel = 100;
 constexpr int kPairings = 8;
 // Who is out in each turn: consecutive turns differ by one pet, and the eight together hold
-// every pairing of the four.
-constexpr int kTurnPets[kPairings][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0},
-                                         {0, 2}, {2, 1}, {1, 3}, {3, 0}};
+// every pairing of the four, the two dogs' and the two cats' twice (a toss round or a cat
+// fight needs the pair out together in the right mood, which one turn seldom brought).
+constexpr int kTurnPets[kPairings][2] = {{0, 2}, {2, 1}, {1, 3}, {3, 0},
+                                         {0, 2}, {2, 3}, {3, 1}, {1, 0}};
 
 // The toys of the run: the test toy modules (kind by kind), then the ride-on ball, two mice
 // and a hole. The post, the baskets' first and a pillow stand where the plans about them can
