@@ -1,6 +1,6 @@
 #pragma once
-// Which sphere of a dog's or a cat's model a pet means by one of its named sphere roles (the
-// mouth, the belly, the hold point...), as the pet itself maps it; -1 for a role it has none for.
+// The sphere of a dog's or a cat's model that stands for one of a pet's sphere roles (its mouth,
+// its belly, its hold point...), looked up as the pet looks it up; -1 when the species has none.
 
 #include "pet/PetTypes.h"
 
