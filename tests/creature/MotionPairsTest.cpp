@@ -44,10 +44,14 @@ const std::string kRisingBook = "species dog\n"
                                 "  key 0 stand\n"
                                 "  key 3 stand lift=20 free=1\n";
 
+// A dog whose frames are made from the given clips (the standing and holding dog unless
+// given).
 struct Fixture {
+    explicit Fixture(std::string_view clips = kBook)
+        : book(ParseClips(clips, "book")), set(Generate(rig, book, 0, 32767)) {}
     Rig rig = LoadRig(MotionFile("dog.rig"));
-    ClipBook book = ParseClips(kBook, "book");
-    GeneratedSet set = Generate(rig, book, 0, 32767);
+    ClipBook book;
+    GeneratedSet set;
     SpeciesMotion Motion() const { return {&rig, &set}; }
 };
 
@@ -104,12 +108,10 @@ TEST(MotionPairs, APartnerSetBesideIsJoinedOnTheScreenOnceAndStaysWhereItLies) {
     const std::string book = kRisingBook + "clip raised\n"
                                            "  key 0 stand lift=20 free=1\n"
                                            "  key 1 stand lift=20 free=1\n";
-    Rig rig = LoadRig(MotionFile("dog.rig"));
-    ClipBook clips = ParseClips(book, "book");
-    GeneratedSet set = Generate(rig, clips, 0, 32767);
-    const SpeciesMotion dog{&rig, &set};
-    const size_t left = static_cast<size_t>(rig.Role("flPaw"));
-    const size_t right = static_cast<size_t>(rig.Role("frPaw"));
+    const Fixture f(book);
+    const SpeciesMotion dog = f.Motion();
+    const size_t left = static_cast<size_t>(f.rig.Role("flPaw"));
+    const size_t right = static_cast<size_t>(f.rig.Role("frPaw"));
 
     const Exchange e = Parsed("exchange b rising still beside slave:flPaw master:frPaw side -10 "
                               "up 2 depth 30 pairings dog/dog\n");
@@ -135,12 +137,10 @@ TEST(MotionPairs, APartnerSetBesideIsJoinedOnTheScreenOnceAndStaysWhereItLies) {
 }
 
 TEST(MotionPairs, AGripLeavesOutOnlyTheBiteAndTheGrabbedPartnerWaitsForIt) {
-    Rig rig = LoadRig(MotionFile("dog.rig"));
-    ClipBook clips = ParseClips(kRisingBook, "book");
-    GeneratedSet set = Generate(rig, clips, 0, 32767);
-    const std::vector<SpeciesMotion> species = {{&rig, &set}};
-    const size_t mouth = static_cast<size_t>(rig.Role("mouth"));
-    const size_t neck = static_cast<size_t>(rig.Role("neck"));
+    const Fixture f(kRisingBook);
+    const std::vector<SpeciesMotion> species = {f.Motion()};
+    const size_t mouth = static_cast<size_t>(f.rig.Role("mouth"));
+    const size_t neck = static_cast<size_t>(f.rig.Role("neck"));
     const std::string bite = "master chin and slave neck sink";
 
     // Held by the neck on the mouth, the two heads lie in each other: attached, the bite is
@@ -248,10 +248,8 @@ TEST(MotionPairs, TheDriftSaysHowFarTheHoldMustMoveBackToKeepThePartnerWhereItSt
                         "clip reaching\n"
                         "  key 0 stand\n"
                         "  key 3 stand holdForward=10 holdUp=6 holdSide=4\n";
-    Rig rig = LoadRig(MotionFile("dog.rig"));
-    ClipBook clips = ParseClips(book, "book");
-    GeneratedSet set = Generate(rig, clips, 0, 32767);
-    const SpeciesMotion dog{&rig, &set};
+    const Fixture f(book);
+    const SpeciesMotion dog = f.Motion();
     const auto still = HoldDrift(Parsed("exchange a still still attach slave:belly "
                                         "master:place2 turn 64 pairings dog/dog\n"),
                                  dog, dog);
