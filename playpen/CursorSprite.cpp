@@ -11,9 +11,8 @@ namespace {
 
 // The hand's neutral shape.
 constexpr CursorType kNeutralHand = 0;
-// A minute of frames without input, five in the adoption centre: the pets hear of it.
-constexpr int kIdleMinute = 840;
-constexpr int kIdleMinutesInAdoption = 4200;
+// The pets hear of each minute without input, of each five in the adoption centre.
+constexpr int kIdleSpanInAdoption = 5 * CursorSprite::kIdleMinute;
 
 } // namespace
 
@@ -53,7 +52,7 @@ void CursorSprite::CountIdleFrames() {
     } else {
         ++itsIdleFrames;
         const bool adoption = g_ShlGlobals && g_ShlGlobals->shellMode == ShellMode::Adoption;
-        if (itsIdleFrames % (adoption ? kIdleMinutesInAdoption : kIdleMinute) == 0)
+        if (itsIdleFrames % (adoption ? kIdleSpanInAdoption : kIdleMinute) == 0)
             PushEventToAllKibo(kEventUserIdle, this, this, nullptr);
     }
     itsLastPoint = at;

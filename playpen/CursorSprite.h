@@ -27,6 +27,8 @@ public:
     // Moves only the sprite: the frame follows the mouse with it.
     virtual XTPoint<int> SetDrawPointForSpriteOnly(XTPoint<int> p);
 
+    // A minute of the pets' frames.
+    static constexpr int kIdleMinute = 840;
     // Frames the hand has stood still; each minute of them (five in the adoption centre) all
     // pets hear that the user is idle. Any movement starts the count again.
     void CountIdleFrames();

@@ -28,7 +28,6 @@ constexpr int kWandKind = 6;
 constexpr int kScratchingPostKind = 16;
 constexpr int kMinTurnFrames = 600;
 constexpr int kGestureFrames = 8;
-constexpr int kIdleMinuteFrames = 840; // a minute of the pets' frames
 // The residents' ids in the shell's adopted list, from the first adopted id on.
 constexpr int16_t kFirstResidentID = 3000;
 // The residents' personalities (traits 0 to 6: liveliness, independence, seriousness,
@@ -661,7 +660,7 @@ void Soak::StartAct() {
             return;
         // A long cuddle lets a pet settle ever deeper into the stroking.
         if (act->kind == Act::Cuddle)
-            length(kIdleMinuteFrames, kIdleMinuteFrames * 2);
+            length(CursorSprite::kIdleMinute, CursorSprite::kIdleMinute * 2);
         else
             length(60, 250);
         act->from = pet->GetDrawRect().Center();
@@ -734,7 +733,7 @@ void Soak::StartAct() {
     case Act::Away:
         // Minutes at work with the hand left where it was: long enough for the pets to feel
         // alone (two to fifteen minutes of stillness, by their independence).
-        length(kIdleMinuteFrames * 2, kIdleMinuteFrames * 11);
+        length(CursorSprite::kIdleMinute * 2, CursorSprite::kIdleMinute * 11);
         break;
     case Act::Lock:
         if (itsLeaving >= 0)
