@@ -344,9 +344,18 @@ exit_menu_rows() {
 exit_menu_up() { [ -n "$(exit_menu_rows "$1")" ]; }
 before=$(window_shot 16-before-exit)
 read -r wx wy < <(in_window "$exit_x" "$exit_y")
-slow_click "$wx" "$wy"
-# The exit menu stands centred under the button: "Cleanup Playpen", a line, "Exit Kibo".
-check "the exit menu opened" wait_until 20 exit_menu_up "$before"
+# The exit menu stands centred under the button: "Cleanup Playpen", a line, "Exit Kibo". A pet
+# passing in front of the button takes the click itself, so a click that opened nothing is
+# made again.
+open_exit_menu() {
+    local _
+    for _ in 1 2 3; do
+        slow_click "$wx" "$wy"
+        wait_until 8 exit_menu_up "$before" && return 0
+    done
+    return 1
+}
+check "the exit menu opened" open_exit_menu
 read -r top bottom < <(exit_menu_rows "$before")
 window_shot 17-exit-menu >/dev/null
 slow_click "$exit_x" $((bottom - 12))
@@ -396,7 +405,12 @@ gone() {
     sleep 3
     ! tail -n +"$((lines + 1))" "$log" | grep -q "pet $rex "
 }
-check "Rex went out of the playpen" wait_until 30 gone
+gone_soon() {
+    local _
+    for _ in $(seq 10); do gone && return 0; done
+    return 1
+}
+check "Rex went out of the playpen" gone_soon
 window_shot 21-rex-gone >/dev/null
 # Mimi may walk out through the door by herself; the hand must not have taken her up.
 check "the hand took up Rex, not Mimi" [ -z "$(pets_that_went 0 Held | grep -x "$mimi" || true)" ]

@@ -252,19 +252,25 @@ traced_after() { # LINES SECONDS PATTERN
 }
 
 # A right press on the pet's head where kibo2 reports it. True, the button still down, once the
-# trace says the hand holds that pet; false, the button up again, when the pet is not on the
-# stage, another pet's head is close to its own (the hand might take that one), or the
-# press took nothing (something in front of it, or the pet moved on).
+# trace says the hand holds that pet; otherwise false, the button up again, with take_missed
+# saying why: the pet is not on the stage, another pet's head is close to its own (the hand
+# might take that one), or the press took nothing (something in front of it, or the pet moved
+# on).
+take_missed=
 take_pet() { # ID
     local from
+    take_missed="no report of the pets came"
     report_places "$1" || return 1
+    take_missed="it is not on the stage"
     [ -n "$pet_head_x" ] || return 1
+    take_missed="another pet's head is beside its own"
     crowded && return 1
     from=$(wc -l <"$log")
     xdotool mousemove --window "$window" "$pet_head_x" $((pet_head_y + 20)) mousedown 3
     # A slow build may take a few seconds to write the line.
     traced_after "$from" 6 " pet $1 state [A-Za-z]* -> Held\$" && return 0
     xdotool mouseup 3
+    take_missed="the press at its head ($pet_head_x, $pet_head_y) took nothing"
     return 1
 }
 
@@ -294,19 +300,29 @@ carry_to_door() { # ID
 }
 
 # Takes the pet up and drops it at the pet door, again (twelve times unless told) when the hand
-# missed it or let it go out of the door's reach. True once the trace says it went for the door.
+# missed it or let it go out of the door's reach. While another pet's head is beside its own
+# (two pets playing together) it waits without counting a try, up to ten seconds a try. True
+# once the trace says it went for the door; each new reason for a miss is told on standard
+# error.
 drag_pet_to_door() { # ID [TRIES]
-    local start from _
+    local start from tries=0 until=$((SECONDS + 10 * ${2:-12})) told='' why=''
     start=$(wc -l <"$log")
-    for _ in $(seq "${2:-12}"); do
+    while [ "$tries" -lt "${2:-12}" ] && [ "$SECONDS" -lt "$until" ]; do
         # A pet let go beside the door by a missed take may have gone for it already; a second
         # press there could take up another pet in the doorway.
         trace_after "$start" | grep -q -E " pet $1 state [A-Za-z]* -> EnterPetDoor\$" && return 0
         if take_pet "$1"; then
+            tries=$((tries + 1))
             from=$(wc -l <"$log")
             carry_to_door "$1" || true
             traced_after "$from" 8 " pet $1 state [A-Za-z]* -> EnterPetDoor\$" && return 0
+            why="was let go at ($pet_x, $pet_y), the door at ($pet_door_x, $pet_door_y), and did not go for it"
+        else
+            [ "$take_missed" = "another pet's head is beside its own" ] || tries=$((tries + 1))
+            why="was not taken: $take_missed"
         fi
+        [ "$why" = "$told" ] || echo "  (pet $1 $why)" >&2
+        told=$why
         sleep 1
     done
     return 1

@@ -268,9 +268,17 @@ echo "-- the dog brought out again; the shelf's Exit ends the run"
 check "Biscuit came through the door again" bring_in $dog 0
 sleep 1
 screenshot 9-dog-out-again >/dev/null
-slow_click "$exit_x" "$exit_y"
-# The exit menu stands under the button: "Cleanup Playpen", a line, "Exit Kibo".
-if wait_until 10 menu_up "$exit_x" "$exit_face"; then
+# The exit menu stands under the button: "Cleanup Playpen", a line, "Exit Kibo". A pet passing
+# in front of the button takes the click itself, so a click that opened nothing is made again.
+open_exit_menu() {
+    local _
+    for _ in 1 2 3; do
+        slow_click "$exit_x" "$exit_y"
+        wait_until 8 menu_up "$exit_x" "$exit_face" && return 0
+    done
+    return 1
+}
+if open_exit_menu; then
     screenshot 10-exit-menu >/dev/null
     read -r top bottom < <(menu_rows "$exit_x" "$exit_face")
     slow_click "$exit_x" $((bottom - 12))
