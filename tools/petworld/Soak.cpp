@@ -54,6 +54,10 @@ constexpr int kDaysAway = 4;
 constexpr int kTripsAway = 2;
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr int kWatchAfterDaysAway = 2 * CursorSprite::kIdleMinute;
+// A pet put into a basket is held still over it for the last part of the carry, its body a
+// little above the basket's middle (a pet let go up to 50 pixels above a basket falls in).
+constexpr double kLowerIntoBasketFrom = 0.6;
+constexpr int kAboveBasket = 20;
 // The tricks a trainer teaches a trained dog, one a session, each with its gesture (pointing,
 // or to one side): the jumps and balances only an agile grown dog comes up with. Anything else
 // it performs for them is asked for again rather than rewarded, until the dog tries another.
@@ -145,6 +149,7 @@ struct Soak::Act {
     bool rewarding = false;         // the treat goes to the pet's nose
     PetPlanName trick = kPlanNone;  // the trick the pet performed last for the treat
     PetPlanName wanted = kPlanNone; // the one trick a trainer rewards (none: any)
+    SpriteRef basket;               // where a carried pet is put down
 };
 
 namespace {
@@ -566,6 +571,25 @@ PetSprite* Soak::RandomPet() {
     return pets[static_cast<size_t>(Draw(0, static_cast<int>(pets.size()) - 1))];
 }
 
+// A basket standing free on the desktop, or none.
+OrboSprite* Soak::FreeBasket() {
+    for (int i = 0; i < itsWorld->Stage().GetSpriteNum(); ++i)
+        if (auto* basket = dynamic_cast<Sprite_Bask*>(itsWorld->Stage().GetSpriteList()[i]);
+            basket && basket->GetParent() == itsWorld->desktop && basket->GetVisible() &&
+            !basket->GetGrabbing())
+            return basket;
+    return nullptr;
+}
+
+// A pet carried to a basket is held still just above it, where a pet let go counts as
+// dropped into it, rather than flung at it: a fling carried it past.
+void Soak::LowerIntoBasket(PetSprite* pet, OrboSprite* basket) {
+    const XTPoint<int> centre = basket->GetDrawRect().Center();
+    const XTPoint<int> at = pet->GetSpriteLocation1(pet);
+    itsMouse.position = XTPoint<int>(itsMouse.position.x + centre.x - at.x,
+                                     itsMouse.position.y + centre.y - kAboveBasket - at.y);
+}
+
 // A trained dog out in the playpen and free to come for a treat, or none.
 PetSprite* Soak::TrainedDog() {
     for (PetSprite* pet : PetsOut())
@@ -669,7 +693,7 @@ void Soak::LetGo(bool throwIt) {
 }
 
 void Soak::StartAct() {
-    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5, 2, 1, 2, 2, 4};
+    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5, 2, 1, 2, 2, 8};
     static constexpr int kTotal = [] {
         int sum = 0;
         for (int w : kWeights)
@@ -708,11 +732,13 @@ void Soak::StartAct() {
         length(25, 120);
         itsMouse.position = pet->GetDrawRect().Center();
         itsMouse.right = true;
-        // Now and then carried to a basket and put in it.
+        // Now and then carried to a basket and put in it. The basket is looked for on the
+        // stage itself: the toy search, which keeps the forty it scores best, seldom named it.
         if (Draw(0, 4) == 0)
-            if (OrboSprite* basket = RandomToy(
-                    [](OrboSprite* t) { return dynamic_cast<Sprite_Bask*>(t) != nullptr; }))
+            if (OrboSprite* basket = FreeBasket()) {
                 act->to = basket->GetDrawRect().Center();
+                act->basket = basket;
+            }
         break;
     case Act::ThrowToy:
         toy = RandomToy(nullptr);
@@ -917,8 +943,10 @@ void Soak::User() {
             pet->NewState(kStateHeld);
         }
         itsMouse.right = true;
-        // Carried, then flung in the last frames.
-        itsMouse.position = toward(act.from, act.to, share * share);
+        if (act.basket.Get() && pet && share > kLowerIntoBasketFrom)
+            LowerIntoBasket(pet, act.basket.Get());
+        else // carried, then flung in the last frames
+            itsMouse.position = toward(act.from, act.to, share * share);
         break;
     case Act::ThrowToy:
         itsMouse.position = toward(act.from, act.to, share);

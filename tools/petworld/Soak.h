@@ -95,6 +95,8 @@ private:
     OrboSprite* RandomToy(bool (*fits)(OrboSprite*));
     PetSprite* RandomPet();
     PetSprite* TrainedDog();
+    OrboSprite* FreeBasket();
+    void LowerIntoBasket(PetSprite* pet, OrboSprite* basket);
     PetSprite* UpToMischief();
     void Grab(OrboSprite* toy);
     XTPoint<int> HoldTreatBeside(PetSprite* pet);
