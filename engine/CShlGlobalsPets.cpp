@@ -5,6 +5,7 @@
 #include "engine/AdoptedPetFile.h"
 #include "engine/AdoptedPetPath.h"
 #include "engine/CShlGlobals.h"
+#include "engine/NeglectCount.h"
 #include "engine/ShellSeams.h"
 #include "engine/XMessages.h"
 #include "engine/XPath.h"
@@ -31,29 +32,10 @@ constexpr int16_t kLastAdoptedID = 3999;
 constexpr int kNeglectDrive = 15;
 constexpr int kAgeDrive = 16;
 constexpr int kAgeingPerDay = 6;
-constexpr int64_t kSecondsPerDay = 86400;
 
 // A number that differs from pet to pet: the low 32 bits of the precise counter.
 uint32_t NewIdentityStamp() {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-int64_t WholeDays(int64_t from, int64_t to) {
-    return (to - from) / kSecondsPerDay;
-}
-
-// One kind of neglect counted once per start: when the last care was already a whole day
-// old at a save and that save was a whole day ago, the neglect drive gains a step and the
-// last care moves up to the mark, so that the same days never count twice.
-void CountNeglect(KiboInfo& record, int64_t& lastCare, int64_t mark, int32_t maxLevel,
-                  int32_t increment, int64_t now) {
-    if (WholeDays(lastCare, mark) < 1 || WholeDays(mark, now) < 1)
-        return;
-    int32_t& neglect = record.drives[kNeglectDrive];
-    if (neglect >= maxLevel)
-        return;
-    neglect += increment;
-    lastCare = mark;
 }
 
 // The box's answer; -2 when it is left until after the frame.
@@ -147,12 +129,7 @@ void CShlGlobals::LoadAdoptedPets() {
         // A record no pet has filled yet starts afresh when its pet comes out: nothing to age.
         if (record.NoDrivesStored())
             continue;
-        CountNeglect(record, record.lastAttention, record.attentionMark,
-                     record.MaxNeglectLevelFromNoAttention, record.NeglectIncrementFromNoAttention,
-                     now);
-        CountNeglect(record, record.lastFed, record.feedingMark,
-                     record.MaxNeglectLevelFromNotBeingFed, record.NeglectIncrementFromNotBeingFed,
-                     now);
+        CountNeglectSinceMarks(record, now);
         if (record.drives[kNeglectDrive] >= record.RunawayThreshold)
             record.ranAway = 1;
         record.freshFlag = 0;
@@ -199,12 +176,8 @@ void CShlGlobals::SaveAdoptedPets() {
         return;
     SaveStagePetMinds(-1);
     const int64_t now = platform::TheClock().CalendarSeconds();
-    for (KiboInfo& record : adoptedInfo) {
-        if (WholeDays(record.lastAttention, now) >= 1)
-            record.attentionMark = now;
-        if (WholeDays(record.lastFed, now) >= 1)
-            record.feedingMark = now;
-    }
+    for (KiboInfo& record : adoptedInfo)
+        MarkDaysWithoutCare(record, now);
     std::error_code ignored;
     std::filesystem::create_directories(AdoptedPetFolder(), ignored);
     for (int i = 0; i < adoptedList.GetSize() && i < static_cast<int>(adoptedInfo.size()); ++i) {

@@ -1,6 +1,7 @@
 #include "tools/petworld/Soak.h"
 
 #include "engine/CShlGlobals.h"
+#include "engine/NeglectCount.h"
 #include "engine/XPath.h"
 #include "orbo/StageQueries.h"
 #include "pet/PetSprite.h"
@@ -42,6 +43,31 @@ constexpr int kPersonalities[][kPersonalityTraits] = {{70, 40, 60, 20, 30, 50, 6
 constexpr int kRousedChance = 60;
 // How often the user looks whether a pet waits behind the door.
 constexpr int kLookAtTheDoor = 40;
+// How often a cat comes in with a clump of fur to cough up (in a hundred visits), as a breed
+// decides it, and its urge (drive 14) up, so that the fur comes up at its first idle moment
+// rather than in the few early draws that a pending clump alone is given.
+constexpr int kFurclumpChance = 25;
+// Twice in the run (at a quarter and at three quarters of it) the user is away for some days:
+// the residents left in the yard go uncared for, and neglect is counted as the shell counts it
+// at each day's start.
+constexpr int kDaysAway = 4;
+constexpr int kTripsAway = 2;
+constexpr int64_t kSecondsPerDay = 86400;
+constexpr int kWatchAfterDaysAway = 2 * CursorSprite::kIdleMinute;
+// A pet put into a basket is held still over it for the last part of the carry, its body a
+// little above the basket's middle (a pet let go up to 50 pixels above a basket falls in).
+constexpr double kLowerIntoBasketFrom = 0.6;
+constexpr int kAboveBasket = 20;
+// The tricks a trainer teaches a trained dog, one a session, each with its gesture (pointing,
+// or to one side): the jumps and balances only an agile grown dog comes up with. Anything else
+// it performs for them is asked for again rather than rewarded, until the dog tries another.
+struct AgileTrick {
+    PetPlanName trick;
+    int gestures[2];
+};
+constexpr AgileTrick kAgileTricks[] = {{kPlanTrickBounceOnSprite, {0, 0}},
+                                       {kPlanTrickToyBalance, {0, 0}},
+                                       {kPlanTrickSlideOnWall, {3, 4}}};
 // A pet counts as trained with its training drive, which centres on trait 7, at 100.
 constexpr int kTrainedTrait = 7;
 constexpr int kTrainedLevel = 100;
@@ -104,7 +130,8 @@ struct Soak::Act {
         Rename,
         Away,
         ShowPost,
-        Cuddle
+        Cuddle,
+        Train
     };
     Kind kind = Idle;
     int start = 0;
@@ -115,11 +142,14 @@ struct Soak::Act {
     bool usesToy = false;
     XTPoint<int> from;
     XTPoint<int> to;
-    int gesture = -1;       // a treat's gesture (-1: none, and the pet guesses)
-    SpriteRef pointed;      // what the gesture points at
-    int gestureFrom = -1;   // when the gesture begins
-    bool performed = false; // the pet did something for the treat since it was asked
-    bool rewarding = false; // the treat goes to the pet's nose
+    int gesture = -1;               // a treat's gesture (-1: none, and the pet guesses)
+    SpriteRef pointed;              // what the gesture points at
+    int gestureFrom = -1;           // when the gesture begins
+    bool performed = false;         // the pet did something for the treat since it was asked
+    bool rewarding = false;         // the treat goes to the pet's nose
+    PetPlanName trick = kPlanNone;  // the trick the pet performed last for the treat
+    PetPlanName wanted = kPlanNone; // the one trick a trainer rewards (none: any)
+    SpriteRef basket;               // where a carried pet is put down
 };
 
 namespace {
@@ -142,7 +172,8 @@ const char* ActName(int kind) {
                                         "rename a pet",
                                         "go away, the hand left still",
                                         "show a cat the scratching post",
-                                        "stroke a pet for minutes"};
+                                        "stroke a pet for minutes",
+                                        "train a dog at its agile tricks"};
     return names[kind];
 }
 
@@ -414,6 +445,7 @@ void Soak::TakeTurns() {
             itsLeaving = now[i];
     ++itsTurn;
     itsTurnStart = itsFrame;
+    AwayForDays();
     // Sent on its way at once.
     if (!itsOut.count(itsLeaving))
         itsLeaving = -1;
@@ -447,6 +479,11 @@ TestBreedSprite* Soak::ComeIn(int resident) {
     }
     if (who.roused && std::uniform_int_distribution<int>(0, 99)(itsMoodRand) < kRousedChance)
         pet->drives[kDriveUrge].SetVal(100);
+    if (pet->AmIACat() &&
+        std::uniform_int_distribution<int>(0, 99)(itsMoodRand) < kFurclumpChance) {
+        pet->furclumpPending = true;
+        pet->drives[kDriveUrge].SetVal(100);
+    }
     return pet;
 }
 
@@ -463,6 +500,34 @@ void Soak::MeetAsTheyAre(PetSprite* a, PetSprite* b) {
     for (auto [pet, other] : {std::pair(a, b), std::pair(b, a)})
         if (AttitudeType* attitude = pet->GetAttitudeTowardsSprite(other, true))
             attitude->relationship = attitude->freshRelationship = standing;
+}
+
+// At a change of turns a quarter and three quarters into the run, the user comes back after
+// days away. The
+// records of the residents in the yard are aged as the shell would age them, a save and a
+// start each day; the two out keep their records in their minds and are not counted.
+void Soak::AwayForDays() {
+    if (itsTripsAway >= kTripsAway ||
+        itsFrame < itsOptions.frames * (1 + 2 * itsTripsAway) / (2 * kTripsAway))
+        return;
+    ++itsTripsAway;
+    int64_t& now = itsWorld->clock.calendarSeconds;
+    for (int day = 0; day < kDaysAway; ++day) {
+        now += kSecondsPerDay;
+        for (size_t i = 0; i < itsResidents.size(); ++i) {
+            KiboInfo& record = g_ShlGlobals->adoptedInfo[i];
+            if (itsOut.count(static_cast<int>(i)) || record.NoDrivesStored())
+                continue;
+            CountNeglectSinceMarks(record, now);
+            MarkDaysWithoutCare(record, now);
+        }
+    }
+    // Back, the user first watches the pets for a while, the hand still.
+    EndAct();
+    itsAct = std::make_unique<Act>();
+    itsAct->start = itsFrame;
+    itsAct->end = itsFrame + kWatchAfterDaysAway;
+    itsAct->from = itsAct->to = itsMouse.position;
 }
 
 // In and out as the shell switches: the saver puts the playpen away (pets, toys, shelf) and
@@ -504,6 +569,34 @@ PetSprite* Soak::RandomPet() {
     if (pets.empty())
         return nullptr;
     return pets[static_cast<size_t>(Draw(0, static_cast<int>(pets.size()) - 1))];
+}
+
+// A basket standing free on the desktop, or none.
+OrboSprite* Soak::FreeBasket() {
+    for (int i = 0; i < itsWorld->Stage().GetSpriteNum(); ++i)
+        if (auto* basket = dynamic_cast<Sprite_Bask*>(itsWorld->Stage().GetSpriteList()[i]);
+            basket && basket->GetParent() == itsWorld->desktop && basket->GetVisible() &&
+            !basket->GetGrabbing())
+            return basket;
+    return nullptr;
+}
+
+// A pet carried to a basket is held still just above it, where a pet let go counts as
+// dropped into it, rather than flung at it: a fling carried it past.
+void Soak::LowerIntoBasket(PetSprite* pet, OrboSprite* basket) {
+    const XTPoint<int> centre = basket->GetDrawRect().Center();
+    const XTPoint<int> at = pet->GetSpriteLocation1(pet);
+    itsMouse.position = XTPoint<int>(itsMouse.position.x + centre.x - at.x,
+                                     itsMouse.position.y + centre.y - kAboveBasket - at.y);
+}
+
+// A trained dog out in the playpen and free to come for a treat, or none.
+PetSprite* Soak::TrainedDog() {
+    for (PetSprite* pet : PetsOut())
+        if (pet->AmIADog() && pet->drives[kDriveTrained].GetVal() == kTrainedLevel &&
+            InPlaypen(pet) && pet->GetCurState() != kStateHeld)
+            return pet;
+    return nullptr;
 }
 
 // A pet out in the playpen that is up to what a user scolds: mischief, chewing, digging,
@@ -557,8 +650,11 @@ void Soak::OfferTreat(Act& act, PetSprite* pet, OrboSprite* treat) {
         training && goal.plan.type == kPlanTrickPreWait && goal.plan.stepIndex == Running(2);
     if (training && goal.plan.type != kPlanTrickPreWait)
         act.performed = true;
+    if (training && goal.plan.type != kPlanTrickPreWait)
+        act.trick = goal.plan.type;
     if (waiting && act.performed && !act.rewarding) {
-        if (Draw(0, 3) == 0) {
+        const bool unwanted = act.wanted != kPlanNone && act.trick != act.wanted;
+        if (unwanted || Draw(0, 3) == 0) {
             act.performed = false; // not what was asked for: asked again
             act.gestureFrom = -1;
         } else {
@@ -597,7 +693,7 @@ void Soak::LetGo(bool throwIt) {
 }
 
 void Soak::StartAct() {
-    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5, 2, 1, 2, 2};
+    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5, 2, 1, 2, 2, 8};
     static constexpr int kTotal = [] {
         int sum = 0;
         for (int w : kWeights)
@@ -636,11 +732,13 @@ void Soak::StartAct() {
         length(25, 120);
         itsMouse.position = pet->GetDrawRect().Center();
         itsMouse.right = true;
-        // Now and then carried to a basket and put in it.
+        // Now and then carried to a basket and put in it. The basket is looked for on the
+        // stage itself: the toy search, which keeps the forty it scores best, seldom named it.
         if (Draw(0, 4) == 0)
-            if (OrboSprite* basket = RandomToy(
-                    [](OrboSprite* t) { return dynamic_cast<Sprite_Bask*>(t) != nullptr; }))
+            if (OrboSprite* basket = FreeBasket()) {
                 act->to = basket->GetDrawRect().Center();
+                act->basket = basket;
+            }
         break;
     case Act::ThrowToy:
         toy = RandomToy(nullptr);
@@ -669,6 +767,11 @@ void Soak::StartAct() {
         toy = RandomToy([](OrboSprite* t) { return IsKind(t, kBottleKind); });
         length(150, 400);
         break;
+    case Act::Train:
+        act->pet = pet = TrainedDog();
+        if (!pet)
+            return;
+        [[fallthrough]];
     case Act::Treat:
         // The treat the box offers on top, taken out by the hand.
         if (auto* box = dynamic_cast<Sprite_TBox*>(
@@ -681,6 +784,12 @@ void Soak::StartAct() {
         // Long enough for a pet to come, wait, perform and come back for its reward.
         length(400, 1000);
         act->gesture = Draw(-1, 4);
+        if (act->kind == Act::Train) {
+            const AgileTrick& lesson =
+                kAgileTricks[Draw(0, static_cast<int>(std::size(kAgileTricks)) - 1)];
+            act->wanted = lesson.trick;
+            act->gesture = lesson.gestures[Draw(0, 1)];
+        }
         act->pointed = RandomToy(nullptr);
         act->to = HoldTreatBeside(pet);
         break;
@@ -745,14 +854,14 @@ void Soak::StartAct() {
     }
     act->usesToy = act->kind == Act::ThrowToy || act->kind == Act::Dangle ||
                    act->kind == Act::Drag || act->kind == Act::Bottle || act->kind == Act::Treat ||
-                   act->kind == Act::Spray || act->kind == Act::Paint ||
+                   act->kind == Act::Train || act->kind == Act::Spray || act->kind == Act::Paint ||
                    act->kind == Act::PutAway || act->kind == Act::HoldTug ||
                    act->kind == Act::ShowPost;
     act->usesPet = act->kind == Act::GrabPet || act->kind == Act::Stroke ||
                    act->kind == Act::Cuddle || act->kind == Act::Dangle ||
-                   act->kind == Act::Bottle || act->kind == Act::Treat || act->kind == Act::Spray ||
-                   act->kind == Act::Paint || act->kind == Act::HoldTug ||
-                   act->kind == Act::ShowPost;
+                   act->kind == Act::Bottle || act->kind == Act::Treat || act->kind == Act::Train ||
+                   act->kind == Act::Spray || act->kind == Act::Paint ||
+                   act->kind == Act::HoldTug || act->kind == Act::ShowPost;
     if ((act->usesToy && !toy) || (act->usesPet && !pet))
         return;
     act->toy = toy;
@@ -834,8 +943,10 @@ void Soak::User() {
             pet->NewState(kStateHeld);
         }
         itsMouse.right = true;
-        // Carried, then flung in the last frames.
-        itsMouse.position = toward(act.from, act.to, share * share);
+        if (act.basket.Get() && pet && share > kLowerIntoBasketFrom)
+            LowerIntoBasket(pet, act.basket.Get());
+        else // carried, then flung in the last frames
+            itsMouse.position = toward(act.from, act.to, share * share);
         break;
     case Act::ThrowToy:
         itsMouse.position = toward(act.from, act.to, share);
@@ -875,6 +986,7 @@ void Soak::User() {
             itsMouse.position = held->GetPetSnapPoint(pet);
         break;
     case Act::Treat:
+    case Act::Train:
         OfferTreat(act, pet, toy);
         break;
     case Act::Spray:

@@ -85,6 +85,7 @@ private:
     void TakeTurns();
     TestBreedSprite* ComeIn(int resident);
     void MeetAsTheyAre(PetSprite* a, PetSprite* b);
+    void AwayForDays();
     void ScreenSaver();
     void User();
     void StartAct();
@@ -93,6 +94,9 @@ private:
     int Draw(int low, int high); // the user's own generator: the pets' draws stay theirs
     OrboSprite* RandomToy(bool (*fits)(OrboSprite*));
     PetSprite* RandomPet();
+    PetSprite* TrainedDog();
+    OrboSprite* FreeBasket();
+    void LowerIntoBasket(PetSprite* pet, OrboSprite* basket);
     PetSprite* UpToMischief();
     void Grab(OrboSprite* toy);
     XTPoint<int> HoldTreatBeside(PetSprite* pet);
@@ -130,6 +134,7 @@ private:
     std::vector<SpriteRef> itsFurniture; // toys the residents know from before the run
     int itsSaverFrom = 0;
     int itsSaverTo = 0;
+    int itsTripsAway = 0; // the user's days away so far
 
     // The user's current act.
     std::unique_ptr<Act> itsAct;
