@@ -72,6 +72,13 @@ constexpr AgileTrick kAgileTricks[] = {{kPlanTrickBounceOnSprite, {0, 0}},
 constexpr int kTrainedTrait = 7;
 constexpr int kTrainedLevel = 100;
 constexpr int kPairings = 8;
+// The dogs and the cat at odds (pairs by name, in order).
+constexpr const char* kRivals[] = {"Bo/Kit", "Kit/Rex"};
+// The longest the user watches two pets at each other, the pause in a bout that still
+// counts as one, and how long after watching that long the user goes back to its own acts.
+constexpr int kWatchFrames = 1200;
+constexpr int kWatchGrace = 90;
+constexpr int kWatchRest = 300;
 // Who is out in each turn: consecutive turns differ by one pet, and the eight together hold
 // every pairing of the four, the two dogs' and the two cats' twice (a toss round or a cat
 // fight needs the pair out together in the right mood, which one turn seldom brought).
@@ -131,7 +138,9 @@ struct Soak::Act {
         Away,
         ShowPost,
         Cuddle,
-        Train
+        Train,
+        WatchPets,
+        Introduce
     };
     Kind kind = Idle;
     int start = 0;
@@ -173,7 +182,9 @@ const char* ActName(int kind) {
                                         "go away, the hand left still",
                                         "show a cat the scratching post",
                                         "stroke a pet for minutes",
-                                        "train a dog at its agile tricks"};
+                                        "train a dog at its agile tricks",
+                                        "watch two pets at play or fighting",
+                                        "set a pet down beside the other"};
     return names[kind];
 }
 
@@ -296,6 +307,18 @@ void Soak::KnowTheFurniture(PetSprite* pet) {
             pet->SetIKnowOfThisKindOfToy(known);
 }
 
+// From its second visit on a resident knows every kind of toy on the floor: it met them on
+// its first. The soak's day never ends, and a toy becomes known only a half-day after it was
+// first looked into, so a toy strange on the first visit stayed strange all run; and while a
+// pet has a strange toy to look into it pays no heed to another pet coming near (in nine
+// frames of ten out together), so the pets seldom played or fought with each other.
+void Soak::KnowThePlaypensToys(PetSprite* pet) {
+    OrboSprite* toys[stagequery::kMaxToys];
+    const int n = GetAllToys(itsWorld->desktop, toys, stagequery::kMaxToys, true);
+    for (int i = 0; i < n; ++i)
+        pet->SetIKnowOfThisKindOfToy(toys[i]);
+}
+
 // A new resident's traits, as its breed would draw them; its drives settle on them.
 void Soak::GivePersonality(PetSprite* pet, int resident) {
     const int* traits = kPersonalities[static_cast<size_t>(resident) % std::size(kPersonalities)];
@@ -378,6 +401,7 @@ void Soak::TakeTurns() {
         std::string b = out[1]->GetSName();
         itsPairsMet.insert(a < b ? a + " and " + b : b + " and " + a);
         MeetAsTheyAre(out[0], out[1]);
+        MeetAsRivals(out[0], out[1]);
     }
     // A pet waiting behind the shut door that nobody lets in goes back into the yard: the
     // user, looking now and then, clicks the door for it, as the shelf's door opens to a click.
@@ -477,6 +501,8 @@ TestBreedSprite* Soak::ComeIn(int resident) {
             pet->drives[kDriveTrained].SetVal(kTrainedLevel);
         }
     }
+    if (!firstVisit)
+        KnowThePlaypensToys(pet);
     if (who.roused && std::uniform_int_distribution<int>(0, 99)(itsMoodRand) < kRousedChance)
         pet->drives[kDriveUrge].SetVal(100);
     if (pet->AmIACat() &&
@@ -530,6 +556,21 @@ void Soak::AwayForDays() {
     itsAct->from = itsAct->to = itsMouse.position;
 }
 
+// Kit has never got on with the dogs, whatever a first meeting would draw: a dog and a cat at
+// odds are the pair that wrestles, scares and, when the dog is roused, mounts (a pal or a
+// parent never stands for a mount, and the dogs are pals while Mia is the dogs' child).
+void Soak::MeetAsRivals(PetSprite* a, PetSprite* b) {
+    const std::string first = a->GetSName();
+    const std::string second = b->GetSName();
+    const std::string pair = first < second ? first + "/" + second : second + "/" + first;
+    if (std::find(std::begin(kRivals), std::end(kRivals), pair) == std::end(kRivals) ||
+        !itsRivalsMet.insert(pair).second)
+        return;
+    for (auto [pet, other] : {std::pair(a, b), std::pair(b, a)})
+        if (AttitudeType* attitude = pet->GetAttitudeTowardsSprite(other, true))
+            attitude->relationship = attitude->freshRelationship = kRelationshipEnemy;
+}
+
 // In and out as the shell switches: the saver puts the playpen away (pets, toys, shelf) and
 // its own pets walk in to an empty screen and fetch props; at its end whatever it brought is
 // deleted and the playpen comes back as it was.
@@ -547,6 +588,63 @@ void Soak::ScreenSaver() {
 }
 
 // ---- the user ----------------------------------------------------------------------------
+
+namespace {
+
+// What one pet does to another that a user stops to watch: a nip, a wrestle (and the
+// ambush before it), a cat fight, a scare, a mount.
+bool SquaringUp(PetSprite* pet, PetSprite* other) {
+    const PetGoalType& goal = pet->goals[0];
+    if (goal.target.Get() != other && goal.second.Get() != other)
+        return false;
+    switch (goal.name) {
+    case kGoalFaceToFace:
+        return goal.p2 == kPlanNipAtPet;
+    case kGoalWrestlePet:
+    case kGoalCatFight:
+    case kGoalScarePet:
+    case kGoalMountSprite:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// Two pets squaring up to each other are watched with the hand kept still, for as long as it
+// lasts (at most kWatchFrames): a user who threw a toy, sprayed a mounting dog or reached for
+// a pet every few seconds broke off nearly every nip, wrestle and mount before it came to
+// contact. True while watching (the user does nothing else).
+bool Soak::WatchPetsTogether() {
+    const std::vector<PetSprite*> out = PetsOut();
+    const bool squaringUp = out.size() == 2 && InPlaypen(out[0]) && InPlaypen(out[1]) &&
+                            (SquaringUp(out[0], out[1]) || SquaringUp(out[1], out[0]));
+    if (squaringUp)
+        itsLastSquaredUp = itsFrame;
+    const bool watching = itsAct && itsAct->kind == Act::WatchPets;
+    if (watching) {
+        // A short pause between two goals of one bout is part of it.
+        if (itsFrame >= itsAct->end) {
+            EndAct();
+            itsWatchAgainFrom = itsFrame + kWatchRest;
+        } else if (itsFrame - itsLastSquaredUp > kWatchGrace) {
+            EndAct();
+        }
+        return true;
+    }
+    if (!squaringUp || itsFrame < itsWatchAgainFrom)
+        return false;
+    EndAct();
+    auto act = std::make_unique<Act>();
+    act->kind = Act::WatchPets;
+    act->start = itsFrame;
+    act->end = itsFrame + kWatchFrames;
+    ++itsActs[ActName(act->kind)];
+    itsAct = std::move(act);
+    itsMouse.left = itsMouse.right = false;
+    return true;
+}
 
 OrboSprite* Soak::RandomToy(bool (*fits)(OrboSprite*)) {
     OrboSprite* toys[stagequery::kMaxToys];
@@ -682,6 +780,33 @@ void Soak::OfferTreat(Act& act, PetSprite* pet, OrboSprite* treat) {
     }
 }
 
+// The hand takes the pet up and carries it to stand a body's width to one side of the other
+// pet out: two pets that meet only across the playpen notice each other from afar, where a
+// nip or a mount, which must reach the other within seconds, gives up on the way. False when
+// no other pet is out in the playpen.
+bool Soak::SetDownBeside(Act& act, PetSprite* pet) {
+    PetSprite* other = nullptr;
+    for (PetSprite* out : PetsOut())
+        if (out != pet && InPlaypen(out) && out->GetCurState() != kStateHeld)
+            other = out;
+    if (!other)
+        return false;
+    const XTRect<int> stage = g_ShlGlobals->stageRect;
+    // Behind it or to one side, in its own frame, a body's width off.
+    const int width = other->bodyWidth;
+    const int across = Draw(0, 2) - 1;
+    const XTPoint<int> spot =
+        other->ProjectPointGivenRotation(other->GetSpriteLocation1(other), other->MyRotation(),
+                                         across == 0 ? -width : 0, across * width, false);
+    const XTPoint<int> shift = pet->GetDrawRect().Center() - pet->GetSpriteLocation1(pet);
+    act.from = pet->GetDrawRect().Center();
+    act.to = XTPoint<int>(std::clamp(spot.x + shift.x, 40, stage.Width() - 40),
+                          std::clamp(spot.y + shift.y, 60, stage.Height() - 160));
+    itsMouse.position = act.from;
+    itsMouse.right = true;
+    return true;
+}
+
 void Soak::LetGo(bool throwIt) {
     itsMouse.left = itsMouse.right = false;
     OrboSprite* toy = itsAct ? itsAct->toy.Get() : nullptr;
@@ -693,7 +818,9 @@ void Soak::LetGo(bool throwIt) {
 }
 
 void Soak::StartAct() {
-    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4, 3, 5, 2, 1, 2, 2, 8};
+    // Watching two pets is not drawn: it starts when they square up (WatchPetsTogether).
+    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4,
+                                       4,  3,  5, 2,  1, 2, 2,  8, 0, 6};
     static constexpr int kTotal = [] {
         int sum = 0;
         for (int w : kWeights)
@@ -739,6 +866,11 @@ void Soak::StartAct() {
                 act->to = basket->GetDrawRect().Center();
                 act->basket = basket;
             }
+        break;
+    case Act::Introduce:
+        if (!pet || !SetDownBeside(*act, pet))
+            return;
+        length(60, 120);
         break;
     case Act::ThrowToy:
         toy = RandomToy(nullptr);
@@ -844,6 +976,8 @@ void Soak::StartAct() {
         // alone (two to fifteen minutes of stillness, by their independence).
         length(CursorSprite::kIdleMinute * 2, CursorSprite::kIdleMinute * 11);
         break;
+    case Act::WatchPets:
+        return; // started only by WatchPetsTogether
     case Act::Lock:
         if (itsLeaving >= 0)
             return;
@@ -857,11 +991,11 @@ void Soak::StartAct() {
                    act->kind == Act::Train || act->kind == Act::Spray || act->kind == Act::Paint ||
                    act->kind == Act::PutAway || act->kind == Act::HoldTug ||
                    act->kind == Act::ShowPost;
-    act->usesPet = act->kind == Act::GrabPet || act->kind == Act::Stroke ||
-                   act->kind == Act::Cuddle || act->kind == Act::Dangle ||
-                   act->kind == Act::Bottle || act->kind == Act::Treat || act->kind == Act::Train ||
-                   act->kind == Act::Spray || act->kind == Act::Paint ||
-                   act->kind == Act::HoldTug || act->kind == Act::ShowPost;
+    act->usesPet =
+        act->kind == Act::GrabPet || act->kind == Act::Introduce || act->kind == Act::Stroke ||
+        act->kind == Act::Cuddle || act->kind == Act::Dangle || act->kind == Act::Bottle ||
+        act->kind == Act::Treat || act->kind == Act::Train || act->kind == Act::Spray ||
+        act->kind == Act::Paint || act->kind == Act::HoldTug || act->kind == Act::ShowPost;
     if ((act->usesToy && !toy) || (act->usesPet && !pet))
         return;
     act->toy = toy;
@@ -900,6 +1034,8 @@ void Soak::EndAct() {
 void Soak::User() {
     if (g_ShlGlobals->screenSaverRunning)
         return; // a screen saver ends at the first touch: nobody is there
+    if (WatchPetsTogether())
+        return;
     if (!itsAct) {
         itsMouse.left = itsMouse.right = false;
         StartAct();
@@ -932,6 +1068,7 @@ void Soak::User() {
     case Act::Lock:
     case Act::Rename:
     case Act::Away:
+    case Act::WatchPets:
         break;
     case Act::Move:
         itsMouse.position = toward(act.from, act.to, share);
@@ -947,6 +1084,15 @@ void Soak::User() {
             LowerIntoBasket(pet, act.basket.Get());
         else // carried, then flung in the last frames
             itsMouse.position = toward(act.from, act.to, share * share);
+        break;
+    case Act::Introduce:
+        if (t == 1 && pet && pet->GetCurState() != kStateHeld && InPlaypen(pet)) {
+            pet->SetGrabbing(itsWorld->cursor, nullptr);
+            pet->NewState(kStateHeld);
+        }
+        itsMouse.right = true;
+        // Carried over and held still for the last third, so that it is set down, not flung.
+        itsMouse.position = toward(act.from, act.to, std::min(1.0, share * 1.5));
         break;
     case Act::ThrowToy:
         itsMouse.position = toward(act.from, act.to, share);

@@ -7,10 +7,11 @@
 // modules and the world make; a seeded user who idles, moves, grabs and throws pets and toys
 // (now and then into the basket), dangles and drags toys, strokes, holds out the bottle and
 // the tug toy, trains with treats (held still until the pet waits, a gesture, then the treat
-// at the nose once it has performed), sprays, paints, puts toys away, locks the door and goes
-// away for minutes with the hand left still; and a tenth of the run as a screen saver, whose pets
-// come out by themselves as the shell lets them, never fewer than two. The world's
-// rules (SoakChecks, MindInvariants) are checked after every frame; the run stops at the
+// at the nose once it has performed), sprays, paints, puts toys away, locks the door, goes
+// away for minutes with the hand left still, sets a pet down beside the other and keeps still
+// while two pets nip, wrestle, fight, scare or mount each other; and a tenth of the run as a screen
+// saver, whose pets come out by themselves as the shell lets them, never fewer than two. The
+// world's rules (SoakChecks, MindInvariants) are checked after every frame; the run stops at the
 // first break.
 
 #include "pet/PetTypes.h"
@@ -84,8 +85,10 @@ private:
     std::vector<PetSprite*> PetsOut() const;
     void TakeTurns();
     TestBreedSprite* ComeIn(int resident);
+    void KnowThePlaypensToys(PetSprite* pet);
     void MeetAsTheyAre(PetSprite* a, PetSprite* b);
     void AwayForDays();
+    void MeetAsRivals(PetSprite* a, PetSprite* b);
     void ScreenSaver();
     void User();
     void StartAct();
@@ -101,6 +104,8 @@ private:
     void Grab(OrboSprite* toy);
     XTPoint<int> HoldTreatBeside(PetSprite* pet);
     void OfferTreat(Act& act, PetSprite* pet, OrboSprite* treat);
+    bool WatchPetsTogether();
+    bool SetDownBeside(Act& act, PetSprite* pet);
     void LetGo(bool throwIt);
 
     SoakOptions itsOptions;
@@ -113,6 +118,9 @@ private:
     SoakTally itsTally;
     std::vector<std::string> itsBreaks;
     std::map<std::string, int> itsActs;
+    std::set<std::string> itsRivalsMet;
+    int itsLastSquaredUp = -1; // when two pets out were last at each other
+    int itsWatchAgainFrom = 0; // the user's own acts before it watches again
     std::set<std::string> itsPairsMet;
 
     // The door's turns: the pets who are out, and the order of pairings.
