@@ -658,10 +658,11 @@ PetSprite* Soak::DogWithAToyInItsMouth() {
     return nullptr;
 }
 
-// A dog out in the playpen in a toss, a steal or a defence of its toy, whose walks and waits
-// any touch of the user's breaks off.
+// A dog out in the playpen tossing a toy with the other or defending its toy, whose walks
+// and waits any touch of the user's breaks off. (A steal is mischief, which the user
+// scolds.)
 bool Soak::DogsAtPlay() {
-    static constexpr PetPlanName kPairPlay[] = {kPlanTossSprite, kPlanStealToy, kPlanDefendToy};
+    static constexpr PetPlanName kPairPlay[] = {kPlanTossSprite, kPlanDefendToy};
     for (PetSprite* pet : PetsOut())
         if (pet->AmIADog() && InPlaypen(pet) &&
             std::find(std::begin(kPairPlay), std::end(kPairPlay), pet->goals[0].plan.type) !=
@@ -730,7 +731,7 @@ void Soak::StartAct() {
     // A dog seen with a toy in its mouth is often pulled at.
     else if (DogWithAToyInItsMouth() && Draw(0, 1) == 0)
         kind = Act::PullFromMouth;
-    // Two dogs tossing a toy or squabbling over one are watched, not disturbed.
+    // Two dogs tossing a toy or tugging at one are watched, not disturbed.
     if (DogsAtPlay())
         kind = Act::Idle;
     auto act = std::make_unique<Act>();
