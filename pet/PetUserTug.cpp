@@ -113,8 +113,9 @@ void PetSprite::DoPetUserTugToyTugging(vlbool enter, vlbool exit) {
         if (PercentChance(10))
             MapAndPlayPetSound(kGrowl);
         if (!IsSpriteBeingHeldByCursor1(toy)) {
-            // The user let go: the toy is the pet's.
-            AttachSprite(toy, MapFromUBall(kMouthUBall), 1, -1, nullptr, false);
+            // The user let go: the toy is the pet's, held as its own toy (hung only at the
+            // mouth, the tug goal's end let go of it at once).
+            AttachSprite(toy, MapFromUBall(kMouthUBall), 1, -1, nullptr, true);
             stateFlag = 1;
             EndUserTugToyTugging();
             if (stateAction == kHoldToo || (stateAction == kHold && PercentChance(50))) {

@@ -15,6 +15,14 @@ namespace {
 constexpr int kAtTheMouth = 20;
 
 // Another pet on the stage suckles now.
+// One pet at a time pulls at a toy in the hand: two in the mouth at once both took it when
+// the hand let go, and the toy was held by two pets.
+bool AnotherPetTugs(const PetSprite* self, OrboSprite* toy) {
+    auto* held = dynamic_cast<ToySprite*>(toy);
+    PetSprite* tugging = held ? held->GetTugging() : nullptr;
+    return tugging && tugging != self && tugging->GetCurState() == kStateUserTugToyTugging;
+}
+
 bool AnotherPetSuckles(const PetSprite* self) {
     OrboSprite* pets[4] = {};
     const int found = std::min(GetAllPetsOnStage(nullptr, pets, 4), 4);
@@ -128,7 +136,7 @@ void PetSprite::PlanTugOnSprite(PetPlanType* plan) {
         EyesMean();
         break;
     case Running(1):
-        if (WaitForToyAtMouth(plan, toy, true, 2))
+        if (WaitForToyAtMouth(plan, toy, !AnotherPetTugs(this, toy), 2))
             return;
         break;
     case Succeeded(1):

@@ -251,6 +251,30 @@ TEST_F(SleepToWrestle, OnlyOnePetSucklesAtATime) {
     EXPECT_TRUE(Ended("PlanFailure"));
 }
 
+TEST_F(SleepToWrestle, OnlyOnePetTugsAtAToyInTheHandAtATime) {
+    auto* rope = world.AddToy<NearToy>("Rope", XTRect<int>(450, 380, 470, 400), {{0, 3}});
+    rope->distance = 5;
+    const int idle = other->GetCurState();
+    for (const bool otherTugs : {true, false}) {
+        SCOPED_TRACE(otherTugs ? "the other pet tugs at it" : "nobody tugs at it");
+        pet->defaultVerbReport = kPlanRunning;
+        pet->reached = true;
+        rope->SetTugging(otherTugs ? other : nullptr);
+        other->BaseNewState(otherTugs ? kStateUserTugToyTugging : idle);
+        HoldInHand(rope);
+        Start(kPlanTugOnSprite, rope, world.cursor);
+        Run();
+        Report(kPlanStepSucceeded); // the walk arrived
+        ASSERT_EQ(Index(), At(1));
+        Run();
+        EXPECT_EQ(Index(), At(otherTugs ? 1 : 2));
+        EXPECT_EQ(Count("UserTugSprite1 Rope"), otherTugs ? 0 : 1);
+        rope->SetTugging(nullptr);
+        other->BaseNewState(idle);
+        rope->SetGrabbing(nullptr, nullptr);
+    }
+}
+
 // ---- swatting -----------------------------------------------------------------------------------
 
 TEST_F(SleepToWrestle, AStalkThatNeverClosesInGivesUpAfterAMinute) {

@@ -319,6 +319,9 @@ TEST_F(Tugging, EveryEndingOfTheUserTugGivesThePointerAndTheToyBack) {
             world.Step();
             platform::ClearQueuedRandResults();
             EXPECT_TRUE(dog->AmIAttachedToSprite1(toy)) << c.name;
+            // Held as its own toy, in the mouth: what a goal's end keeps.
+            EXPECT_EQ(dog->GetShiftSprite(), toy) << c.name;
+            EXPECT_EQ(dog->GetShiftBall(), dog->MapFromUBall(3)) << c.name;
             EXPECT_EQ(dog->Has("UAction 187"), c.ending == LetGoEnds) << c.name;
             break;
         case PulledAwayReports:

@@ -101,6 +101,12 @@ constexpr int kPlacedToys[][2] = {{600, 560}, {960, 250}, {60, 330}};
 // so that an agile pet jumps on and rides it.
 constexpr EAdj kRideableAdj = static_cast<EAdj>(29);
 constexpr int kRideOnRadius = 28;
+// A dog's favourite: a chew toy (adjective 16 at 90 or more) small enough to carry, liked
+// above every other toy.
+constexpr EAdj kChewToyAdj = static_cast<EAdj>(16);
+constexpr int kChewToy = 90;
+constexpr int kTooBigToCarry = 100;
+constexpr int kFavouriteLike = 90;
 constexpr double kRideOnFriction = 0.95;
 
 // Through the door and in the playpen (a pet that came through may linger in the door's last
@@ -140,7 +146,8 @@ struct Soak::Act {
         Cuddle,
         Train,
         WatchPets,
-        Introduce
+        Introduce,
+        PullFromMouth
     };
     Kind kind = Idle;
     int start = 0;
@@ -184,7 +191,8 @@ const char* ActName(int kind) {
                                         "stroke a pet for minutes",
                                         "train a dog at its agile tricks",
                                         "watch two pets at play or fighting",
-                                        "set a pet down beside the other"};
+                                        "set a pet down beside the other",
+                                        "pull at the toy in a dog's mouth"};
     return names[kind];
 }
 
@@ -312,11 +320,15 @@ void Soak::KnowTheFurniture(PetSprite* pet) {
 // first looked into, so a toy strange on the first visit stayed strange all run; and while a
 // pet has a strange toy to look into it pays no heed to another pet coming near (in nine
 // frames of ten out together), so the pets seldom played or fought with each other.
-void Soak::KnowThePlaypensToys(PetSprite* pet) {
+std::vector<OrboSprite*> Soak::ToysOnTheStage() const {
     OrboSprite* toys[stagequery::kMaxToys];
     const int n = GetAllToys(itsWorld->desktop, toys, stagequery::kMaxToys, true);
-    for (int i = 0; i < n; ++i)
-        pet->SetIKnowOfThisKindOfToy(toys[i]);
+    return std::vector<OrboSprite*>(toys, toys + n);
+}
+
+void Soak::KnowThePlaypensToys(PetSprite* pet) {
+    for (OrboSprite* toy : ToysOnTheStage())
+        pet->SetIKnowOfThisKindOfToy(toy);
 }
 
 // A new resident's traits, as its breed would draw them; its drives settle on them.
@@ -402,6 +414,7 @@ void Soak::TakeTurns() {
         itsPairsMet.insert(a < b ? a + " and " + b : b + " and " + a);
         MeetAsTheyAre(out[0], out[1]);
         MeetAsRivals(out[0], out[1]);
+        SetTheDogsStanding(out[0], out[1]);
     }
     // A pet waiting behind the shut door that nobody lets in goes back into the yard: the
     // user, looking now and then, clicks the door for it, as the shelf's door opens to a click.
@@ -510,7 +523,32 @@ TestBreedSprite* Soak::ComeIn(int resident) {
         pet->furclumpPending = true;
         pet->drives[kDriveUrge].SetVal(100);
     }
+    if (firstVisit)
+        KnowTheDogsToys(pet);
     return pet;
+}
+
+// The dogs have played with the run's toys in the yard before: they know every kind of them
+// from their first visit, and each has a favourite chew toy, the one it fetches and tosses
+// (Rex the first of them, Bo the last). A pet that finds a toy strange keeps an
+// investigation in its goals until it has looked, and a pet with one pending pays no heed to
+// another pet coming near: with thirty toys about, the dogs let nine meetings in ten go by.
+// The test breed likes every toy alike, so the first toy a dog ever looked at, the
+// scratching post, was its favourite, and every toss began by trying to lift the post.
+void Soak::KnowTheDogsToys(PetSprite* pet) {
+    if (!pet->AmIADog())
+        return;
+    KnowThePlaypensToys(pet);
+    std::vector<OrboSprite*> chews;
+    for (OrboSprite* toy : ToysOnTheStage())
+        if (toy->GetAdjValue(kChewToyAdj) >= kChewToy &&
+            toy->GetAdjValue(kAdjSize) < kTooBigToCarry)
+            chews.push_back(toy);
+    if (chews.empty())
+        return;
+    OrboSprite* favourite = pet->GetSName() == itsResidents[0].name ? chews.front() : chews.back();
+    if (AttitudeType* attitude = pet->GetAttitudeTowardsSprite(favourite, true))
+        attitude->like = kFavouriteLike;
 }
 
 // The dogs are pals and the cats can't stand each other, whatever a first meeting would
@@ -569,6 +607,30 @@ void Soak::MeetAsRivals(PetSprite* a, PetSprite* b) {
     for (auto [pet, other] : {std::pair(a, b), std::pair(b, a)})
         if (AttitudeType* attitude = pet->GetAttitudeTowardsSprite(other, true))
             attitude->relationship = attitude->freshRelationship = kRelationshipEnemy;
+}
+
+// The dogs are pals most visits, but not every one: a visit after a squabble over a bone
+// they are rivals, and now and then they take no notice of their friendship. Among rivals
+// or indifferent dogs a toy in one's mouth tempts the other to steal it (which pals never
+// do), and the robbed dog defends it in a tug of war. The standing is set once a visit, as
+// both come out.
+void Soak::SetTheDogsStanding(PetSprite* a, PetSprite* b) {
+    // Only for the turn that is theirs, not while one of them is on its way out.
+    const int* now = kTurnPets[itsTurn % kPairings];
+    const auto inTurn = [&](PetSprite* pet) {
+        return itsResidents[static_cast<size_t>(now[0])].name == pet->GetSName() ||
+               itsResidents[static_cast<size_t>(now[1])].name == pet->GetSName();
+    };
+    if (!a->AmIADog() || !b->AmIADog() || g_ShlGlobals->screenSaverRunning ||
+        itsDogsStandingTurn == itsTurn || !inTurn(a) || !inTurn(b))
+        return;
+    itsDogsStandingTurn = itsTurn;
+    static constexpr RelationshipName kVisits[] = {kRelationshipBuddy, kRelationshipEnemy,
+                                                   kRelationshipBuddy, kRelationshipNeutral};
+    const RelationshipName standing = kVisits[itsDogsVisits++ % std::size(kVisits)];
+    for (auto [pet, other] : {std::pair(a, b), std::pair(b, a)})
+        if (AttitudeType* attitude = pet->GetAttitudeTowardsSprite(other, true))
+            attitude->relationship = attitude->freshRelationship = standing;
 }
 
 // In and out as the shell switches: the saver puts the playpen away (pets, toys, shelf) and
@@ -807,6 +869,59 @@ bool Soak::SetDownBeside(Act& act, PetSprite* pet) {
     return true;
 }
 
+// A dog out in the playpen holding a toy in its mouth (not a pet it carries), or null.
+PetSprite* Soak::DogWithAToyInItsMouth() {
+    for (PetSprite* pet : PetsOut())
+        if (pet->AmIADog() && InPlaypen(pet) && pet->GetCurState() != kStateHeld &&
+            pet->GetShiftBall() == pet->MapFromUBall(3))
+            if (auto* toy = dynamic_cast<OrboSprite*>(pet->GetShiftSprite());
+                toy && !IsThisAPet(toy))
+                return pet;
+    return nullptr;
+}
+
+// A dog out in the playpen tossing a toy with the other or defending its toy, whose walks
+// and waits any touch of the user's breaks off. (A steal is mischief, which the user
+// scolds.)
+bool Soak::DogsAtPlay() {
+    static constexpr PetPlanName kPairPlay[] = {kPlanTossSprite, kPlanDefendToy};
+    for (PetSprite* pet : PetsOut())
+        if (pet->AmIADog() && InPlaypen(pet) &&
+            std::find(std::begin(kPairPlay), std::end(kPairPlay), pet->goals[0].plan.type) !=
+                std::end(kPairPlay))
+            return true;
+    return false;
+}
+
+// The toy in a dog's mouth under the hand and the button pressed on it: the dog pulls
+// against the hand.
+bool Soak::StartPullFromMouth(Act& act) {
+    PetSprite* pet = DogWithAToyInItsMouth();
+    if (!pet)
+        return false;
+    auto* toy = dynamic_cast<OrboSprite*>(pet->GetShiftSprite());
+    act.pet = pet;
+    act.toy = toy;
+    act.from = pet->GetSpriteLocation1(toy);
+    // Pulled away from the dog's body, after a while of holding on.
+    const XTPoint<int> body = pet->GetDrawRect().Center();
+    act.to = XTPoint<int>(act.from.x + (act.from.x >= body.x ? 80 : -80), act.from.y);
+    act.gestureFrom = itsFrame + Draw(20, 50); // when the hand starts to pull
+    itsMouse.position = act.from;
+    itsMouse.left = true;
+    return true;
+}
+
+// Held still at the toy while the dog tugs, then drawn away, four pixels a frame.
+void Soak::PullFromMouth(Act& act) {
+    itsMouse.left = true;
+    if (itsFrame < act.gestureFrom)
+        return;
+    const int pulled = std::min(80, (itsFrame - act.gestureFrom) * 4);
+    itsMouse.position =
+        XTPoint<int>(act.from.x + (act.to.x > act.from.x ? pulled : -pulled), act.from.y);
+}
+
 void Soak::LetGo(bool throwIt) {
     itsMouse.left = itsMouse.right = false;
     OrboSprite* toy = itsAct ? itsAct->toy.Get() : nullptr;
@@ -820,7 +935,7 @@ void Soak::LetGo(bool throwIt) {
 void Soak::StartAct() {
     // Watching two pets is not drawn: it starts when they square up (WatchPetsTogether).
     static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4,
-                                       4,  3,  5, 2,  1, 2, 2,  8, 0, 6};
+                                       4,  3,  5, 2,  1, 2, 2,  8, 0, 6, 3};
     static constexpr int kTotal = [] {
         int sum = 0;
         for (int w : kWeights)
@@ -837,6 +952,12 @@ void Soak::StartAct() {
     PetSprite* culprit = UpToMischief();
     if (culprit && Draw(0, 1) == 0)
         kind = Act::Spray;
+    // A dog seen with a toy in its mouth is often pulled at.
+    else if (DogWithAToyInItsMouth() && Draw(0, 1) == 0)
+        kind = Act::PullFromMouth;
+    // Two dogs tossing a toy or tugging at one are watched, not disturbed.
+    if (DogsAtPlay())
+        kind = Act::Idle;
     auto act = std::make_unique<Act>();
     act->kind = static_cast<Act::Kind>(kind);
     act->start = itsFrame;
@@ -978,6 +1099,13 @@ void Soak::StartAct() {
         break;
     case Act::WatchPets:
         return; // started only by WatchPetsTogether
+    case Act::PullFromMouth:
+        if (!StartPullFromMouth(*act))
+            return;
+        pet = dynamic_cast<PetSprite*>(act->pet.Get());
+        toy = act->toy.Get();
+        length(60, 160);
+        break;
     case Act::Lock:
         if (itsLeaving >= 0)
             return;
@@ -1001,7 +1129,7 @@ void Soak::StartAct() {
     act->toy = toy;
     ++itsActs[ActName(kind)];
     itsAct = std::move(act);
-    if (toy && itsAct->kind != Act::PutAway)
+    if (toy && itsAct->kind != Act::PutAway && itsAct->kind != Act::PullFromMouth)
         Grab(toy);
 }
 
@@ -1048,7 +1176,8 @@ void Soak::User() {
     const bool lostPet = act.usesPet && !pet;
     const bool lostToy = act.usesToy && !toy;
     // A pet took the toy, or the pet went: the user gives up.
-    const bool taken = toy && act.kind != Act::PutAway && toy->GetGrabbing() != itsWorld->cursor;
+    const bool taken = toy && act.kind != Act::PutAway && act.kind != Act::PullFromMouth &&
+                       toy->GetGrabbing() != itsWorld->cursor;
     // Mischief seen while the hand is free breaks off what it was doing.
     const bool handFree = act.kind == Act::Idle || act.kind == Act::Move;
     if (itsFrame >= act.end || lostPet || lostToy || taken || (handFree && UpToMischief())) {
@@ -1134,6 +1263,9 @@ void Soak::User() {
     case Act::Treat:
     case Act::Train:
         OfferTreat(act, pet, toy);
+        break;
+    case Act::PullFromMouth:
+        PullFromMouth(act);
         break;
     case Act::Spray:
     case Act::Paint:

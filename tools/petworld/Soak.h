@@ -82,13 +82,16 @@ private:
     void AddRideOnBall(XTPoint<int> at);
     void KnowTheFurniture(PetSprite* pet);
     void GivePersonality(PetSprite* pet, int resident);
+    void KnowTheDogsToys(PetSprite* pet);
     std::vector<PetSprite*> PetsOut() const;
     void TakeTurns();
     TestBreedSprite* ComeIn(int resident);
+    std::vector<OrboSprite*> ToysOnTheStage() const;
     void KnowThePlaypensToys(PetSprite* pet);
     void MeetAsTheyAre(PetSprite* a, PetSprite* b);
     void AwayForDays();
     void MeetAsRivals(PetSprite* a, PetSprite* b);
+    void SetTheDogsStanding(PetSprite* a, PetSprite* b);
     void ScreenSaver();
     void User();
     void StartAct();
@@ -107,6 +110,10 @@ private:
     bool WatchPetsTogether();
     bool SetDownBeside(Act& act, PetSprite* pet);
     void LetGo(bool throwIt);
+    PetSprite* DogWithAToyInItsMouth();
+    bool DogsAtPlay();
+    bool StartPullFromMouth(Act& act);
+    void PullFromMouth(Act& act);
 
     SoakOptions itsOptions;
     std::unique_ptr<PetWorld> itsWorld;
@@ -139,6 +146,8 @@ private:
     std::map<int, SpriteRef> itsOut;     // resident index to pet
     std::map<int, int> itsGone;          // resident index to the frame it went
     std::set<std::string> itsAcquainted; // pairs whose standing the soak has set
+    int itsDogsStandingTurn = -1;        // the turn whose dogs' standing is set
+    int itsDogsVisits = 0;               // the dogs' visits together so far
     std::vector<SpriteRef> itsFurniture; // toys the residents know from before the run
     int itsSaverFrom = 0;
     int itsSaverTo = 0;
