@@ -1,6 +1,6 @@
 // Exchanges of two creatures: the partner is posed as the program holds it (its sphere on
-// the master's, turned by the offset), grips it, sets it apart or sets it beside the master
-// once, the checks find bodies sinking into each other or the floor and contacts that part
+// the master's, turned by the offset), grips it, sets it apart, mouth to mouth or beside the
+// master once, the checks find bodies sinking into each other or the floor and contacts that part
 // (all but a grip's bite), the hold channels move where a held
 // partner lies, the drift says how far a hold must move to keep a partner where it stood,
 // the real exchanges pass, and bad exchange text is refused with its line.
@@ -136,6 +136,30 @@ TEST(MotionPairs, APartnerSetBesideIsJoinedOnTheScreenOnceAndStaysWhereItLies) {
     EXPECT_NEAR(l.z, 30 * (1 + kYoungScale) / 2, 1e-6);
 }
 
+TEST(MotionPairs, PetsSetMouthToMouthStandTheMastersDistanceApartAtAnySize) {
+    // The master lunges 10 over three frames; the partner, set once, stays where it stood.
+    const std::string book = kRisingBook + "clip lunging\n"
+                                           "  key 0 stand\n"
+                                           "  key 3 stand forward=10\n";
+    const Fixture f(book);
+    const SpeciesMotion dog = f.Motion();
+    const size_t mouth = static_cast<size_t>(f.rig.Role("mouth"));
+    const Exchange e = Parsed("exchange m lunging still mouths 20 turn 128 pairings dog/dog\n");
+    for (const auto& [masterSize, slaveSize] :
+         {std::pair(1.0, 1.0), std::pair(kYoungScale, 1.0), std::pair(1.0, kYoungScale)}) {
+        const auto frames = PoseExchange(e, dog, dog, masterSize, slaveSize);
+        ASSERT_EQ(frames.size(), 4u);
+        const Vec3 d = frames[0].slave.at[mouth] - frames[0].master.at[mouth];
+        EXPECT_NEAR(d.x, 0, 1e-6) << masterSize << "/" << slaveSize;
+        EXPECT_NEAR(d.z, -20 * masterSize, 1e-6) << masterSize << "/" << slaveSize;
+        // Both stand on the floor: each mouth at its own size's height.
+        EXPECT_NEAR(frames[0].slave.at[mouth].y / slaveSize,
+                    frames[0].master.at[mouth].y / masterSize, 1e-6);
+        EXPECT_LT((frames[3].slave.at[mouth] - frames[0].slave.at[mouth]).Length(), 1e-9);
+        EXPECT_LT(frames[3].master.at[mouth].z - frames[0].master.at[mouth].z, -9 * masterSize);
+    }
+}
+
 TEST(MotionPairs, AGripLeavesOutOnlyTheBiteAndTheGrabbedPartnerWaitsForIt) {
     const Fixture f(kRisingBook);
     const std::vector<SpeciesMotion> species = {f.Motion()};
@@ -211,6 +235,24 @@ TEST(MotionPairs, ChecksFindBodiesInEachOtherTheFloorAndPartedContacts) {
         {"exchange besideIn still still beside slave:flPaw master:frPaw side -10 "
          "pairings dog/dog\n",
          "sink into each other"},
+        // Set mouth to mouth, pets of two sizes are held to their touches too (the mouths
+        // 20 apart at the master's size, 12 for a young one, a young one's mouth 23 lower:
+        // an adult's mouth is 24 from a young one's, more than a gap of 36 at the young
+        // size), or only at the sizes a touch names.
+        {"exchange m still still mouths 20 turn 128 pairings dog/dog\n"
+         "touch 0 3 master:mouth slave:mouth 36\n",
+         "m dog/dog adult/young frame 0: master mouth and slave mouth do not touch"},
+        {"exchange m still still mouths 20 turn 128 pairings dog/dog\n"
+         "touch 0 3 master:mouth slave:mouth 36 sizes adult/adult,young/adult,young/young\n",
+         ""},
+        // Of several spheres a touch names, the nearest two count: the tail tip is far from
+        // the rump, the mouths are near.
+        {"exchange m still still mouths 20 turn 128 pairings dog/dog\n"
+         "touch 0 3 master:tail6|mouth slave:butt|mouth 36 sizes adult/adult,young/young\n",
+         ""},
+        {"exchange m still still mouths 20 turn 128 pairings dog/dog\n"
+         "touch 0 3 master:tail6|butt slave:butt|tail6 36 sizes adult/adult,young/young\n",
+         "master tail6|butt and slave butt|tail6 do not touch"},
         // A reversal hands the hold over where the held pet's place2 lies far from the
         // holder's belly.
         {"exchange turned still still attach slave:belly master:place2 reverse 2 floor 50 "
@@ -305,6 +347,10 @@ TEST(MotionPairs, BadExchangeTextIsRefusedWithItsLine) {
         "exchange a b c beside slave:flPaw master:frPaw at -1 pairings dog/dog\n",
         "exchange a b c beside slave:flPaw slave:frPaw pairings dog/dog\n",
         "exchange a b c beside slave:flPaw master:frPaw reverse 2 pairings dog/dog\n",
+        "exchange a b c mouths 20 below 0.5 pairings dog/dog\n",
+        "exchange a b c pairings dog/dog\ntouch 0 3 master:nose slave:nose sizes\n",
+        "exchange a b c pairings dog/dog\ntouch 0 3 master:nose slave:nose sizes old/young\n",
+        "exchange a b c pairings dog/dog\ntouch 0 3 master:nose slave:nose sizes adult/adult 4\n",
     };
     for (const char* text : bad) {
         try {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 namespace motion {
@@ -81,6 +82,15 @@ std::vector<PosedBody> ClipBodies(const SpeciesMotion& species, const std::strin
     return bodies;
 }
 
+// "a|b|c": the spheres a touch may meet by, any one of them.
+std::vector<std::string> Alternatives(const std::string& text) {
+    std::vector<std::string> names;
+    std::istringstream list(text);
+    for (std::string name; std::getline(list, name, '|');)
+        names.push_back(name);
+    return names;
+}
+
 // Spheres that are drawn: the placement spheres only mark points.
 bool Drawn(const Rig& rig, int sphere) {
     return rig.spheres[static_cast<size_t>(sphere)].part != "place";
@@ -88,6 +98,25 @@ bool Drawn(const Rig& rig, int sphere) {
 
 std::string SizeName(double scale) {
     return scale < 1 ? "young" : "adult";
+}
+
+// "adult/young,young/adult...": the master's and the partner's sizes of each mix.
+std::vector<std::pair<double, double>> Sizes(const std::string& text, const std::string& path,
+                                             int line) {
+    std::vector<std::pair<double, double>> sizes;
+    std::istringstream list(text);
+    for (std::string pair; std::getline(list, pair, ',');) {
+        auto size = [&](const std::string& name) {
+            if (name != "adult" && name != "young")
+                Refuse(path, line, "a size is adult or young: " + name);
+            return name == "adult" ? 1.0 : kYoungScale;
+        };
+        const auto slash = pair.find('/');
+        if (slash == std::string::npos)
+            Refuse(path, line, "sizes are MASTER/SLAVE: " + pair);
+        sizes.emplace_back(size(pair.substr(0, slash)), size(pair.substr(slash + 1)));
+    }
+    return sizes;
 }
 
 } // namespace
@@ -126,6 +155,7 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
                 };
                 if (w[i] == "attach" || w[i] == "grip" || w[i] == "beside") {
                     e.attached = w[i] != "beside";
+                    e.mouths = false;
                     e.grip = w[i] == "grip";
                     e.beside = w[i] == "beside";
                     auto [masterFirst, first] = Side(value(), path, line);
@@ -134,8 +164,9 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
                         Refuse(path, line, w[i - 2] + " joins a slave sphere to a master sphere");
                     e.masterSphere = masterFirst ? first : second;
                     e.slaveSphere = masterFirst ? second : first;
-                } else if (w[i] == "apart") {
+                } else if (w[i] == "apart" || w[i] == "mouths") {
                     e.attached = e.grip = e.beside = false;
+                    e.mouths = w[i] == "mouths";
                     e.apart = Number(value(), path, line);
                 } else if (w[i] == "below") {
                     e.below = Number(value(), path, line);
@@ -170,19 +201,7 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
                 } else if (w[i] == "floor") {
                     e.floor = Number(value(), path, line);
                 } else if (w[i] == "sizes") {
-                    std::istringstream list(value());
-                    for (std::string pair; std::getline(list, pair, ',');) {
-                        auto size = [&](const std::string& name) {
-                            if (name != "adult" && name != "young")
-                                Refuse(path, line, "a size is adult or young: " + name);
-                            return name == "adult" ? 1.0 : kYoungScale;
-                        };
-                        const auto slash = pair.find('/');
-                        if (slash == std::string::npos)
-                            Refuse(path, line, "sizes are MASTER/SLAVE: " + pair);
-                        e.sizes.emplace_back(size(pair.substr(0, slash)),
-                                             size(pair.substr(slash + 1)));
-                    }
+                    e.sizes = Sizes(value(), path, line);
                 } else if (w[i] == "pairings") {
                     std::istringstream list(value());
                     for (std::string pair; std::getline(list, pair, ',');) {
@@ -210,8 +229,12 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
         } else if (w[0] == "touch") {
             if (exchanges.empty())
                 Refuse(path, line, "touch outside an exchange");
-            if (w.size() < 5 || w.size() > 6)
-                Refuse(path, line, "touch FROM TO master:NAME slave:NAME [GAP]");
+            const auto sizesAt = std::find(w.begin(), w.end(), "sizes");
+            if (sizesAt != w.end() && sizesAt + 2 != w.end())
+                Refuse(path, line, "a touch's sizes come last, with their list");
+            const size_t words = static_cast<size_t>(sizesAt - w.begin());
+            if (words < 5 || words > 6)
+                Refuse(path, line, "touch FROM TO master:NAME slave:NAME [GAP] [sizes M/S,...]");
             Touch t;
             t.from = Whole(w[1], path, line);
             t.to = Whole(w[2], path, line);
@@ -223,8 +246,10 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
                 Refuse(path, line, "a touch joins a master sphere and a slave sphere");
             t.master = masterFirst ? first : second;
             t.slave = masterFirst ? second : first;
-            if (w.size() == 6)
+            if (words == 6)
                 t.gap = Number(w[5], path, line);
+            if (sizesAt != w.end())
+                t.sizes = Sizes(sizesAt[1], path, line);
             exchanges.back().touches.push_back(t);
         } else {
             Refuse(path, line, "unknown line " + w[0]);
@@ -283,6 +308,14 @@ std::vector<PairPose> PoseExchange(const Exchange& exchange, const SpeciesMotion
         const Vec3 s = joining.at[static_cast<size_t>(held)];
         once = Vec3(m.x + exchange.side - s.x, m.y + exchange.up - s.y,
                     m.z + exchange.depth * (masterScale + slaveScale) / 2 - s.z);
+    } else if (exchange.mouths) {
+        // Face to face as the program sets the pair: the partner's mouth the distance (at the
+        // master's size) ahead of the master's, both on the floor, where both then play.
+        const int masterMouth = Sphere(*master.rig, "mouth", exchange.name);
+        const int slaveMouth = Sphere(*slave.rig, "mouth", exchange.name);
+        const Vec3 m = masters.front().at[static_cast<size_t>(masterMouth)];
+        const Vec3 s = turned(slaves[slaveFrame(0)]).at[static_cast<size_t>(slaveMouth)];
+        once = Vec3(m.x - s.x, 0, m.z - exchange.apart * masterScale - s.z);
     } else if (exchange.grip && exchange.gripFrom > 0) {
         // Until the grab the partner stands where the grab will find it.
         const size_t grab = std::min(static_cast<size_t>(exchange.gripFrom), masters.size() - 1);
@@ -293,7 +326,8 @@ std::vector<PairPose> PoseExchange(const Exchange& exchange, const SpeciesMotion
         PosedBody placed = turned(slaves[slaveFrame(f)]);
         // Apart: its frame's origin the distance ahead of the master's.
         Vec3 shift(0, 0, -exchange.apart * (masterScale + slaveScale) / 2);
-        if (exchange.beside || (exchange.grip && f < static_cast<size_t>(exchange.gripFrom)))
+        if (exchange.beside || exchange.mouths ||
+            (exchange.grip && f < static_cast<size_t>(exchange.gripFrom)))
             shift = once;
         else if (exchange.attached)
             shift = hold(f, placed);
@@ -406,8 +440,9 @@ std::vector<std::string> CheckExchange(const Exchange& exchange,
                 const bool gripped = exchange.grip && f >= static_cast<size_t>(exchange.gripFrom);
                 // A held partner of another size hangs where its holder's size puts it: only
                 // pets of one size are held to the floor, unless the pair is placed
-                // exactly at any size (set beside each other, or a gripped partner).
-                const bool exact = exchange.beside || exchange.grip;
+                // exactly at any size (set beside each other, face to face by the mouths, or
+                // a gripped partner).
+                const bool exact = exchange.beside || exchange.grip || exchange.mouths;
                 for (const PosedBody* body : {&pair.master, &pair.slave}) {
                     if (size[0] != size[1] && !exact)
                         break;
@@ -441,9 +476,7 @@ std::vector<std::string> CheckExchange(const Exchange& exchange,
                                           " sink into each other");
                     }
                 }
-                if (size[0] != size[1])
-                    continue;
-                if (f == 0) {
+                if (size[0] == size[1] && f == 0) {
                     const Vec3 jump = ReversalJump(exchange, frames, *master, *slave);
                     if (jump.Length() > 4 * size[0]) {
                         char text[200];
@@ -455,18 +488,28 @@ std::vector<std::string> CheckExchange(const Exchange& exchange,
                         report(static_cast<size_t>(exchange.reverse), text);
                     }
                 }
+                // Touches hold between pets of one size, or of any two where the pair is
+                // placed exactly; a touch naming its sizes holds at those alone.
                 for (const Touch& t : exchange.touches) {
                     if (static_cast<int>(f) < t.from || static_cast<int>(f) > t.to)
                         continue;
-                    const int m = Sphere(*pair.master.rig, t.master, exchange.name);
-                    const int s = Sphere(*pair.slave.rig, t.slave, exchange.name);
-                    const double gap = (pair.master.at[static_cast<size_t>(m)] -
-                                        pair.slave.at[static_cast<size_t>(s)])
-                                           .Length() -
-                                       pair.master.radius[static_cast<size_t>(m)] -
-                                       pair.slave.radius[static_cast<size_t>(s)];
-                    if (gap > t.gap * size[0]) {
-                        char text[160];
+                    if (t.sizes.empty() ? size[0] != size[1] && !exact
+                                        : std::find(t.sizes.begin(), t.sizes.end(),
+                                                    std::pair(size[0], size[1])) == t.sizes.end())
+                        continue;
+                    // Each side may name several spheres (a|b): the nearest two count.
+                    double gap = std::numeric_limits<double>::infinity();
+                    for (const std::string& mName : Alternatives(t.master))
+                        for (const std::string& sName : Alternatives(t.slave)) {
+                            const auto m =
+                                static_cast<size_t>(Sphere(*pair.master.rig, mName, exchange.name));
+                            const auto s =
+                                static_cast<size_t>(Sphere(*pair.slave.rig, sName, exchange.name));
+                            gap = std::min(gap, (pair.master.at[m] - pair.slave.at[s]).Length() -
+                                                    pair.master.radius[m] - pair.slave.radius[s]);
+                        }
+                    if (gap > t.gap * std::min(size[0], size[1])) {
+                        char text[240];
                         std::snprintf(text, sizeof text,
                                       "master %s and slave %s do not touch (%.1f units apart)",
                                       t.master.c_str(), t.slave.c_str(), gap);

@@ -19,13 +19,16 @@
 namespace motion {
 
 // Spheres of the two bodies that must touch from frame from to frame to of the master's
-// clip: their surfaces at most gap units apart (or into each other).
+// clip: their surfaces at most gap units apart (or into each other). Either side may name
+// several spheres ("head|neck"), of which the nearest two count.
 struct Touch {
     int from = 0;
     int to = 0;
     std::string master; // a role or name of the master's rig
     std::string slave;
     double gap = 4;
+    // The sizes it is held at, master's and partner's; every mix the exchange poses if empty.
+    std::vector<std::pair<double, double>> sizes;
 };
 
 struct Exchange {
@@ -55,6 +58,10 @@ struct Exchange {
     int at = 0;
     std::string dock;
     double apart = 0; // without: the partner stands this far ahead of the master
+    // With apart: the distance is from the master's mouth to the partner's, at the master's
+    // size, set once at the first frame (the program's join for pets face to face), rather
+    // than from frame to frame at the mean of the two sizes.
+    bool mouths = false;
     int turn = 0;     // the partner's facing less the master's, 256ths of a turn
     int offset = 0;   // frames of the master's clip before the partner's starts
     double floor = 3; // units a sphere may sink into the floor
