@@ -21,8 +21,9 @@ constexpr UAction kGrab = 238;
 constexpr UAction kGrabbed = 239;
 constexpr int kFacingWindow = 30;
 constexpr int kRepositionReach = 25;
-constexpr int kGrabDrift = 30; // the other pet moving further before the grab ends it
-constexpr int kHeldTurn = 64;  // the held pet's rotation behind the holder's
+constexpr int kGrabDrift = 30;     // the other pet moving further before the grab ends it
+constexpr int kHeldTurn = 64;      // the held pet's rotation behind the holder's
+constexpr int kHeldTurnFrames = 6; // frames the grab takes to turn it there
 constexpr std::initializer_list<int> kFamily = {kStateNipper, kStateNippee, kStateNipToWrestle};
 
 bool ParentAndChild(PetSprite& pet, OrboSprite* other) {
@@ -272,8 +273,11 @@ void PetSprite::DoPetNipToWrestle(vlbool enter, vlbool exit) {
             // Grabbed: the other is turned across in front of this pet, a quarter turn as the
             // wrestle's entry holds it, and held. Facing it (half a turn) its body would lie
             // along this pet's under the raised forepaws, where no hold's frames can put it.
-            other->GetFudger(FudgerId::rotation)
-                .SetFudgerNow(NormalizeAngleFunc(MyRotation() - kHeldTurn));
+            // The turn is spread over a few frames: made at once it swings the held pet's
+            // tail a body length in one frame about the belly the hold pins.
+            Fudger& turn = other->GetFudger(FudgerId::rotation);
+            turn.SetupAlign(NormalizeAngleFunc(MyRotation() - kHeldTurn));
+            turn.AlignOverStepsGo(kHeldTurnFrames);
             AttachSprite(other, MapFromUBall(20), 0, other->MapFromUBall(16), nullptr, true);
             stateFlag = 1;
         }

@@ -228,8 +228,18 @@ TEST_F(Pairs, ANipTurnsIntoAWrestleThroughState71) {
         BodyBreed* a = MakePet(kTypeDog, "Rex", XTPoint<int>(400, 400));
         BodyBreed* b = MakePet(kTypeDog, "Max", XTPoint<int>(480, 400));
         Pair(a, b, kStateNipper, kStateNippee);
+        // The largest turn the held pet makes in one frame once grabbed.
+        int heldTurnStep = 0;
+        int lastA = a->MyRotation(), lastB = b->MyRotation();
         StepUntil(
             [&] {
+                for (auto [pet, last] : {std::pair{a, &lastA}, std::pair{b, &lastB}}) {
+                    PetSprite* holder = pet == a ? b : a;
+                    if (holder->GetControlSprite() == pet)
+                        heldTurnStep = std::max(
+                            heldTurnStep, std::abs(NormalizeAngleFunc(pet->MyRotation() - *last)));
+                    *last = pet->MyRotation();
+                }
                 return a->GetCurState() == kStateWrestler || b->GetCurState() == kStateWrestler ||
                        a->Count("Status 3") + b->Count("Status 3") > 0;
             },
@@ -249,6 +259,9 @@ TEST_F(Pairs, ANipTurnsIntoAWrestleThroughState71) {
             EXPECT_EQ(leader->GetControlSprite(), other) << "the leader grabbed the other";
             // Held across in front, as the wrestle's holds are made for.
             EXPECT_EQ(NormalizeAngleFunc(other->MyRotation() - leader->MyRotation()), -64);
+            // Turned there over frames: a turn at once swings its tail across the pen.
+            EXPECT_GT(heldTurnStep, 0);
+            EXPECT_LE(heldTurnStep, 16);
             EXPECT_TRUE((leader == a ? a : b)->Has("UAction 238"));
             EXPECT_TRUE((leader == a ? b : a)->Has("UAction 239"));
         }
