@@ -81,6 +81,7 @@ private:
     void AddRideOnBall(XTPoint<int> at);
     void KnowTheFurniture(PetSprite* pet);
     void GivePersonality(PetSprite* pet, int resident);
+    void MakeFinicky(PetSprite* pet, int resident);
     std::vector<PetSprite*> PetsOut() const;
     void TakeTurns();
     TestBreedSprite* ComeIn(int resident);
@@ -98,6 +99,8 @@ private:
     XTPoint<int> HoldTreatBeside(PetSprite* pet);
     void OfferTreat(Act& act, PetSprite* pet, OrboSprite* treat);
     void LetGo(bool throwIt);
+    bool StartLayingOnPillow(Act& act, PetSprite* pet);
+    void CarryToPillow(Act& act, PetSprite* pet, double share);
 
     SoakOptions itsOptions;
     std::unique_ptr<PetWorld> itsWorld;
