@@ -459,6 +459,9 @@ TestBreedSprite* Soak::ComeIn(int resident) {
         g_ShlGlobals->adoptedInfo[static_cast<size_t>(resident)].NoDrivesStored();
     TestBreedSprite* pet = itsWorld->MakePetOnly(who.kind, who.name.c_str(),
                                                  static_cast<int16_t>(kFirstResidentID + resident));
+    // The residents stand for the program's breeds, and weigh their wishes as those do: a
+    // thing the user holds out, or one far better known or liked, wins over a waiting wish.
+    pet->weighsWishesAsBreeds = true;
     if (firstVisit) {
         KnowTheFurniture(pet);
         GivePersonality(pet, resident);
@@ -641,6 +644,17 @@ void Soak::CarryToPillow(Act& act, PetSprite* pet, double share) {
                      act.from.y + static_cast<int>((act.to.y - act.from.y) * carried));
 }
 
+// A cuddle keeps to one short stretch of the pet's back and never comes to rest: the hand
+// wanders slowly round it, across and along at different paces, so that it is seldom where it
+// was when the pet last looked (a hand that has not moved since tells the pet that the
+// stroking may end).
+void Soak::Cuddle(int t, XTPoint<int> petAt) {
+    itsMouse.left = true;
+    itsMouse.position =
+        XTPoint<int>(petAt.x + static_cast<int>(std::lround(12 * std::sin(t * 0.23))),
+                     petAt.y - 10 + static_cast<int>(std::lround(6 * std::sin(t * 0.17))));
+}
+
 void Soak::LetGo(bool throwIt) {
     itsMouse.left = itsMouse.right = false;
     OrboSprite* toy = itsAct ? itsAct->toy.Get() : nullptr;
@@ -715,7 +729,7 @@ void Soak::StartAct() {
             return;
         // A long cuddle lets a pet settle ever deeper into the stroking.
         if (act->kind == Act::Cuddle)
-            length(CursorSprite::kIdleMinute, CursorSprite::kIdleMinute * 2);
+            length(CursorSprite::kIdleMinute * 2, CursorSprite::kIdleMinute * 4);
         else
             length(60, 250);
         act->from = pet->GetDrawRect().Center();
@@ -912,18 +926,20 @@ void Soak::User() {
         itsMouse.position = toward(act.from, act.to, share);
         break;
     case Act::ShowPost:
-        // Carried to stand a body's width beside the pet, then held there.
+        // Carried to stand a body's width beside the pet, then held still there: a cat that
+        // sets off for it finds it where it saw it.
         itsMouse.left = true;
-        itsMouse.position =
-            toward(act.from, XTPoint<int>(petAt.x + 90, petAt.y), std::min(1.0, share * 2));
+        if (share < 0.5)
+            act.to = XTPoint<int>(petAt.x + 90, petAt.y);
+        itsMouse.position = toward(act.from, act.to, std::min(1.0, share * 2));
         break;
-    case Act::Stroke:
-    case Act::Cuddle: {
-        // Back and forth along the pet's back, six pixels a frame; a cuddle keeps to one
-        // short stretch of it, three pixels a frame.
-        const bool cuddle = act.kind == Act::Cuddle;
-        const int reach = cuddle ? 25 : 80;
-        const int phase = (t * (cuddle ? 3 : 6)) % (2 * reach);
+    case Act::Cuddle:
+        Cuddle(t, petAt);
+        break;
+    case Act::Stroke: {
+        // Back and forth along the pet's back, six pixels a frame.
+        const int reach = 80;
+        const int phase = (t * 6) % (2 * reach);
         itsMouse.left = true;
         itsMouse.position = XTPoint<int>(
             petAt.x - reach / 2 + (phase < reach ? phase : 2 * reach - phase), petAt.y - 10);

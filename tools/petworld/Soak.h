@@ -101,6 +101,7 @@ private:
     void LetGo(bool throwIt);
     bool StartLayingOnPillow(Act& act, PetSprite* pet);
     void CarryToPillow(Act& act, PetSprite* pet, double share);
+    void Cuddle(int t, XTPoint<int> petAt);
 
     SoakOptions itsOptions;
     std::unique_ptr<PetWorld> itsWorld;
