@@ -729,7 +729,7 @@ void Soak::StartAct() {
             return;
         // A long cuddle lets a pet settle ever deeper into the stroking.
         if (act->kind == Act::Cuddle)
-            length(CursorSprite::kIdleMinute * 2, CursorSprite::kIdleMinute * 4);
+            length(CursorSprite::kIdleMinute, CursorSprite::kIdleMinute * 2);
         else
             length(60, 250);
         act->from = pet->GetDrawRect().Center();
