@@ -140,6 +140,30 @@ TEST(SoakChecks, EachFaultIsNamed) {
     }
 }
 
+// Over three minutes in one plan step is a stall, unless the pet rests there: held by the
+// hand, or stroked (its plan waits for as long as the hand goes on).
+TEST(SoakChecks, OnlyAPetAtRestMayStayInOneStep) {
+    const std::pair<PetState, bool> cases[] = {
+        {kStateMetascript, true}, {kStateHeld, false}, {kStatePetting, false}};
+    for (const auto& [state, stalls] : cases) {
+        SCOPED_TRACE(PetStateName(state));
+        PetWorld w;
+        SoakChecks soak(w);
+        TestBreedSprite* pet = w.AddPet(kTypeDog, "Rex", XTPoint<int>(400, 400));
+        w.Step(1);
+        pet->goals[0].name = kGoalIdle;
+        pet->goals[0].priority = 75;
+        pet->goals[0].plan.type = kPlanMetascript;
+        pet->goals[0].plan.stepIndex = 1;
+        pet->goals[0].plan.secondsInStep = SoakChecks::kStepSeconds + 1;
+        pet->NewState(state);
+        std::string broken;
+        for (const std::string& line : soak.Check())
+            broken += line + "\n";
+        EXPECT_EQ(broken.find("has been in step") != std::string::npos, stalls) << broken;
+    }
+}
+
 // Taken up by the hand in the middle of a step, the pet's later states (dropped, tugging at
 // what it held) answer to no step: their reports are not counted against the interrupted one.
 TEST(SoakChecks, AReportAfterTheHandTookThePetIsNotMisdirected) {

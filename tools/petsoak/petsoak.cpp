@@ -45,6 +45,9 @@ constexpr OutOfReach kOutOfReach[] = {
      "no naughty behaviour a pet learns names it; only a breed's own table can"},
     {"sniffButt", "the two-pet sniff is started only by a breed's own plans"},
     {"Sniffer", "the two-pet sniff is started only by a breed's own plans"},
+    {"sleepTogether",
+     "a meeting offers it at 75 beside offers at 98 that are always made, and only the "
+     "highest are drawn; the partner joins only at the invitation of a pet already lying down"},
 };
 
 const char* WhyOutOfReach(const std::string& name) {

@@ -27,6 +27,9 @@ constexpr int kSprayKind = 17;
 constexpr int kBottleKind = 12;
 constexpr int kWandKind = 6;
 constexpr int kScratchingPostKind = 16;
+// A pillow: big and soft (adjectives 6 and 19 at 75 or more).
+constexpr EAdj kAdjSoft = static_cast<EAdj>(19);
+constexpr int kPillowAdj = 75;
 constexpr int kMinTurnFrames = 600;
 constexpr int kGestureFrames = 8;
 // The residents' ids in the shell's adopted list, from the first adopted id on.
@@ -39,6 +42,12 @@ constexpr int kPersonalities[][kPersonalityTraits] = {{70, 40, 60, 20, 30, 50, 6
                                                       {85, 80, 30, 30, 40, 50, 90},
                                                       {90, 30, 20, 40, 60, 50, 85},
                                                       {75, 70, 20, 50, 50, 50, 70}};
+// Bo is finicky, as a breed makes one pet in a few: unless quite hungry he eats only food of
+// his favourite kind, and he snubs the rest (a milk bottle held out among them). A trained pet
+// is never finicky.
+constexpr int kFinickyResident = 2;
+constexpr int kFinickyKind = 1; // the food's kind must be the favourite
+constexpr int kFinickyBelowFood = 20;
 // How often a dog comes in with its urge up (in a hundred visits).
 constexpr int kRousedChance = 60;
 // How often the user looks whether a pet waits behind the door.
@@ -147,7 +156,8 @@ struct Soak::Act {
         Train,
         WatchPets,
         Introduce,
-        PullFromMouth
+        PullFromMouth,
+        LayOnPillow
     };
     Kind kind = Idle;
     int start = 0;
@@ -192,7 +202,8 @@ const char* ActName(int kind) {
                                         "train a dog at its agile tricks",
                                         "watch two pets at play or fighting",
                                         "set a pet down beside the other",
-                                        "pull at the toy in a dog's mouth"};
+                                        "pull at the toy in a dog's mouth",
+                                        "lay a pet on the pillow"};
     return names[kind];
 }
 
@@ -340,6 +351,20 @@ void Soak::GivePersonality(PetSprite* pet, int resident) {
         drive.SetCenterVal(traits[i]);
         drive.SetVal(traits[i]);
     }
+}
+
+void Soak::MakeFinicky(PetSprite* pet, int resident) {
+    if (resident != kFinickyResident)
+        return;
+    pet->kiboInfo.foodFinickiness = kFinickyKind;
+    pet->kiboInfo.foodFinickinessThreshold = kFinickyBelowFood;
+    // Offered the bottle before: it knows the kind, and meets it with its likes rather than
+    // with investigation alone.
+    OrboSprite* toys[stagequery::kMaxToys];
+    const int n = GetAllToys(itsWorld->desktop, toys, stagequery::kMaxToys, true);
+    for (int i = 0; i < n; ++i)
+        if (IsKind(toys[i], kBottleKind))
+            pet->SetIKnowOfThisKindOfToy(toys[i]);
 }
 
 // No toy module makes a toy to ride: the world makes one, a big ball (kind 0) that bounces,
@@ -503,9 +528,13 @@ TestBreedSprite* Soak::ComeIn(int resident) {
         g_ShlGlobals->adoptedInfo[static_cast<size_t>(resident)].NoDrivesStored();
     TestBreedSprite* pet = itsWorld->MakePetOnly(who.kind, who.name.c_str(),
                                                  static_cast<int16_t>(kFirstResidentID + resident));
+    // The residents stand for the program's breeds, and weigh their wishes as those do: a
+    // thing the user holds out, or one far better known or liked, wins over a waiting wish.
+    pet->weighsWishesAsBreeds = true;
     if (firstVisit) {
         KnowTheFurniture(pet);
         GivePersonality(pet, resident);
+        MakeFinicky(pet, resident);
         pet->drives[kDriveAge].SetVal(who.age);
         if (who.trained) {
             // The trait is what the record keeps; the drive settles on it.
@@ -922,6 +951,46 @@ void Soak::PullFromMouth(Act& act) {
         XTPoint<int>(act.from.x + (act.to.x > act.from.x ? pulled : -pulled), act.from.y);
 }
 
+// The hand picks a pet up and carries it to the pillow, then holds it still over it, so that
+// it lands there gently when let go (and may settle down on it to sleep).
+bool Soak::StartLayingOnPillow(Act& act, PetSprite* pet) {
+    OrboSprite* pillow = RandomToy([](OrboSprite* t) {
+        return t->GetAdjValue(kAdjSize) >= kPillowAdj && t->GetAdjValue(kAdjSoft) >= kPillowAdj;
+    });
+    if (!pet || !pillow)
+        return false;
+    act.end = itsFrame + Draw(60, 150);
+    itsMouse.position = act.from = pet->GetDrawRect().Center();
+    itsMouse.right = true;
+    // The pet hangs from the hand by its middle: its feet come down over the pillow's middle.
+    const XTRect<int> bed = pillow->GetDrawRect();
+    act.to = XTPoint<int>(bed.Center().x, bed.top - pet->GetDrawRect().Height() / 4);
+    return true;
+}
+
+void Soak::CarryToPillow(Act& act, PetSprite* pet, double share) {
+    if (itsFrame == act.start + 1 && pet && pet->GetCurState() != kStateHeld && InPlaypen(pet)) {
+        pet->SetGrabbing(itsWorld->cursor, nullptr);
+        pet->NewState(kStateHeld);
+    }
+    itsMouse.right = true;
+    const double carried = std::min(1.0, share * 1.5);
+    itsMouse.position =
+        XTPoint<int>(act.from.x + static_cast<int>((act.to.x - act.from.x) * carried),
+                     act.from.y + static_cast<int>((act.to.y - act.from.y) * carried));
+}
+
+// A cuddle keeps to one short stretch of the pet's back and never comes to rest: the hand
+// wanders slowly round it, across and along at different paces, so that it is seldom where it
+// was when the pet last looked (a hand that has not moved since tells the pet that the
+// stroking may end).
+void Soak::Cuddle(int t, XTPoint<int> petAt) {
+    itsMouse.left = true;
+    itsMouse.position =
+        XTPoint<int>(petAt.x + static_cast<int>(std::lround(12 * std::sin(t * 0.23))),
+                     petAt.y - 10 + static_cast<int>(std::lround(6 * std::sin(t * 0.17))));
+}
+
 void Soak::LetGo(bool throwIt) {
     itsMouse.left = itsMouse.right = false;
     OrboSprite* toy = itsAct ? itsAct->toy.Get() : nullptr;
@@ -934,8 +1003,8 @@ void Soak::LetGo(bool throwIt) {
 
 void Soak::StartAct() {
     // Watching two pets is not drawn: it starts when they square up (WatchPetsTogether).
-    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4,
-                                       4,  3,  5, 2,  1, 2, 2,  8, 0, 6, 3};
+    static constexpr int kWeights[] = {20, 14, 8, 10, 8, 6, 10, 5, 6, 4, 4, 4,
+                                       3,  5,  2, 1,  2, 2, 8,  0, 6, 3, 2};
     static constexpr int kTotal = [] {
         int sum = 0;
         for (int w : kWeights)
@@ -1092,6 +1161,10 @@ void Soak::StartAct() {
                 toy = post;
         length(60, 150);
         break;
+    case Act::LayOnPillow:
+        if (!StartLayingOnPillow(*act, pet))
+            return;
+        break;
     case Act::Away:
         // Minutes at work with the hand left where it was: long enough for the pets to feel
         // alone (two to fifteen minutes of stillness, by their independence).
@@ -1119,11 +1192,12 @@ void Soak::StartAct() {
                    act->kind == Act::Train || act->kind == Act::Spray || act->kind == Act::Paint ||
                    act->kind == Act::PutAway || act->kind == Act::HoldTug ||
                    act->kind == Act::ShowPost;
-    act->usesPet =
-        act->kind == Act::GrabPet || act->kind == Act::Introduce || act->kind == Act::Stroke ||
-        act->kind == Act::Cuddle || act->kind == Act::Dangle || act->kind == Act::Bottle ||
-        act->kind == Act::Treat || act->kind == Act::Train || act->kind == Act::Spray ||
-        act->kind == Act::Paint || act->kind == Act::HoldTug || act->kind == Act::ShowPost;
+    act->usesPet = act->kind == Act::GrabPet || act->kind == Act::Introduce ||
+                   act->kind == Act::LayOnPillow || act->kind == Act::Stroke ||
+                   act->kind == Act::Cuddle || act->kind == Act::Dangle ||
+                   act->kind == Act::Bottle || act->kind == Act::Treat || act->kind == Act::Train ||
+                   act->kind == Act::Spray || act->kind == Act::Paint ||
+                   act->kind == Act::HoldTug || act->kind == Act::ShowPost;
     if ((act->usesToy && !toy) || (act->usesPet && !pet))
         return;
     act->toy = toy;
@@ -1226,6 +1300,9 @@ void Soak::User() {
     case Act::ThrowToy:
         itsMouse.position = toward(act.from, act.to, share);
         break;
+    case Act::LayOnPillow:
+        CarryToPillow(act, pet, share);
+        break;
     case Act::Dangle:
         itsMouse.left = true;
         itsMouse.position = XTPoint<int>(petAt.x + static_cast<int>(30 * std::sin(t * 0.15)),
@@ -1236,18 +1313,20 @@ void Soak::User() {
         itsMouse.position = toward(act.from, act.to, share);
         break;
     case Act::ShowPost:
-        // Carried to stand a body's width beside the pet, then held there.
+        // Carried to stand a body's width beside the pet, then held still there: a cat that
+        // sets off for it finds it where it saw it.
         itsMouse.left = true;
-        itsMouse.position =
-            toward(act.from, XTPoint<int>(petAt.x + 90, petAt.y), std::min(1.0, share * 2));
+        if (share < 0.5)
+            act.to = XTPoint<int>(petAt.x + 90, petAt.y);
+        itsMouse.position = toward(act.from, act.to, std::min(1.0, share * 2));
         break;
-    case Act::Stroke:
-    case Act::Cuddle: {
-        // Back and forth along the pet's back, six pixels a frame; a cuddle keeps to one
-        // short stretch of it, three pixels a frame.
-        const bool cuddle = act.kind == Act::Cuddle;
-        const int reach = cuddle ? 25 : 80;
-        const int phase = (t * (cuddle ? 3 : 6)) % (2 * reach);
+    case Act::Cuddle:
+        Cuddle(t, petAt);
+        break;
+    case Act::Stroke: {
+        // Back and forth along the pet's back, six pixels a frame.
+        const int reach = 80;
+        const int phase = (t * 6) % (2 * reach);
         itsMouse.left = true;
         itsMouse.position = XTPoint<int>(
             petAt.x - reach / 2 + (phase < reach ? phase : 2 * reach - phase), petAt.y - 10);

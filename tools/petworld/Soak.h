@@ -83,6 +83,7 @@ private:
     void KnowTheFurniture(PetSprite* pet);
     void GivePersonality(PetSprite* pet, int resident);
     void KnowTheDogsToys(PetSprite* pet);
+    void MakeFinicky(PetSprite* pet, int resident);
     std::vector<PetSprite*> PetsOut() const;
     void TakeTurns();
     TestBreedSprite* ComeIn(int resident);
@@ -114,6 +115,9 @@ private:
     bool DogsAtPlay();
     bool StartPullFromMouth(Act& act);
     void PullFromMouth(Act& act);
+    bool StartLayingOnPillow(Act& act, PetSprite* pet);
+    void CarryToPillow(Act& act, PetSprite* pet, double share);
+    void Cuddle(int t, XTPoint<int> petAt);
 
     SoakOptions itsOptions;
     std::unique_ptr<PetWorld> itsWorld;

@@ -53,11 +53,13 @@ bool IsStandIn(const PetSprite& pet, const char* plan) {
 }
 
 // A pet that may rest in one step for as long as it likes: asleep, in a basket, sitting or
-// riding on something, behind a locked door, or held.
+// riding on something, behind a locked door, held, or stroked (its plan waits for the hand
+// to stop, however long the user goes on).
 bool MayRest(PetSprite& pet) {
     const int state = pet.GetCurState();
-    if (state == kStateHeld || state == kStateWaitBehindPetDoor || state == kStateSitOnSprite ||
-        state == kStateJumpOnAndRideSprite || state == kStateDroppedInBasket ||
+    if (state == kStateHeld || pet.AmIPetting() || state == kStateWaitBehindPetDoor ||
+        state == kStateSitOnSprite || state == kStateJumpOnAndRideSprite ||
+        state == kStateDroppedInBasket ||
         (state >= kStateJumpIntoBasket && state <= kStateJumpOutOfBasket))
         return true;
     return pet.AreWeAsleep() || pet.IsSpriteInContainer1(&pet);

@@ -1,5 +1,6 @@
 #include "tools/petworld/TestBreedSprite.h"
 
+#include "breeds/common/WishRule.h"
 #include "pet/BreedBaseTables.h"
 
 #include <algorithm>
@@ -141,6 +142,17 @@ bool TestBreedSprite::RunScriptedGoal(PetGoalType* goal) {
 }
 
 // ---- answers of operations built later ----------------------------------------------------------
+
+vlbool TestBreedSprite::WouldIRatherBeDoing(PetGoalName newGoal, OrboSprite* newTarget,
+                                            OrboSprite* newSecond, int requests,
+                                            PetGoalName oldGoal, OrboSprite* oldTarget,
+                                            OrboSprite* oldSecond) {
+    if (weighsWishesAsBreeds)
+        return breed::WouldRatherBeDoing(*this, newGoal, newTarget, newSecond, requests, oldGoal,
+                                         oldTarget, oldSecond);
+    return PetSprite::WouldIRatherBeDoing(newGoal, newTarget, newSecond, requests, oldGoal,
+                                          oldTarget, oldSecond);
+}
 
 vlbool TestBreedSprite::AreWeAsleep() {
     return asleep ? *asleep : PetSprite::AreWeAsleep();

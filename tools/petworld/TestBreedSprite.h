@@ -99,6 +99,12 @@ public:
     std::optional<std::set<const OrboSprite*>> trainableTreats; // IsThisATrainableTreat
     std::optional<bool> childOfEveryPet;                        // AmIAChildToYou
     std::map<int, int> biorhythmAnswers; // MapBiorhythmToRange by drive, whatever the range
+    // Whether a new wish wins against one already waiting as it does for the program's breeds
+    // (unset, the pet class's answer: never).
+    bool weighsWishesAsBreeds = false;
+    vlbool WouldIRatherBeDoing(PetGoalName newGoal, OrboSprite* newTarget, OrboSprite* newSecond,
+                               int requests, PetGoalName oldGoal, OrboSprite* oldTarget,
+                               OrboSprite* oldSecond) override;
     vlbool AreWeAsleep() override;
     vlbool IsThisATrainableTreat(OrboSprite* sprite) override;
     vlbool AmIAChildToYou(OrboSprite* other) override;
