@@ -128,6 +128,18 @@ void PetSprite::DetachWithVelocity(int speed, int angle) {
     Release(*this, speed, angle * TWO_PI / 256 + HALF_PI);
 }
 
+// The carrier's frame puts the hold point on its mouth after the carried pet's own frame has
+// hung it there, so the hold point carries the kitten's lower hang too; without it the
+// carrier's update would lift the kitten's scruff back into its mouth every frame.
+XTPoint<int> PetSprite::GetHoldPoint() const {
+    XTPoint<int> p = OrboSprite::GetHoldPoint();
+    auto* self = const_cast<PetSprite*>(this);
+    const int scruff = self->MapFromUBall(2);
+    if (carrier && self->AmIACat() && GetShiftBall() == scruff && GetGloobs())
+        p.y -= GetGloobs()->GetBallSize(self->GetCurBallState(), scruff) / 2;
+    return p;
+}
+
 void PetSprite::SetPetIAmCarrying(PetSprite* pet) {
     if (PetSprite* old = carriedPet) {
         old->carrier = nullptr;

@@ -73,6 +73,8 @@ public:
     void PlayFoleySound(EFoleySound sound) override;
     void Dispatch(vlbool enter, vlbool exit) override;
     vlbool GetOnStage() const override { return onStage; }
+    // A kitten carried by another pet hangs half its scruff's size under the carrier's mouth.
+    XTPoint<int> GetHoldPoint() const override;
 
     // ---- operations of this class, in slot order ------------------------------------------
     // BEGIN PET OPERATIONS

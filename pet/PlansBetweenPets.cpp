@@ -16,6 +16,9 @@ using namespace planpartners;
 
 // Scratch of carryPet: the failed docks.
 constexpr int kFailedDocks = 0;
+// The young pet is lifted by a pick-up of its own: the carry dock leaves the mouth just over
+// its scruff, where the floor pick-up (67) would reach past it down to the floor.
+constexpr UAction kScruffPickUp = 85;
 
 } // namespace
 
@@ -163,7 +166,7 @@ void PetSprite::PlanCarryPet(PetPlanType* plan) {
     case Entered(3):
         ResumeAt(plan, 0);
         ResetPickUpVariables0();
-        PickUpSprite4(young, 67, nullptr, false);
+        PickUpSprite4(young, kScruffPickUp, nullptr, false);
         break;
     case Succeeded(3):
         if (KnowsBetter(plan, young)) {

@@ -105,6 +105,66 @@ TEST_F(Docking, ACarryDockFailsWhenTheYoungPetMovesBeyondFifteen) {
     }
 }
 
+// After the carry dock the pick-up takes the young pet where the dock left the mouth, just
+// over its scruff: the jaws close on the scruff (a pick-up from the floor would close them a
+// body's height under it) and the young one hangs from the mouth, a kitten half its neck
+// lower.
+TEST_F(Docking, AYoungPetIsLiftedByTheScruffFromJustUnderTheDockedMouth) {
+    constexpr UAction kScruffPickUp = 85;
+    struct Case {
+        EType species;
+        int facing; // the carrier's: 64 to the screen's left, -64 to its right
+    } cases[] = {{kTypeDog, 64}, {kTypeDog, -64}, {kTypeCat, 64}, {kTypeCat, -64}};
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.species == kTypeDog ? "dog" : "cat") + " facing " +
+                                 std::to_string(c.facing);
+        BodyBreed* adult = MakePet(c.species, "Ma", XTPoint<int>(500, 400));
+        BodyBreed* young = MakePet(c.species, "Pup", XTPoint<int>(500, 400));
+        young->drives[kDriveAge].SetVal(5);
+        adult->GetFudger(FudgerId::rotation).SetFudgerNow(c.facing);
+        young->GetFudger(FudgerId::rotation).SetFudgerNow(c.facing + 64);
+        world.Step(3);
+        const int neck = young->MapFromUBall(2);
+        const int hang = c.species == kTypeCat
+                             ? young->GetGloobs()->GetBallSize(young->GetCurBallState(), neck) / 2
+                             : 0;
+        auto mouth = [&] { return adult->GetBallPoint(adult->MapFromUBall(3)); };
+        // Where the jaws take the young one: its scruff, a kitten's half the scruff higher.
+        auto bite = [&] {
+            const XTPoint<int> s = young->GetBallPoint(neck);
+            return XTPoint<int>(s.x, s.y - hang);
+        };
+        // The young one stands with its scruff a little ahead of and under the mouth.
+        const XTPoint<int> ahead(mouth().x + (c.facing > 0 ? -6 : 6), mouth().y + 24);
+        const XTPoint<int> at = young->GetDrawPoint();
+        young->SetDrawPoint(XTPoint<int>(at.x + ahead.x - bite().x, at.y + ahead.y - bite().y),
+                            false);
+
+        adult->CarryPetDockToPet1(young);
+        ASSERT_EQ(StepUntilStatus(adult, 400), 3) << what;
+        adult->calls.clear();
+        adult->ResetPickUpVariables0();
+        adult->PickUpSprite4(young, kScruffPickUp, nullptr, false);
+        ASSERT_TRUE(adult->Has("UAction " + std::to_string(kScruffPickUp))) << what;
+        double gapAtGrab = -1;
+        for (int frame = 0; frame < 200 && !young->carrier; ++frame) {
+            const XTPoint<int> m = mouth(), b = bite();
+            gapAtGrab = std::hypot(m.x - b.x, m.y - b.y);
+            world.Step();
+        }
+        ASSERT_EQ(young->carrier.Get(), adult) << what;
+        EXPECT_LE(gapAtGrab, 8) << what << ": the jaws closed that far from the scruff";
+        EXPECT_EQ(StepUntilStatus(adult, 400), 3) << what;
+        EXPECT_EQ(young->GetCurState(), kStateHeld) << what;
+        world.Step(20);
+        const XTPoint<int> m = mouth(), b = bite();
+        EXPECT_LE(std::abs(b.x - m.x), 1) << what;
+        EXPECT_LE(std::abs(b.y - m.y), 1) << what;
+        world.Delete(young);
+        world.Delete(adult);
+    }
+}
+
 TEST_F(Docking, ADockAtASpriteDestroyedMidwayFailsOnce) {
     WorldToy* toy = ToyAt(XTPoint<int>(560, 420));
     pet->ResetDockingVariables0();

@@ -508,6 +508,8 @@ TEST_F(Plans, CarryingGivesUpAfterTheThirdFailedDockAndShowsTheYoungPetWhereItIs
         for (int frame = 0; frame < 10 && Going(); ++frame)
             Run();
         EXPECT_EQ(Count("CarryPetDockToPet1 Tom"), 3);
+        // The young pet is lifted by the scruff pick-up, not the one from the floor.
+        EXPECT_EQ(Count("PickUpSprite4 Tom 85"), c.givesUp ? 0 : 1);
         EXPECT_EQ(Called("PlanFailure"), c.givesUp);
         EXPECT_EQ(Called("PlanSuccess"), !c.givesUp);
         const bool shown =
