@@ -507,7 +507,7 @@ void ScriptSprite::UpdateShiftSprite() {
         if (itsShiftSprite == shifted) {
             if (auto* script = dynamic_cast<ScriptSprite*>(shifted);
                 script && script->itsShiftBall >= 0)
-                script->Shift(GetHoldPoint());
+                script->Shift(HoldPointFor(*script));
             else if (itsShiftBall >= 0)
                 shifted->SetHoldPoint(GetHoldPoint());
         }

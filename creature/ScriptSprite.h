@@ -123,6 +123,9 @@ public:
     virtual XSprite* GetControlSprite() const { return itsControlSprite; }
     virtual XSprite* EndControlSprite();
     virtual void UpdateShiftSprite();
+    // Where a held creature is kept: the hold point, unless the holder places some it holds
+    // otherwise (a pet holding a pet of another size).
+    virtual XTPoint<int> HoldPointFor(ScriptSprite& /*held*/) { return GetHoldPoint(); }
     virtual void Shift(const XTPoint<int>& point);
     // The next Shift glides the hold point onto its new place over a few frames instead of
     // jumping there: a pet taken hold of by another where it stands.

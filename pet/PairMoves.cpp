@@ -69,9 +69,11 @@ std::optional<PairMove> PairMoveFor(UAction master) {
     if (master == kWrestleEntry) {
         move.answer = {kKnockedOver};
         move.turn = kWrestleTurn;
+        move.atReach = true;
     } else if (const UAction answer = WrestleAnswer(master)) {
         move.answer = {answer};
         move.turn = kWrestleTurn;
+        move.atReach = true;
     } else if (const UAction catAnswer = CatFightAnswer(master)) {
         move.answer = {catAnswer};
         move.turn = kCatFightTurn;
@@ -82,6 +84,7 @@ std::optional<PairMove> PairMoveFor(UAction master) {
         move.join = intoWrestle ? PairMove::Join::held : PairMove::Join::apart;
         move.turn = intoWrestle ? kWrestleTurn : kFacing;
         move.apart = intoWrestle ? 0 : kNipApart;
+        move.atReach = intoWrestle;
     } else if (const UAction pulled = Find(kTug, master)) {
         move.answer = {pulled};
         move.join = PairMove::Join::apart;

@@ -17,6 +17,9 @@ struct PairMove {
     std::vector<UAction> answer; // what the partner plays, in order
     Join join = Join::held;
     int turn = 0; // the partner's facing less the master's, 256ths of a turn
+    // With held: a partner of another size is kept at the reach its size gives (the wrestle's
+    // holds, pet/PairHold.h) rather than on the hold point itself (a cat fight).
+    bool atReach = false;
     // With apart: how far the partner's mouth stands from the master's, in the adult's units.
     int apart = 0;
     // The partner starts its answer once this many words are left on the master's script

@@ -6,6 +6,7 @@
 #include "creature/Cordix.h"
 #include "engine/XMath.h"
 #include "orbo/StageQueries.h"
+#include "pet/PairHold.h"
 #include "pet/PenGeometry.h"
 #include "playpen/MouseSprite.h"
 #include "playpen/ToySprite.h"
@@ -94,6 +95,26 @@ void PetSprite::AttachSprite(OrboSprite* sprite, int petSphere, E3DToyAttach mod
     if (auto* pet = dynamic_cast<PetSprite*>(sprite); pet && flag)
         pet->EaseIntoNextShift();
     heldBall = petSphere;
+}
+
+XTPoint<int> PetSprite::HoldPointFor(ScriptSprite& held) {
+    // The wrestle's holds keep the other pet's belly on this one's UB 20 at the reach its size
+    // gives. The throw of a reversal (68) carries it where the thrower's frames put it, and a
+    // cat fight clinches it where it hangs.
+    auto* pet = dynamic_cast<PetSprite*>(&held);
+    const int state = GetCurState();
+    const bool reach = pet && (state == kStateWrestler || state == kStateNipToWrestle) &&
+                       GetShiftBall() == MapFromUBall(20) &&
+                       pet->GetShiftBall() == pet->MapFromUBall(16);
+    if (pet && reach != static_cast<bool>(holdAtReach)) {
+        holdAtReach = reach;
+        pet->EaseIntoNextShift();
+    }
+    if (!reach)
+        return OrboSprite::HoldPointFor(held);
+    return ScaledHoldPoint(GetBallPoint(MapFromUBall(6)), GetBallPoint(MapFromUBall(7)),
+                           GetHoldPoint(), GetNextBallState().masterScale,
+                           pet->GetNextBallState().masterScale);
 }
 
 namespace {

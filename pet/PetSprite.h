@@ -72,6 +72,8 @@ public:
     vlbool SetShouldIBeDeleted(vlbool b) override;
     void PlayFoleySound(EFoleySound sound) override;
     void Dispatch(vlbool enter, vlbool exit) override;
+    // A pet held by the belly on this one's hold point is kept where its size reaches.
+    XTPoint<int> HoldPointFor(ScriptSprite& held) override;
     vlbool GetOnStage() const override { return onStage; }
     // A kitten carried by another pet hangs half its scruff's size under the carrier's mouth.
     XTPoint<int> GetHoldPoint() const override;
@@ -1230,6 +1232,9 @@ public:
     vlbool catFightEngaged = false; // each family's clean-up runs once per engagement
     vlbool nipEngaged = false;
     vlbool wrestleEngaged = false;
+    // Whether the pet held by the belly is kept at the reach its size gives (the wrestle's
+    // holds) rather than on the hold point itself; a change glides it between the two.
+    vlbool holdAtReach = false;
     vlbool switchLeads = false; // in a role switch, this pet becomes the master
     XTPoint<int> grabStart;     // the other pet's location as the nip turned to a wrestle
     vlbool userTugFlag = false; // tugging against the user: the pointer is slowed

@@ -100,6 +100,22 @@ TEST(MotionPairs, TheHeldPartnerHangsOnTheHoldersSphereTurnedByTheOffset) {
     const auto young = PoseExchange(e, f.Motion(), f.Motion(), 1, kYoungScale);
     EXPECT_LT((young[0].slave.at[belly] - young[0].master.at[place2]).Length(), 1e-9);
     EXPECT_NEAR(young[0].slave.radius[belly], young[0].master.radius[belly] * kYoungScale, 1e-9);
+
+    // Held at reach, as the wrestle's holds are, a partner of another size hangs at the
+    // held point's reach from between the forepaws scaled by its size against the master's;
+    // one of the master's size hangs on the point itself.
+    const Exchange reach = Parsed("exchange reach holding still attach slave:belly "
+                                  "master:place2 reach turn -64 pairings dog/dog\n");
+    const size_t pawL = static_cast<size_t>(f.rig.Role("flPaw"));
+    const size_t pawR = static_cast<size_t>(f.rig.Role("frPaw"));
+    for (const auto& [masterSize, slaveSize] :
+         {std::pair(1.0, 1.0), std::pair(1.0, kYoungScale), std::pair(kYoungScale, 1.0)}) {
+        const PairPose pair = PoseExchange(reach, f.Motion(), f.Motion(), masterSize, slaveSize)[0];
+        const Vec3 between = (pair.master.at[pawL] + pair.master.at[pawR]) * 0.5;
+        const Vec3 expected =
+            between + (pair.master.at[place2] - between) * (slaveSize / masterSize);
+        EXPECT_LT((pair.slave.at[belly] - expected).Length(), 1e-9) << masterSize << slaveSize;
+    }
 }
 
 TEST(MotionPairs, APartnerSetBesideIsJoinedOnTheScreenOnceAndStaysWhereItLies) {
@@ -351,6 +367,8 @@ TEST(MotionPairs, BadExchangeTextIsRefusedWithItsLine) {
         "exchange a b c pairings dog/dog\ntouch 0 3 master:nose slave:nose sizes\n",
         "exchange a b c pairings dog/dog\ntouch 0 3 master:nose slave:nose sizes old/young\n",
         "exchange a b c pairings dog/dog\ntouch 0 3 master:nose slave:nose sizes adult/adult 4\n",
+        "exchange a b c apart 10 reach pairings dog/dog\n",
+        "exchange a b c attach slave:belly master:place2 reach reverse 2 pairings dog/dog\n",
     };
     for (const char* text : bad) {
         try {

@@ -3,11 +3,15 @@
 // partner that leaves the pair or is destroyed in the middle of it.
 
 #include "engine/XMath.h"
+#include "pet/PairHold.h"
 #include "pet/PairMoves.h"
+#include "pet/PenGeometry.h"
 #include "tests/pet/BodyBreed.h"
 
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -335,6 +339,97 @@ TEST_F(Pairs, APartnerLeavingThePairOrDestroyedIsCleanedUpOnce) {
 
 } // namespace
 
+// ---- the hold -----------------------------------------------------------------------------
+
+// A pet held by the belly lies where its holder's forepaws reach it: the hold point's reach
+// from between the forepaws grows and shrinks with the held pet's size against the holder's,
+// and stays exactly the holder's UB 20 between pets of one size.
+namespace {
+
+// The first frame of a clip of the dog's frame set, as its clip list gives it.
+int32_t DogClipFrame(const std::string& clip) {
+    std::ifstream in(std::string(KIBO_SOURCE_DIR) + "/content/motion/dog.cliplist");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string name;
+        int32_t first = -1;
+        if (words >> name >> first && name == clip)
+            return first;
+    }
+    ADD_FAILURE() << "no clip " << clip;
+    return 0;
+}
+
+} // namespace
+
+TEST(PairHold, TheReachFromTheForepawsScalesWithTheHeldPetsSize) {
+    const XTPoint<int> left(90, 200), right(110, 204), hold(100, 152); // between: (100, 202)
+    const struct {
+        int holderScale, heldScale;
+        XTPoint<int> expected;
+    } cases[] = {
+        {256, 256, hold},                   // one size: the hold point itself
+        {256, 128, XTPoint<int>(100, 177)}, // half the size: half the reach
+        {128, 256, XTPoint<int>(100, 102)}, // twice the size: twice the reach
+        {256, 0, hold},                     // no size to go by: left as it is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScaledHoldPoint(left, right, hold, c.holderScale, c.heldScale), c.expected)
+            << c.holderScale << " holding " << c.heldScale;
+}
+
+TEST_F(Pairs, AYoungPetHeldInAWrestleLiesWithinTheAdultsReach) {
+    const struct {
+        const char* what;
+        int holderAge, heldAge;
+        UBall heldBy;
+        PetState holderState;
+        bool scaled;
+    } cases[] = {
+        {"two adults", 100, 100, 16, kStateWrestler, false},
+        {"an adult holding a young pet", 100, 0, 16, kStateWrestler, true},
+        {"a young pet holding an adult", 0, 100, 16, kStateWrestler, true},
+        {"a young pet held by another sphere", 100, 0, 17, kStateWrestler, false},
+        {"a young pet thrown in a reversal", 100, 0, 16, kStateWrestleSwitch, false},
+    };
+    for (const auto& c : cases) {
+        BodyBreed* holder = MakePet(kTypeDog, "Rex", XTPoint<int>(400, 400));
+        BodyBreed* held = MakePet(kTypeDog, "Pup", XTPoint<int>(480, 400));
+        holder->drives[kDriveAge].SetVal(c.holderAge);
+        held->drives[kDriveAge].SetVal(c.heldAge);
+        world.Step(); // the models blended for the ages
+        Pair(holder, held, kStateWrestler, kStateWrestlee);
+        if (c.heldBy != 16)
+            holder->AttachSprite(held, holder->MapFromUBall(20), 0, held->MapFromUBall(c.heldBy),
+                                 nullptr, true);
+        if (c.holderState != kStateWrestler)
+            holder->NewState(c.holderState);
+        // Reared over the other in hold A, the hold point out beyond the forepaws.
+        holder->GetNextBallState().frame = DogClipFrame("rearOver");
+        for (int frame = 0; frame < 30; ++frame) // eased onto the hold
+            holder->UpdateShiftSprite();
+        ASSERT_EQ(holder->GetControlSprite(), held) << c.what;
+        const XTPoint<int> hold = holder->GetBallPoint(holder->MapFromUBall(20));
+        const XTPoint<int> at = held->GetBallPoint(held->MapFromUBall(c.heldBy));
+        const XTPoint<int> left = holder->GetBallPoint(holder->MapFromUBall(6));
+        const XTPoint<int> right = holder->GetBallPoint(holder->MapFromUBall(7));
+        ASSERT_GT(pen::RoundedDistance(left, hold), 10) << "no reach to scale";
+        if (!c.scaled) {
+            EXPECT_EQ(at, hold) << c.what;
+        } else {
+            // On the line from between the forepaws out through the hold point, at the reach
+            // the two sizes give.
+            const double k = static_cast<double>(held->GetNextBallState().masterScale) /
+                             holder->GetNextBallState().masterScale;
+            const double bx = (left.x + right.x) / 2.0, by = (left.y + right.y) / 2.0;
+            EXPECT_NEAR(at.x, bx + (hold.x - bx) * k, 1) << c.what;
+            EXPECT_NEAR(at.y, by + (hold.y - by) * k, 1) << c.what;
+            EXPECT_NE(at, hold) << c.what;
+        }
+        Remove(holder, held);
+    }
+}
+
 // ---- the pairs as the program joins them ---------------------------------------------------
 
 TEST(PairMoves, EachMasterMoveNamesItsAnswerAndHowThePairIsJoined) {
@@ -345,17 +440,18 @@ TEST(PairMoves, EachMasterMoveNamesItsAnswerAndHowThePairIsJoined) {
         Join join;
         int turn;
         int wordsLeft;
+        bool atReach;
     } cases[] = {
-        {202, {203}, Join::held, -64, 0},       // the wrestle's entry
-        {210, {219}, Join::held, -64, 0},       // hold A's lunge
-        {227, {225}, Join::held, -64, 0},       // hold B's bounce
-        {242, {245}, Join::held, 64, 0},        // a cat fight's exchange
-        {228, {229}, Join::apart, 128, 0},      // a nip, face to face
-        {238, {239}, Join::held, -64, 0},       // the nip that turns into a wrestle
-        {180, {185}, Join::apart, 128, 0},      // tugging
-        {182, {181}, Join::apart, 128, 0},      // the tug won
-        {400, {399, 397}, Join::apart, 128, 4}, // the toss, caught with 4 words left
-        {312, {313}, Join::apart, 128, 0},      // a talk and its listen
+        {202, {203}, Join::held, -64, 0, true},        // the wrestle's entry
+        {210, {219}, Join::held, -64, 0, true},        // hold A's lunge
+        {227, {225}, Join::held, -64, 0, true},        // hold B's bounce
+        {242, {245}, Join::held, 64, 0, false},        // a cat fight's exchange
+        {228, {229}, Join::apart, 128, 0, false},      // a nip, face to face
+        {238, {239}, Join::held, -64, 0, true},        // the nip that turns into a wrestle
+        {180, {185}, Join::apart, 128, 0, false},      // tugging
+        {182, {181}, Join::apart, 128, 0, false},      // the tug won
+        {400, {399, 397}, Join::apart, 128, 4, false}, // the toss, caught with 4 words left
+        {312, {313}, Join::apart, 128, 0, false},      // a talk and its listen
     };
     for (const auto& c : cases) {
         const std::optional<PairMove> move = PairMoveFor(c.master);
@@ -364,6 +460,7 @@ TEST(PairMoves, EachMasterMoveNamesItsAnswerAndHowThePairIsJoined) {
         EXPECT_EQ(move->join, c.join) << c.master;
         EXPECT_EQ(move->turn, c.turn) << c.master;
         EXPECT_EQ(move->answerAtWordsLeft, c.wordsLeft) << c.master;
+        EXPECT_EQ(move->atReach, c.atReach) << c.master;
         EXPECT_EQ(move->join == Join::apart, move->apart > 0) << c.master;
     }
     // Answers and moves no pair code leads with.

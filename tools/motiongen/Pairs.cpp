@@ -96,6 +96,26 @@ bool Drawn(const Rig& rig, int sphere) {
     return rig.spheres[static_cast<size_t>(sphere)].part != "place";
 }
 
+// Whether a pet is held by its belly on its holder's place2 (UB 16 on UB 20), the hold whose
+// reach the program scales for a partner of another size.
+bool BellyHold(const Rig& holder, int holding, const Rig& held, int heldSphere) {
+    return holding == holder.Role("place2") && heldSphere == held.Role("belly");
+}
+
+// Where the holder keeps the held sphere: its own sphere, or held at reach between pets of
+// two sizes, that sphere's reach from between the forepaws scaled by the held pet's size
+// against the holder's, as the program scales it (pet/PairHold.h).
+Vec3 HoldPoint(const PosedBody& holder, int holding, bool atReach, double holderScale,
+               double heldScale) {
+    const Vec3& hold = holder.at[static_cast<size_t>(holding)];
+    if (!atReach || holderScale == heldScale)
+        return hold;
+    const Vec3 between = (holder.at[static_cast<size_t>(holder.rig->Role("flPaw"))] +
+                          holder.at[static_cast<size_t>(holder.rig->Role("frPaw"))]) *
+                         0.5;
+    return between + (hold - between) * (heldScale / holderScale);
+}
+
 std::string SizeName(double scale) {
     return scale < 1 ? "young" : "adult";
 }
@@ -168,6 +188,9 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
                     e.attached = e.grip = e.beside = false;
                     e.mouths = w[i] == "mouths";
                     e.apart = Number(value(), path, line);
+                } else if (w[i] == "reach") {
+                    e.reach = true;
+                    holdWords.push_back(w[i]);
                 } else if (w[i] == "below") {
                     e.below = Number(value(), path, line);
                     holdWords.push_back(w[i - 1]);
@@ -225,6 +248,9 @@ std::vector<Exchange> ParseExchanges(std::string_view text, const std::string& p
                 Refuse(path, line, besideWords.front() + " belongs to beside");
             if (e.beside && e.reverse >= 0)
                 Refuse(path, line, "a pair set beside each other has no hold to reverse");
+            // The program carries a pet thrown in a reversal where the thrower's frames put it.
+            if (e.reach && (e.grip || e.reverse >= 0))
+                Refuse(path, line, "reach belongs to a belly hold that is not reversed");
             exchanges.push_back(std::move(e));
         } else if (w[0] == "touch") {
             if (exchanges.empty())
@@ -290,9 +316,11 @@ std::vector<PairPose> PoseExchange(const Exchange& exchange, const SpeciesMotion
     };
     // Held: the partner's sphere on the master's (or hanging below it), as the program
     // stacks it every frame.
+    if (exchange.reach && !BellyHold(*master.rig, holding, *slave.rig, held))
+        XTHROW(ErrDataCorruption, exchange.name, "reach holds a partner's belly on place2");
     auto hold = [&](size_t f, const PosedBody& placed) {
         const size_t h = static_cast<size_t>(held);
-        return masters[f].at[static_cast<size_t>(holding)] +
+        return HoldPoint(masters[f], holding, exchange.reach, masterScale, slaveScale) +
                Vec3(0, exchange.below * 2 * placed.radius[h], 0) - placed.at[h];
     };
     Vec3 once(0, 0, 0);
@@ -458,15 +486,20 @@ std::vector<std::string> CheckExchange(const Exchange& exchange,
                 // A sphere sinks into the other body when more than half of the smaller of
                 // the two lies inside the larger. Pets of two sizes meet where the holder's
                 // size puts them, so between them only a sphere wholly inside the other
-                // counts.
+                // counts, and a paw's small spheres in the other's paw or lower foreleg are a
+                // paw resting on it.
                 const double sunk = size[0] == size[1] || exact ? 1 : 2;
+                auto pawOn = [](const std::string& paw, const std::string& other) {
+                    return paw == "paw" && (other == "paw" || other == "legF");
+                };
                 for (const auto& m : pair.master.rig->spheres) {
                     if (!Drawn(*pair.master.rig, m.index))
                         continue;
                     const size_t i = static_cast<size_t>(m.index);
                     for (const auto& s : pair.slave.rig->spheres) {
                         if (!Drawn(*pair.slave.rig, s.index) ||
-                            (gripped && m.index == grip.first && s.index == grip.second))
+                            (gripped && m.index == grip.first && s.index == grip.second) ||
+                            (sunk > 1 && (pawOn(m.part, s.part) || pawOn(s.part, m.part))))
                             continue;
                         const size_t j = static_cast<size_t>(s.index);
                         const double rm = pair.master.radius[i], rs = pair.slave.radius[j];

@@ -43,6 +43,10 @@ struct Exchange {
     bool grip = false;
     // With attached: the partner's sphere hangs this many of its own diameters lower.
     double below = 0;
+    // With attached by the belly on place2: a partner of another size is held at the reach its
+    // size gives, as the program holds it in the wrestle's holds: place2's reach from between
+    // the master's forepaws scaled by the partner's size against the master's.
+    bool reach = false;
     // With grip: before this frame of the master's clip the partner stands where the grip
     // at it puts it (the grab), and hangs from the master from it on.
     int gripFrom = 0;

@@ -1,6 +1,7 @@
 #include "tools/viewer/CreaturePair.h"
 
 #include "engine/XMath.h"
+#include "pet/PairHold.h"
 #include "pet/SpeciesBalls.h"
 #include "pet/UActionTable.h"
 #include "tools/viewer/ViewedCreature.h"
@@ -71,20 +72,23 @@ bool CreaturePair::Advance() {
 }
 
 std::pair<XTPoint<int>, XTPoint<int>> CreaturePair::JoinPoints() {
-    const bool held = itsMove.join == PairMove::Join::held;
-    const UBall masterBall = held ? kHoldPoint : kMouth;
-    const UBall partnerBall = held ? kHeld : kMouth;
-    return {itsMaster.Sprite().GetBallPoint(SpeciesBall(itsMasterCat, masterBall)),
-            itsPartner.Sprite().GetBallPoint(SpeciesBall(itsPartnerCat, partnerBall))};
+    if (itsMove.join == PairMove::Join::held)
+        return {HoldPoint(), itsPartner.Sprite().GetBallPoint(SpeciesBall(itsPartnerCat, kHeld))};
+    return {itsMaster.Sprite().GetBallPoint(SpeciesBall(itsMasterCat, kMouth)),
+            itsPartner.Sprite().GetBallPoint(SpeciesBall(itsPartnerCat, kMouth))};
+}
+
+XTPoint<int> CreaturePair::HoldPoint() {
+    if (itsMove.atReach)
+        return BellyHoldPoint(itsMaster.Sprite(), itsMasterCat, itsPartner.Sprite());
+    return itsMaster.Sprite().GetBallPoint(SpeciesBall(itsMasterCat, kHoldPoint));
 }
 
 void CreaturePair::Join() {
     ScriptSprite& partner = itsPartner.Sprite();
     if (itsMove.join == PairMove::Join::held) {
         // As the stage stacks a held pet: its belly kept on the holder's hold point.
-        partner.SetBallPoint(
-            SpeciesBall(itsPartnerCat, kHeld),
-            itsMaster.Sprite().GetBallPoint(SpeciesBall(itsMasterCat, kHoldPoint)));
+        partner.SetBallPoint(SpeciesBall(itsPartnerCat, kHeld), HoldPoint());
         return;
     }
     // Apart: the partner's mouth the move's distance ahead of the master's (the nose toward

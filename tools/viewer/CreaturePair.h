@@ -2,8 +2,9 @@
 // Two creatures playing a paired move as the program plays it: the master's action and the
 // partner's answer, each mapped through its species' action table from the moves the pair
 // code pairs, the partner joined to the master every frame as the program joins the pair:
-// held by its belly (UB 16) on the master's hold point (UB 20), its facing turned by the
-// move's offset, or standing apart, facing the master, its mouth the move's distance from
+// held by its belly (UB 16) on the master's hold point (UB 20; in the wrestle's holds its
+// reach from the forepaws scaled by the partner's size), its facing turned by the move's
+// offset, or standing apart, facing the master, its mouth the move's distance from
 // the master's.
 
 #include "engine/XStruct.h"
@@ -47,6 +48,10 @@ public:
     std::vector<ScriptSprite*> DrawOrder();
 
 private:
+    // Where the master keeps a held partner's belly: its hold point, at the reach the
+    // partner's size gives in the wrestle's holds.
+    XTPoint<int> HoldPoint();
+
     ViewedCreature& itsMaster;
     ViewedCreature& itsPartner;
     bool itsMasterCat;
