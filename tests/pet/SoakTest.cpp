@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -143,10 +144,13 @@ TEST(SoakChecks, EachFaultIsNamed) {
 // Over three minutes in one plan step is a stall, unless the pet rests there: held by the
 // hand, or stroked (its plan waits for as long as the hand goes on).
 TEST(SoakChecks, OnlyAPetAtRestMayStayInOneStep) {
-    const std::pair<PetState, bool> cases[] = {
-        {kStateMetascript, true}, {kStateHeld, false}, {kStatePetting, false}};
-    for (const auto& [state, stalls] : cases) {
-        SCOPED_TRACE(PetStateName(state));
+    // A petting state counts as rest only while the hand strokes the pet (its pointer slowed).
+    const std::tuple<PetState, bool, bool> cases[] = {{kStateMetascript, false, true},
+                                                      {kStateHeld, false, false},
+                                                      {kStatePetting, true, false},
+                                                      {kStatePetting, false, true}};
+    for (const auto& [state, handOnIt, stalls] : cases) {
+        SCOPED_TRACE(std::string(PetStateName(state)) + (handOnIt ? " under the hand" : ""));
         PetWorld w;
         SoakChecks soak(w);
         TestBreedSprite* pet = w.AddPet(kTypeDog, "Rex", XTPoint<int>(400, 400));
@@ -157,6 +161,7 @@ TEST(SoakChecks, OnlyAPetAtRestMayStayInOneStep) {
         pet->goals[0].plan.stepIndex = 1;
         pet->goals[0].plan.secondsInStep = SoakChecks::kStepSeconds + 1;
         pet->NewState(state);
+        pet->pointerSlowed = handOnIt;
         std::string broken;
         for (const std::string& line : soak.Check())
             broken += line + "\n";

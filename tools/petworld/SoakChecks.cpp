@@ -53,11 +53,13 @@ bool IsStandIn(const PetSprite& pet, const char* plan) {
 }
 
 // A pet that may rest in one step for as long as it likes: asleep, in a basket, sitting or
-// riding on something, behind a locked door, held, or stroked (its plan waits for the hand
-// to stop, however long the user goes on).
+// riding on something, behind a locked door, held, or stroked while the hand is on it (its
+// plan waits for the hand to stop, however long the user goes on; a pet left in a petting
+// state once the hand has gone is not at rest).
 bool MayRest(PetSprite& pet) {
     const int state = pet.GetCurState();
-    if (state == kStateHeld || pet.AmIPetting() || state == kStateWaitBehindPetDoor ||
+    const bool stroked = pet.AmIPetting() && pet.pointerSlowed;
+    if (state == kStateHeld || stroked || state == kStateWaitBehindPetDoor ||
         state == kStateSitOnSprite || state == kStateJumpOnAndRideSprite ||
         state == kStateDroppedInBasket ||
         (state >= kStateJumpIntoBasket && state <= kStateJumpOutOfBasket))
