@@ -334,10 +334,12 @@ TEST_F(Circles, PartialDiscsCoverTheSideTheLidAngleNames) {
                     bool isLid = At(port, x, y) == kFill;
                     SCOPED_TRACE("angle " + std::to_string(angle) + " at " + std::to_string(x) +
                                  "," + std::to_string(y) + (topDown ? " top-down" : ""));
-                    if (depth < 3.5 - 1.5)
+                    if (depth < 3.5 - 1.5) {
                         EXPECT_FALSE(isLid);
-                    if (depth > 3.5 + 1.5)
+                    }
+                    if (depth > 3.5 + 1.5) {
                         EXPECT_EQ(isLid, At(disc, x, y) == kFill);
+                    }
                 }
         }
     }

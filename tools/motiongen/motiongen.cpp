@@ -161,7 +161,6 @@ int Run(const std::vector<std::string>& args) {
     std::string out, list, labels, preview;
     int32_t start = 0, limit = 32767;
     bool strict = false;
-    bool drift = false;
     motion::PreviewOptions options;
     for (size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
