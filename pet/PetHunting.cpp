@@ -215,7 +215,8 @@ void PetSprite::DoPetPouncing(vlbool enter, vlbool exit) {
     const int grip = MapFromUBall(20);
     if (IsCued(static_cast<int>(CueType::grabObject)) &&
         IsSafeToAttachSprite(target, grip, kAttachMargin)) {
-        AttachSprite(target, grip, 0, -1, nullptr, false);
+        // Held as the pet's own: the plans that play with or bring a catch look for it there.
+        AttachSprite(target, grip, 0, -1, nullptr, true);
         target->SetUsed(this);
     }
     if (ScriptDone(popped))

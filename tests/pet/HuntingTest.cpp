@@ -198,6 +198,23 @@ TEST_F(Hunting, APounceBeyondThreeBodyWidthsOnlyCrouches) {
     }
 }
 
+// A pounce that lands holds its catch at the paws' sphere as the pet's own held toy, as the
+// plans that play with or bring a captured toy read it: hung there without being held, every
+// capture that landed looked like a miss to them and was tried again.
+TEST_F(Hunting, APounceThatLandsHoldsItsCatchAsItsOwn) {
+    for (const EType type : {kTypeDog, kTypeCat}) {
+        BodyBreed* pet = MakePet(type, "Paws", XTPoint<int>(300, 400));
+        WorldToy* toy = ToyAt(pet->GetSpriteLocation1(pet), XTPoint<int>(0, 60));
+        pet->PounceOnSprite1(toy);
+        ASSERT_EQ(StepUntilStatus(pet, 200), kPlanStepSucceeded) << type;
+        EXPECT_TRUE(pet->HoldsSprite(toy)) << type;
+        EXPECT_EQ(pet->GetShiftBall(), pet->MapFromUBall(20)) << type;
+        pet->NewState(kStateNone);
+        world.Delete(toy);
+        world.Delete(pet);
+    }
+}
+
 // ---- hanging from a dangled toy ----------------------------------------------------------------
 
 TEST_F(Hunting, AHangingCatSlowsThePointerUntilItLetsGoHoweverItEnds) {
