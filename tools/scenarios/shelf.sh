@@ -119,8 +119,11 @@ panel 5-moved-stage
 panel 6-after-restart-stage
 check "the shelf came back at the place it was left" \
     [ "$(differing "$scenario_out/6-after-restart-stage-panel.png" "$scenario_out/5-moved-stage-panel.png")" -lt 200 ]
-check "the shelf came back full" \
-    [ "$(differing "$scenario_out/6-after-restart-stage.png" "$scenario_out/5-moved-stage.png")" -lt 8000 ]
+# Full: the fifth column of spots shows the back wall where the drag left it (a whole-stage
+# comparison also counted the pet that comes in by itself, when it stood in the doorway).
+left=$((left + 150)) top=$((top + 100))
+read -r px py < <(at "$(spot_x 4)" "$spot_y")
+check "the shelf came back full" [ "$(pixel "$shot" "$px" "$py")" = "$back_wall" ]
 kill -TERM "$kibo"
 wait "$kibo" || true
 scenario_end
