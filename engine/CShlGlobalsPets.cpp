@@ -29,7 +29,6 @@ constexpr int kSorryLeadIn = 5513;
 
 constexpr int16_t kFirstAdoptedID = 3000;
 constexpr int16_t kLastAdoptedID = 3999;
-constexpr int kNeglectDrive = 15;
 constexpr int kAgeDrive = 16;
 constexpr int kAgeingPerDay = 6;
 

@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr int kNeglectDrive = 15;
 constexpr int64_t kSecondsPerDay = 86400;
 
 int64_t WholeDays(int64_t from, int64_t to) {

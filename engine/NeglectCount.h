@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// The drive the neglect is counted in.
+inline constexpr int kNeglectDrive = 15;
+
 // At a save: marks the day for each kind of care (attention, food) a whole day old.
 void MarkDaysWithoutCare(KiboInfo& record, int64_t now);
 

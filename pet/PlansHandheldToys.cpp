@@ -14,7 +14,6 @@ namespace {
 // The toy this near the mouth: the suckling or tugging begins.
 constexpr int kAtTheMouth = 20;
 
-// Another pet on the stage suckles now.
 // One pet at a time pulls at a toy in the hand: two in the mouth at once both took it when
 // the hand let go, and the toy was held by two pets.
 bool AnotherPetTugs(const PetSprite* self, OrboSprite* toy) {
@@ -23,6 +22,7 @@ bool AnotherPetTugs(const PetSprite* self, OrboSprite* toy) {
     return tugging && tugging != self && tugging->GetCurState() == kStateUserTugToyTugging;
 }
 
+// Another pet on the stage suckles now.
 bool AnotherPetSuckles(const PetSprite* self) {
     OrboSprite* pets[4] = {};
     const int found = std::min(GetAllPetsOnStage(nullptr, pets, 4), 4);

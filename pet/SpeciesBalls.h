@@ -1,6 +1,6 @@
 #pragma once
-// The sphere of a dog's or a cat's model that stands for one of a pet's sphere roles (its mouth,
-// its belly, its hold point...), looked up as the pet looks it up; -1 when the species has none.
+// Which sphere of a dog's or a cat's model plays one of a pet's roles (its mouth, its belly,
+// its hold point...): the same answer a pet of that species gives; -1 when it has none.
 
 #include "pet/PetTypes.h"
 

@@ -968,18 +968,6 @@ bool Soak::StartLayingOnPillow(Act& act, PetSprite* pet) {
     return true;
 }
 
-void Soak::CarryToPillow(Act& act, PetSprite* pet, double share) {
-    if (itsFrame == act.start + 1 && pet && pet->GetCurState() != kStateHeld && InPlaypen(pet)) {
-        pet->SetGrabbing(itsWorld->cursor, nullptr);
-        pet->NewState(kStateHeld);
-    }
-    itsMouse.right = true;
-    const double carried = std::min(1.0, share * 1.5);
-    itsMouse.position =
-        XTPoint<int>(act.from.x + static_cast<int>((act.to.x - act.from.x) * carried),
-                     act.from.y + static_cast<int>((act.to.y - act.from.y) * carried));
-}
-
 // A cuddle keeps to one short stretch of the pet's back and never comes to rest: the hand
 // wanders slowly round it, across and along at different paces, so that it is seldom where it
 // was when the pet last looked (a hand that has not moved since tells the pet that the
@@ -1233,6 +1221,16 @@ void Soak::EndAct() {
     itsAct.reset();
 }
 
+// The hand closes on the pet at the act's first frame (taken anyway if the pet's own grab
+// test missed) and keeps the button down while it carries it.
+void Soak::TakeUp(PetSprite* pet, int t) {
+    if (t == 1 && pet && pet->GetCurState() != kStateHeld && InPlaypen(pet)) {
+        pet->SetGrabbing(itsWorld->cursor, nullptr);
+        pet->NewState(kStateHeld);
+    }
+    itsMouse.right = true;
+}
+
 void Soak::User() {
     if (g_ShlGlobals->screenSaverRunning)
         return; // a screen saver ends at the first touch: nobody is there
@@ -1277,31 +1275,20 @@ void Soak::User() {
         itsMouse.position = toward(act.from, act.to, share);
         break;
     case Act::GrabPet:
-        // The hand closes on the pet; if the pet's own grab test missed, it is taken anyway.
-        if (t == 1 && pet && pet->GetCurState() != kStateHeld && InPlaypen(pet)) {
-            pet->SetGrabbing(itsWorld->cursor, nullptr);
-            pet->NewState(kStateHeld);
-        }
-        itsMouse.right = true;
+        TakeUp(pet, t);
         if (act.basket.Get() && pet && share > kLowerIntoBasketFrom)
             LowerIntoBasket(pet, act.basket.Get());
         else // carried, then flung in the last frames
             itsMouse.position = toward(act.from, act.to, share * share);
         break;
     case Act::Introduce:
-        if (t == 1 && pet && pet->GetCurState() != kStateHeld && InPlaypen(pet)) {
-            pet->SetGrabbing(itsWorld->cursor, nullptr);
-            pet->NewState(kStateHeld);
-        }
-        itsMouse.right = true;
+    case Act::LayOnPillow:
+        TakeUp(pet, t);
         // Carried over and held still for the last third, so that it is set down, not flung.
         itsMouse.position = toward(act.from, act.to, std::min(1.0, share * 1.5));
         break;
     case Act::ThrowToy:
         itsMouse.position = toward(act.from, act.to, share);
-        break;
-    case Act::LayOnPillow:
-        CarryToPillow(act, pet, share);
         break;
     case Act::Dangle:
         itsMouse.left = true;

@@ -116,7 +116,7 @@ private:
     bool StartPullFromMouth(Act& act);
     void PullFromMouth(Act& act);
     bool StartLayingOnPillow(Act& act, PetSprite* pet);
-    void CarryToPillow(Act& act, PetSprite* pet, double share);
+    void TakeUp(PetSprite* pet, int t);
     void Cuddle(int t, XTPoint<int> petAt);
 
     SoakOptions itsOptions;
